@@ -1,0 +1,70 @@
+#pragma once
+// Prepared pages: the result of preparing a report template. Plain values only, so
+// painting, exporting and tests never touch a dataset or a script again.
+// All positions and sizes are in millimetres from the page's top-left corner.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace report {
+
+enum class HAlign { Left, Center, Right, Justify };
+enum class VAlign { Top, Center, Bottom };
+
+struct Font {
+  std::string family = "宋体";  // the template's family name; render/ maps it to an installed font
+  double height_px = 12;        // character height in pixels at 96 dpi (a font height of -12)
+  bool bold = false;
+  bool italic = false;
+  bool underline = false;
+  unsigned color = 0x000000;    // 0xRRGGBB
+};
+
+// Which sides of a memo carry a frame line, and how thick each is (in points; 1 = thin).
+struct Frame {
+  bool left = false, top = false, right = false, bottom = false;
+  double left_width = 1, top_width = 1, right_width = 1, bottom_width = 1;
+  bool any() const { return left || top || right || bottom; }
+};
+
+struct PreparedObject {
+  enum class Kind { Memo, Line };
+  Kind kind = Kind::Memo;
+  double x = 0, y = 0, w = 0, h = 0;  // box (memo) or start point and extent (line: x2 = x + w, y2 = y + h)
+  // Memo
+  std::string text;                   // the text as it prints (expanded, formatted; may hold '\n')
+  Font font;
+  HAlign halign = HAlign::Left;
+  VAlign valign = VAlign::Top;
+  Frame frame;
+  bool word_wrap = true;
+  double gap_mm = 0.5;                // text inset from the box edges
+  unsigned fill_color = 0xFFFFFFFF;   // 0xFFFFFFFF: transparent
+  std::optional<double> number;       // set when the memo shows one number (for Excel cells)
+  std::string display_format;         // e.g. "%2.2n", "#,##0.00", "yyyy年mm月dd日" (empty: plain text)
+  std::string memo_name;              // template names, so tests and exports find cells
+  std::string band_name;
+  // Line
+  double line_width = 1;              // points
+};
+
+struct PreparedPage {
+  double width_mm = 210, height_mm = 297;  // paper size as the printer sees it (orientation applied)
+  bool landscape = false;
+  std::vector<PreparedObject> objects;
+};
+
+struct OutlineItem {
+  std::string text;
+  int page = 0;       // 0-based page index
+  double y_mm = 0;    // position on that page
+  int level = 0;      // 0 = top level
+};
+
+struct PreparedReport {
+  std::string title;                 // window title / document title
+  std::vector<PreparedPage> pages;
+  std::vector<OutlineItem> outline;
+};
+
+}  // namespace report
