@@ -1,0 +1,27 @@
+#pragma once
+// The SQLite side of the Oracle compatibility: the statement rewrite, the Oracle
+// functions, and the clock behind SYSDATE.
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+
+namespace data {
+
+// Rewrites the two forms SQLite cannot parse, in one token pass that skips string
+// literals, quoted names and comments:
+//   Fnd_Profile.VALUE(x)  ->  NRV_PROFILE_VALUE(x)   (any case, blanks allowed)
+//   SYSDATE (bare)        ->  SYSDATE()
+// Everything else is left as written.
+std::string RewriteOracleSql(std::string_view sql);
+
+// Registers the Oracle functions (NVL, DECODE, TO_CHAR, TO_DATE, TO_NUMBER, TRUNC,
+// MOD, INSTR, SUBSTR, TRIM, LTRIM, RTRIM, LENGTH, SYSDATE, NRV_PROFILE_VALUE,
+// NRV_NFLEX_LEN, NRV_QX_GETREF5) and the exact SUM on a connection.
+void RegisterOracleFunctions(sqlite3* db);
+
+// TO_CHAR of a 'YYYY-MM-DD HH:MM:SS' text with an Oracle date format
+// (YYYY, YY, MM, DD, HH24, HH, MI, SS, and literal text); exposed for tests.
+std::string FormatOracleDate(std::string_view date_text, std::string_view format);
+
+}  // namespace data
