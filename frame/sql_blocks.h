@@ -90,6 +90,7 @@
 //   GROUP BY E.Code, ...
 //
 // which gives the rows of a join on SUBSTR(D.Code, 1, LENGTH(E.Code)) = E.Code.
+#include <functional>
 #include <map>
 #include <string>
 
@@ -115,7 +116,8 @@ struct SqlConstants {
   int level1_len = 3;            // length of level-1 codes: 3 or 4
 };
 
-using SqlBlockMap = std::map<std::string, std::string>;
+// The map type data::ExpandSql takes.
+using SqlBlockMap = std::map<std::string, std::string, std::less<>>;
 
 // The placeholder values above for the given constants.
 SqlBlockMap SqlBlocks(const SqlConstants& constants);
