@@ -1,0 +1,121 @@
+#pragma once
+// The report preview window: the prepared pages one under another at 100 % zoom, with
+// zoom, a page navigator, the outline, find, page setup, print, export to PDF and Excel,
+// and save and open of prepared reports. Only the pages on screen are painted.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <QDialog>
+#include <QString>
+
+#include "platform/report/prepared.h"
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QPrinter;
+class QSpinBox;
+class QSplitter;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QComboBox;
+
+namespace qtui {
+
+class PagesView;
+
+struct PreviewConfig {
+  // The plain editions ask before an export overwrites an existing file; the _N and _J
+  // editions overwrite without asking.
+  bool ask_before_overwrite = true;
+  double zoom = 1.0;  // 1.0 = 100 %
+};
+
+// What the window asks the user through dialogs. Tests replace these; the defaults
+// open QFileDialog and QMessageBox windows.
+struct PreviewHooks {
+  enum class FileKind { Pdf, Excel, ReportSave, ReportOpen };
+  // The chosen path, or an empty text when the user cancelled.
+  std::function<QString(FileKind, const QString& suggested)> choose_file;
+  // Yes/no question; true for yes.
+  std::function<bool(const QString& question)> confirm;
+  std::function<void(const QString& message)> show_error;
+};
+
+class PreviewWindow : public QDialog {
+  Q_OBJECT
+
+ public:
+  PreviewWindow(report::PreparedReport rep, PreviewConfig cfg, QWidget* parent = nullptr);
+  ~PreviewWindow() override;
+
+  const report::PreparedReport& Report() const { return rep_; }
+  void SetHooks(PreviewHooks hooks);
+
+  // Zoom: 1.0 is 100 %. Clamped to 10 % .. 800 %.
+  double Zoom() const;
+  void SetZoom(double zoom);
+  void ZoomIn();
+  void ZoomOut();
+
+  // Navigator; pages are 0-based here and shown 1-based.
+  int PageCount() const { return static_cast<int>(rep_.pages.size()); }
+  int CurrentPage() const;
+  void GoToPage(int page, double y_mm = 0);
+
+  // Find: the next memo after the current match whose text contains `text` (ignoring
+  // case); it is highlighted and scrolled into view. Returns false when there is none
+  // after the current one (the search then starts again from the first page next time).
+  bool FindNext(const QString& text);
+  // The current match: page and object index, or -1 when none.
+  int MatchPage() const { return match_page_; }
+  int MatchObject() const { return match_object_; }
+
+  // The file actions without dialogs. Each returns false and sets *error on failure.
+  // Exports obey the overwrite rule of the configuration (asking through the hooks).
+  bool ExportPdfTo(const QString& path, QString* error);
+  bool ExportXlsxTo(const QString& path, QString* error);
+  bool SaveTo(const QString& path, QString* error);
+  bool OpenFrom(const QString& path, QString* error);
+
+  // The printer used by page setup and print (its paper and orientation persist).
+  QPrinter& Printer();
+
+  // The outline tree (for tests).
+  QTreeWidget* OutlineTree() const { return outline_; }
+
+ public slots:
+  void Print();
+  void PageSetup();
+  void ExportPdf();
+  void ExportXlsx();
+  void Save();
+  void Open();
+
+ private:
+  void BuildUi();
+  void LoadOutline();
+  void ReportChanged();
+  void UpdateNavigator();
+  bool MayWrite(const QString& path, QString* error);
+  void ShowError(const QString& msg);
+  QString ChooseFile(PreviewHooks::FileKind kind, const QString& suggested);
+
+  report::PreparedReport rep_;
+  PreviewConfig cfg_;
+  PreviewHooks hooks_;
+  std::unique_ptr<QPrinter> printer_;
+  PagesView* view_ = nullptr;
+  QTreeWidget* outline_ = nullptr;
+  QSpinBox* page_box_ = nullptr;
+  QLabel* page_count_ = nullptr;
+  QComboBox* zoom_box_ = nullptr;
+  QLineEdit* find_edit_ = nullptr;
+  QSplitter* splitter_ = nullptr;
+  QString last_find_;
+  int match_page_ = -1;
+  int match_object_ = -1;
+};
+
+}  // namespace qtui
