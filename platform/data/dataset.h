@@ -3,6 +3,7 @@
 // engine's view of them. All rows are held once opened, so the cursor can move
 // freely and the engine can look ahead (RowCount/ValueAt) without moving it: a move
 // of the cursor re-runs linked detail queries, a look-ahead does not.
+#include "platform/runtime/api.h"
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,7 +24,7 @@ struct ColumnInfo {
 // A column of a dataset, read at the dataset's current row. NULL (and any read of
 // an empty dataset) gives '' or 0. A Field reference stays valid until its dataset
 // is opened again or destroyed.
-class Field {
+class NRV_API Field {
  public:
   Field(DataSet* owner, int index) : owner_(owner), index_(index) {}
   const std::string& FieldName() const;
@@ -41,7 +42,7 @@ class Field {
   int index_;
 };
 
-class DataSet {
+class NRV_API DataSet {
  public:
   explicit DataSet(std::string name = {});
   virtual ~DataSet();
@@ -89,9 +90,11 @@ class DataSet {
   // The current row's value of a column (NULL when there is no current row).
   const Value& CurrentValue(int column) const;
 
-  // Called after every change of the current row (and after Open and Close).
-  // Returns an id for RemoveMoveListener.
-  int AddMoveListener(std::function<void(DataSet&)> listener);
+  // `listener` is called after every change of the current row (and after Open and
+  // Close); `on_destroy`, if given, when this dataset is destroyed. Returns an id for
+  // RemoveMoveListener.
+  int AddMoveListener(std::function<void(DataSet&)> listener,
+                      std::function<void()> on_destroy = {});
   void RemoveMoveListener(int id);
 
  protected:
@@ -116,12 +119,17 @@ class DataSet {
   bool eof_ = true;
   bool bof_ = true;
   std::vector<std::unique_ptr<Field>> fields_;
-  std::vector<std::pair<int, std::function<void(DataSet&)>>> listeners_;
+  struct Listener {
+    int id;
+    std::function<void(DataSet&)> move;
+    std::function<void()> gone;
+  };
+  std::vector<Listener> listeners_;
   int next_listener_ = 1;
 };
 
 // Where a detail query finds its master.
-class DataSource {
+class NRV_API DataSource {
  public:
   explicit DataSource(DataSet* dataset = nullptr) : dataset_(dataset) {}
   DataSet* GetDataSet() const { return dataset_; }

@@ -1,13 +1,14 @@
 #pragma once
 // Database errors. A failed statement raises EDatabaseError naming the query (or
 // script) and giving the database's own message; the logon text never appears.
+#include "platform/runtime/api.h"
 #include <string>
 
 #include "platform/runtime/exceptions.h"
 
 namespace data {
 
-class EDatabaseError : public rt::Exception {
+class NRV_API EDatabaseError : public rt::EDatabaseErrorBase {
  public:
   // The message reads "<source>: <database message>".
   EDatabaseError(const std::string& source, const std::string& db_message);

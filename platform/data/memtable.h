@@ -1,6 +1,7 @@
 #pragma once
 // A dataset of columns and rows given in code, for report tests and for small
 // computed results. Active once constructed or filled.
+#include "platform/runtime/api.h"
 #include <string>
 #include <vector>
 
@@ -8,7 +9,7 @@
 
 namespace data {
 
-class MemTable : public DataSet {
+class NRV_API MemTable : public DataSet {
  public:
   MemTable(std::string name, std::vector<std::string> columns,
            std::vector<std::vector<Value>> rows = {});

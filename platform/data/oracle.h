@@ -1,6 +1,7 @@
 #pragma once
 // The SQLite side of the Oracle compatibility: the statement rewrite, the Oracle
 // functions, and the clock behind SYSDATE.
+#include "platform/runtime/api.h"
 #include <string>
 #include <string_view>
 
@@ -13,15 +14,15 @@ namespace data {
 //   Fnd_Profile.VALUE(x)  ->  NRV_PROFILE_VALUE(x)   (any case, blanks allowed)
 //   SYSDATE (bare)        ->  SYSDATE()
 // Everything else is left as written.
-std::string RewriteOracleSql(std::string_view sql);
+NRV_API std::string RewriteOracleSql(std::string_view sql);
 
 // Registers the Oracle functions (NVL, DECODE, TO_CHAR, TO_DATE, TO_NUMBER, TRUNC,
 // MOD, INSTR, SUBSTR, TRIM, LTRIM, RTRIM, LENGTH, SYSDATE, NRV_PROFILE_VALUE,
 // NRV_NFLEX_LEN, NRV_QX_GETREF5) and the exact SUM on a connection.
-void RegisterOracleFunctions(sqlite3* db);
+NRV_API void RegisterOracleFunctions(sqlite3* db);
 
 // TO_CHAR of a 'YYYY-MM-DD HH:MM:SS' text with an Oracle date format
 // (YYYY, YY, MM, DD, HH24, HH, MI, SS, and literal text); exposed for tests.
-std::string FormatOracleDate(std::string_view date_text, std::string_view format);
+NRV_API std::string FormatOracleDate(std::string_view date_text, std::string_view format);
 
 }  // namespace data

@@ -6,6 +6,7 @@
 // never bound keeps the default its .sql header declares (NULL without one). An
 // empty text binds as NULL, as Oracle reads it. Open/ExecSQL runs the statement and
 // keeps all its rows (see DataSet for the cursor).
+#include "platform/runtime/api.h"
 #include <functional>
 #include <map>
 #include <memory>
@@ -20,7 +21,7 @@
 
 namespace data {
 
-class Param {
+class NRV_API Param {
  public:
   explicit Param(std::string name = {}, FieldType type = FieldType::Unknown)
       : name_(std::move(name)), type_(type) {}
@@ -49,7 +50,7 @@ class Param {
   Value value_;
 };
 
-class Query : public DataSet {
+class NRV_API Query : public DataSet {
  public:
   explicit Query(Session* session = nullptr, std::string name = "Query");
   ~Query() override;
@@ -107,7 +108,7 @@ class Query : public DataSet {
 // outside literals and comments); a line holding only '/' also ends one. The
 // session statements ALTER SESSION ... and COMMIT succeed without effect; any
 // other write fails, as the ledger is read-only.
-class Script {
+class NRV_API Script {
  public:
   explicit Script(Session* session = nullptr, std::string name = "Script")
       : session_(session), name_(std::move(name)) {}

@@ -4,13 +4,14 @@
 // (never creating one). Any other text is refused and never tried as a file name.
 // The connect string may hold a password: it is never logged, shown or put into an
 // error message.
+#include "platform/runtime/api.h"
 #include <string>
 
 struct sqlite3;
 
 namespace data {
 
-class Session {
+class NRV_API Session {
  public:
   Session();
   ~Session();

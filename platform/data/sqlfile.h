@@ -3,9 +3,10 @@
 //   -- param: NAME TYPE DEFAULT    TYPE integer|text|float|date; DEFAULT a literal,
 //                                  null, or '' (text; binds as NULL)
 //   -- column: NAME TYPE           a result column's type where SQLite cannot know it
-// Other comment lines of the header are kept as comments. Text literals in the
+// Other comment lines of the header are dropped with it. Text literals in the
 // header use single quotes ('03-2016', 'it''s').
 // {{NAME}} placeholders are expanded from constants by ExpandSql.
+#include "platform/runtime/api.h"
 #include <map>
 #include <string>
 #include <string_view>
@@ -34,17 +35,17 @@ struct SqlFile {
 
 // Parses a .sql file's text. A malformed header line raises std::invalid_argument
 // naming the line.
-SqlFile ParseSqlFile(std::string_view text);
+NRV_API SqlFile ParseSqlFile(std::string_view text);
 
 // Replaces every {{NAME}} with values.at(NAME). An unknown name, or an unclosed
 // "{{", raises std::invalid_argument; nothing is left unexpanded. Expansion is not
 // recursive: a value is inserted as it stands.
-std::string ExpandSql(std::string_view text,
+NRV_API std::string ExpandSql(std::string_view text,
                       const std::map<std::string, std::string, std::less<>>& values);
 
 // The :NAME parameters of a statement, in order of first occurrence, upper-cased
 // (Oracle binds names ignoring case). Literals, quoted names, comments and "::"
 // are skipped.
-std::vector<std::string> SqlParamNames(std::string_view sql);
+NRV_API std::vector<std::string> SqlParamNames(std::string_view sql);
 
 }  // namespace data

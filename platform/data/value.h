@@ -1,6 +1,7 @@
 #pragma once
 // A single database value: null, integer, real or text, with the conversions the
 // report code uses (NULL reads as '' in text and 0 in numbers).
+#include "platform/runtime/api.h"
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -15,7 +16,7 @@ using DateTime = double;
 // Declared or derived type of a column or parameter.
 enum class FieldType { Unknown, Integer, Float, Text, Date };
 
-class Value {
+class NRV_API Value {
  public:
   enum class Kind { Null, Integer, Real, Text };
 
@@ -58,11 +59,11 @@ class Value {
 };
 
 // Date helpers in the ledger's text form 'YYYY-MM-DD HH:MM:SS'.
-std::string FormatDateTime(DateTime d);          // 'YYYY-MM-DD HH:MM:SS'
-bool ParseDateTime(std::string_view text, DateTime* out);  // false on bad text
-DateTime EncodeDateTime(int year, int month, int day, int hour = 0, int minute = 0, double second = 0);
+NRV_API std::string FormatDateTime(DateTime d);          // 'YYYY-MM-DD HH:MM:SS'
+NRV_API bool ParseDateTime(std::string_view text, DateTime* out);  // false on bad text
+NRV_API DateTime EncodeDateTime(int year, int month, int day, int hour = 0, int minute = 0, double second = 0);
 
 // Shortest decimal text of a real, no exponent, integral values without ".0".
-std::string FormatReal(double v);
+NRV_API std::string FormatReal(double v);
 
 }  // namespace data
