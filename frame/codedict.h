@@ -83,8 +83,8 @@ class TCodeDictForm : public forms::Form {
   void FindCodeBtn2Click(forms::Control& sender);
   void FindCodeBtnL1Click(forms::Control& sender);
   void FindCodeBtnL2Click(forms::Control& sender);
-  void CodeTreeExpanded(forms::Control& sender, forms::TreeNode* node);
-  void CodeTreeCollapsed(forms::Control& sender, forms::TreeNode* node);
+  void CodeTreeExpanded(forms::Control& sender, forms::TreeNode& node);
+  void CodeTreeCollapsed(forms::Control& sender, forms::TreeNode& node);
   void Button1Click(forms::Control& sender);
   void Button2Click(forms::Control& sender);
 

@@ -79,8 +79,8 @@ const HostLink& GetHostLink();
 HostLink SetHostLink(HostLink link);
 HostLink DefaultHostLink();
 
-// A profile id text to a 32-bit integer: decimal digits with an optional sign and
-// surrounding blanks; false for anything else (or a value out of range).
+// A profile id text to a 32-bit integer (rt::StrToInt's decimal rules); false when the
+// text is not a decimal number in range.
 bool ParseProfileId(std::string_view text, std::int32_t& value);
 
 // Messages of the start-up.

@@ -1,6 +1,7 @@
 #include "frame/package.h"
 
 #include "frame/catalog.h"
+#include "platform/forms/form.h"
 #include "platform/runtime/package.h"
 #include "platform/runtime/registry.h"
 
