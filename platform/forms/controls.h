@@ -427,6 +427,7 @@ class NRV_API TabSheet : public Control {
   int PageIndex() const;
 
  private:
+  friend class PageControl;
   PageControl* page_control_;
 };
 

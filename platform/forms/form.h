@@ -50,7 +50,7 @@ class NRV_API Form : public Control {
   Position GetPosition() const { return position_; }
   void SetPosition(Position v);
 
-  NotifyEvent OnCreate, OnShow, OnResize, OnDestroy;
+  NotifyEvent OnCreate, OnShow, OnResize;
   CloseEvent OnClose;
 
   // Makes the form visible and fires OnShow (fires OnCreate first if it has not run).
