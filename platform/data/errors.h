@@ -8,10 +8,11 @@
 
 namespace data {
 
-class NRV_API EDatabaseError : public rt::EDatabaseErrorBase {
+class NRV_API EDatabaseError : public rt::Exception {
  public:
   // The message reads "<source>: <database message>".
   EDatabaseError(const std::string& source, const std::string& db_message);
+  ~EDatabaseError() override;
   const std::string& Source() const { return source_; }
   const std::string& DbMessage() const { return db_message_; }
 

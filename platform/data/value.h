@@ -7,11 +7,12 @@
 #include <string_view>
 #include <variant>
 
+#include "platform/runtime/sysutils.h"
+
 namespace data {
 
-// Date and time as the platform counts it: days since 1899-12-30, the fraction
-// is the time of day.
-using DateTime = double;
+// Date and time of day, to the second (the runtime's type).
+using DateTime = rt::DateTime;
 
 // Declared or derived type of a column or parameter.
 enum class FieldType { Unknown, Integer, Float, Text, Date };
@@ -42,8 +43,9 @@ class NRV_API Value {
   std::int64_t AsInteger() const;
   // 0 for NULL; text parsed as above.
   double AsFloat() const;
-  // 0 for NULL; text 'YYYY-MM-DD', 'YYYY-MM-DD HH:MM:SS' (or with 'T'); a number is
-  // taken as a DateTime already. Bad text raises rt::EConvertError.
+  // 1899-12-30 00:00:00 (day 0) for NULL; text 'YYYY-MM-DD', 'YYYY-MM-DD HH:MM[:SS]'
+  // (or with 'T'); a number is a day number (the fraction the time of day). Bad text
+  // raises rt::EConvertError.
   DateTime AsDateTime() const;
 
   // Raw access; the caller checks kind() first.
@@ -57,11 +59,6 @@ class NRV_API Value {
  private:
   std::variant<std::monostate, std::int64_t, double, std::string> v_;
 };
-
-// Date helpers in the ledger's text form 'YYYY-MM-DD HH:MM:SS'.
-NRV_API std::string FormatDateTime(DateTime d);          // 'YYYY-MM-DD HH:MM:SS'
-NRV_API bool ParseDateTime(std::string_view text, DateTime* out);  // false on bad text
-NRV_API DateTime EncodeDateTime(int year, int month, int day, int hour = 0, int minute = 0, double second = 0);
 
 // Shortest decimal text of a real, no exponent, integral values without ".0".
 NRV_API std::string FormatReal(double v);

@@ -1,0 +1,298 @@
+#include "platform/data/query.h"
+
+#include <sqlite3.h>
+
+#include "platform/data/errors.h"
+#include "platform/data/oracle.h"
+#include "platform/data/sql_lexer.h"
+
+namespace data {
+
+namespace {
+
+using sqllex::IEquals;
+using sqllex::Kind;
+
+// Session statements that have no meaning for the embedded ledger and succeed
+// without effect: ALTER SESSION ... and COMMIT [WORK].
+bool IsSessionNoOp(std::string_view sql) {
+  std::vector<std::string_view> words;
+  for (const auto& t : sqllex::Tokenize(sql)) {
+    if (t.kind == Kind::Space || t.kind == Kind::Comment) continue;
+    if (t.kind == Kind::Punct && t.text == ";") continue;
+    if (words.size() < 3) words.push_back(t.text);
+    else break;
+  }
+  if (words.size() >= 2 && IEquals(words[0], "ALTER") && IEquals(words[1], "SESSION")) return true;
+  if (words.size() == 1 && IEquals(words[0], "COMMIT")) return true;
+  if (words.size() == 2 && IEquals(words[0], "COMMIT") && IEquals(words[1], "WORK")) return true;
+  return false;
+}
+
+// True when the text holds nothing but blanks, comments and semicolons.
+bool IsEmptyTail(const char* tail) {
+  if (!tail) return true;
+  for (const auto& t : sqllex::Tokenize(tail))
+    if (t.kind != Kind::Space && t.kind != Kind::Comment && !(t.kind == Kind::Punct && t.text == ";"))
+      return false;
+  return true;
+}
+
+FieldType TypeFromDecl(const char* decl) {
+  if (!decl) return FieldType::Unknown;
+  const std::string d = sqllex::Upper(decl);
+  if (d.find("DATE") != std::string::npos || d.find("TIME") != std::string::npos) return FieldType::Date;
+  if (d.find("INT") != std::string::npos) return FieldType::Integer;
+  if (d.find("REAL") != std::string::npos || d.find("FLOA") != std::string::npos ||
+      d.find("DOUB") != std::string::npos || d.find("NUM") != std::string::npos ||
+      d.find("DEC") != std::string::npos)
+    return FieldType::Float;
+  if (d.find("CHAR") != std::string::npos || d.find("TEXT") != std::string::npos ||
+      d.find("CLOB") != std::string::npos)
+    return FieldType::Text;
+  return FieldType::Unknown;
+}
+
+// Binds a value; an empty text binds as NULL, as Oracle reads it.
+int BindValue(sqlite3_stmt* st, int i, const Value& v) {
+  switch (v.kind()) {
+    case Value::Kind::Integer: return sqlite3_bind_int64(st, i, v.integer());
+    case Value::Kind::Real: return sqlite3_bind_double(st, i, v.real());
+    case Value::Kind::Text:
+      if (v.text().empty()) return sqlite3_bind_null(st, i);
+      return sqlite3_bind_text(st, i, v.text().data(), static_cast<int>(v.text().size()), SQLITE_TRANSIENT);
+    default: return sqlite3_bind_null(st, i);
+  }
+}
+
+struct StmtGuard {
+  sqlite3_stmt* st = nullptr;
+  ~StmtGuard() { sqlite3_finalize(st); }
+};
+
+// Prepares one statement of a session; refuses writes (the ledger is read-only).
+sqlite3_stmt* PrepareReadOnly(Session* session, const std::string& source, const std::string& sql,
+                              StmtGuard* guard) {
+  if (!session || !session->Connected()) throw EDatabaseError(source, "the session is not connected");
+  sqlite3* db = session->Handle();
+  const std::string text = RewriteOracleSql(sql);
+  const char* tail = nullptr;
+  if (sqlite3_prepare_v2(db, text.c_str(), static_cast<int>(text.size()), &guard->st, &tail) != SQLITE_OK)
+    throw EDatabaseError(source, sqlite3_errmsg(db));
+  if (!guard->st) throw EDatabaseError(source, "empty SQL statement");
+  if (!IsEmptyTail(tail)) throw EDatabaseError(source, "more than one SQL statement in the text");
+  if (!sqlite3_stmt_readonly(guard->st))
+    throw EDatabaseError(source, "attempt to write a readonly database (the ledger is read-only)");
+  return guard->st;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- Param
+
+void Param::AsString(std::string_view v) {
+  if (v.empty()) value_ = Value();
+  else value_ = Value(v);
+}
+void Param::AsInteger(std::int64_t v) { value_ = Value(static_cast<long long>(v)); }
+void Param::AsFloat(double v) { value_ = Value(v); }
+void Param::AsDateTime(DateTime v) { value_ = Value(v.ToText()); }
+void Param::SetValue(Value v) {
+  if (v.kind() == Value::Kind::Text && v.text().empty()) value_ = Value();
+  else value_ = std::move(v);
+}
+void Param::Clear() { value_ = Value(); }
+
+// ---------------------------------------------------------------- Query
+
+Query::Query(Session* session, std::string name) : DataSet(std::move(name)), session_(session) {}
+
+Query::~Query() { Unlink(); }
+
+void Query::SetSQL(std::string text) {
+  Close();
+  sql_ = std::move(text);
+  std::vector<Param> params;
+  for (auto& name : SqlParamNames(sql_)) {
+    Param p(name);
+    if (Param* old = FindParam(name)) p = *old;  // a value already bound stays
+    params.push_back(std::move(p));
+  }
+  params_ = std::move(params);
+  column_decls_.clear();
+}
+
+void Query::LoadSql(std::string_view file_text) {
+  SqlFile f = ParseSqlFile(file_text);
+  Close();
+  sql_ = std::move(f.statement);
+  params_.clear();
+  for (auto& name : SqlParamNames(sql_)) params_.emplace_back(name);
+  for (auto& d : f.params) {
+    for (auto& p : params_) {
+      if (IEquals(p.Name(), d.name)) {
+        p = Param(p.Name(), d.type);
+        p.SetValue(d.default_value);
+      }
+    }
+  }
+  column_decls_ = std::move(f.columns);
+}
+
+Param* Query::FindParam(std::string_view name) {
+  for (auto& p : params_)
+    if (IEquals(p.Name(), name)) return &p;
+  return nullptr;
+}
+
+Param& Query::ParamByName(std::string_view name) {
+  if (Param* p = FindParam(name)) return *p;
+  const std::string key = sqllex::Upper(name);
+  auto it = unknown_params_.find(key);
+  if (it == unknown_params_.end()) it = unknown_params_.emplace(key, Param(key)).first;
+  return it->second;
+}
+
+std::string Query::PreparedText() const { return RewriteOracleSql(sql_); }
+
+void Query::Open() { Execute(); }
+void Query::ExecSQL() { Execute(); }
+void Query::Close() { ClearContents(); }
+
+void Query::Execute() {
+  if (IsSessionNoOp(sql_)) {
+    if (!session_ || !session_->Connected()) throw EDatabaseError(Name(), "the session is not connected");
+    SetContents({}, {});
+    if (AfterOpen) AfterOpen(*this);
+    return;
+  }
+  StmtGuard guard;
+  sqlite3_stmt* st = PrepareReadOnly(session_, Name(), sql_, &guard);
+  sqlite3* db = session_->Handle();
+
+  const int nparams = sqlite3_bind_parameter_count(st);
+  for (int i = 1; i <= nparams; ++i) {
+    const char* pname = sqlite3_bind_parameter_name(st, i);
+    if (!pname || !*pname) throw EDatabaseError(Name(), "unnamed parameter in the SQL text");
+    const Param* p = FindParam(pname + 1);
+    if (BindValue(st, i, p ? p->AsValue() : Value()) != SQLITE_OK)
+      throw EDatabaseError(Name(), sqlite3_errmsg(db));
+  }
+
+  const int ncols = sqlite3_column_count(st);
+  std::vector<ColumnInfo> cols(ncols);
+  for (int c = 0; c < ncols; ++c) {
+    const char* n = sqlite3_column_name(st, c);
+    cols[c].name = n ? n : "";
+    cols[c].type = TypeFromDecl(sqlite3_column_decltype(st, c));
+    for (auto& d : column_decls_)
+      if (IEquals(d.name, cols[c].name)) cols[c].type = d.type;
+  }
+
+  std::vector<Value> cells;
+  int rc;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    for (int c = 0; c < ncols; ++c) {
+      switch (sqlite3_column_type(st, c)) {
+        case SQLITE_INTEGER: cells.emplace_back(static_cast<long long>(sqlite3_column_int64(st, c))); break;
+        case SQLITE_FLOAT: cells.emplace_back(sqlite3_column_double(st, c)); break;
+        case SQLITE_NULL: cells.emplace_back(); break;
+        default: {
+          const int len = sqlite3_column_bytes(st, c);
+          if (len == 0) cells.emplace_back();  // Oracle has no empty text
+          else cells.emplace_back(std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, c)), len));
+        }
+      }
+    }
+  }
+  if (rc != SQLITE_DONE) throw EDatabaseError(Name(), sqlite3_errmsg(db));
+  SetContents(std::move(cols), std::move(cells));
+  if (AfterOpen) AfterOpen(*this);
+}
+
+void Query::SetMasterSource(DataSource* source) {
+  Unlink();
+  master_ = source;
+  DataSet* ds = source ? source->GetDataSet() : nullptr;
+  if (!ds) return;
+  master_dataset_ = ds;
+  master_listener_ = ds->AddMoveListener([this](DataSet& m) { OnMasterMove(m); },
+                                         [this] {
+                                           master_dataset_ = nullptr;
+                                           master_listener_ = 0;
+                                           master_ = nullptr;
+                                         });
+}
+
+void Query::Unlink() {
+  if (master_dataset_ && master_listener_) master_dataset_->RemoveMoveListener(master_listener_);
+  master_dataset_ = nullptr;
+  master_listener_ = 0;
+  master_ = nullptr;
+}
+
+void Query::OnMasterMove(DataSet& master) {
+  if (!master.Active()) {
+    Close();
+    return;
+  }
+  for (auto& p : params_) {
+    const int idx = master.FieldIndex(p.Name());
+    if (idx >= 0) p.SetValue(master.CurrentValue(idx));
+  }
+  Execute();
+}
+
+// ---------------------------------------------------------------- Script
+
+std::vector<std::string> Script::Split(std::string_view text) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  auto flush = [&](size_t end) {
+    std::string_view piece = text.substr(start, end - start);
+    bool empty = true;
+    for (const auto& t : sqllex::Tokenize(piece))
+      if (t.kind != Kind::Space && t.kind != Kind::Comment) empty = false;
+    if (!empty) {
+      size_t b = piece.find_first_not_of(" \t\r\n");
+      size_t e = piece.find_last_not_of(" \t\r\n");
+      out.emplace_back(piece.substr(b, e - b + 1));
+    }
+  };
+  const auto toks = sqllex::Tokenize(text);
+  for (size_t i = 0; i < toks.size(); ++i) {
+    const auto& t = toks[i];
+    if (t.kind == Kind::Punct && t.text == ";") {
+      flush(t.begin);
+      start = t.end;
+    } else if (t.kind == Kind::Punct && t.text == "/") {
+      // A line holding only '/' ends a statement.
+      const size_t ls = text.rfind('\n', t.begin == 0 ? 0 : t.begin - 1);
+      const size_t line_start = (ls == std::string_view::npos || t.begin == 0) ? 0 : ls + 1;
+      const size_t le = text.find('\n', t.end);
+      const size_t line_end = le == std::string_view::npos ? text.size() : le;
+      auto blank = [](std::string_view s) { return s.find_first_not_of(" \t\r") == std::string_view::npos; };
+      if (blank(text.substr(line_start, t.begin - line_start)) && blank(text.substr(t.end, line_end - t.end))) {
+        flush(t.begin);
+        start = t.end;
+      }
+    }
+  }
+  flush(text.size());
+  return out;
+}
+
+void Script::Execute() {
+  if (!session_ || !session_->Connected()) throw EDatabaseError(name_, "the session is not connected");
+  for (const auto& stmt : Split(sql_)) {
+    if (IsSessionNoOp(stmt)) continue;
+    StmtGuard guard;
+    sqlite3_stmt* st = PrepareReadOnly(session_, name_, stmt, &guard);
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) throw EDatabaseError(name_, sqlite3_errmsg(session_->Handle()));
+  }
+}
+
+}  // namespace data
