@@ -1,6 +1,7 @@
 #pragma once
 // Painting prepared pages with Qt. One routine serves PDF, images, the printer and
 // the preview window.
+#include <string>
 #include "platform/report/prepared.h"
 
 class QPainter;
@@ -19,6 +20,10 @@ void PrintReport(const report::PreparedReport& rep, QPrinter& printer);
 // Installs a report::TextMeasurer backed by the real fonts (report::SetTextMeasurer).
 // Creates a QGuiApplication (offscreen when there is no display) if none exists.
 void InstallQtTextMeasurer();
+
+// The installed fonts the mapping needs that do not resolve, comma-separated; empty when
+// all are there.
+std::string MissingFonts();
 
 // Makes sure a QGuiApplication exists (offscreen platform when no display is set).
 // Safe to call many times; the batch host and tests export without a window.

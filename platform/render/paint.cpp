@@ -1,0 +1,287 @@
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <tuple>
+#include <vector>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPrinter>
+#include <QTextOption>
+
+#include "platform/render/internal.h"
+#include "platform/render/paint.h"
+
+namespace render {
+
+namespace {
+
+constexpr double kMmPerPt = 25.4 / 72.0;
+constexpr double kMmPerPx96 = 25.4 / 96.0;
+constexpr double kEps = 1e-6;
+
+using report::PreparedObject;
+using report::PreparedPage;
+
+int HFlags(report::HAlign a) {
+  switch (a) {
+    case report::HAlign::Center: return Qt::AlignHCenter;
+    case report::HAlign::Right: return Qt::AlignRight;
+    case report::HAlign::Justify: return Qt::AlignJustify;
+    case report::HAlign::Left: break;
+  }
+  return Qt::AlignLeft;
+}
+
+int VFlags(report::VAlign a) {
+  switch (a) {
+    case report::VAlign::Center: return Qt::AlignVCenter;
+    case report::VAlign::Bottom: return Qt::AlignBottom;
+    case report::VAlign::Top: break;
+  }
+  return Qt::AlignTop;
+}
+
+// One straight frame or line segment, in millimetres. Horizontal: pos is y, [a, b] the
+// x range; vertical: pos is x, [a, b] the y range.
+struct Segment {
+  bool vertical;
+  double width_pt;
+  double pos;
+  double a, b;
+};
+
+void AddSegment(std::vector<Segment>& out, bool vertical, double width_pt, double pos,
+                double a, double b) {
+  if (b < a) std::swap(a, b);
+  if (b - a < kEps) return;
+  if (!(width_pt > 0)) width_pt = 1;
+  out.push_back({vertical, width_pt, pos, a, b});
+}
+
+// Joins collinear segments of equal width that touch or overlap, so a table's grid is
+// a few long lines instead of four short ones per cell (the PDF engine pays per line).
+std::vector<Segment> MergeSegments(std::vector<Segment> segs) {
+  std::sort(segs.begin(), segs.end(), [](const Segment& l, const Segment& r) {
+    return std::tie(l.vertical, l.width_pt, l.pos, l.a) < std::tie(r.vertical, r.width_pt, r.pos, r.a);
+  });
+  std::vector<Segment> out;
+  constexpr double kTouch = 0.01;  // mm
+  for (const Segment& s : segs) {
+    if (!out.empty()) {
+      Segment& c = out.back();
+      if (c.vertical == s.vertical && c.width_pt == s.width_pt && std::abs(c.pos - s.pos) < kTouch &&
+          s.a <= c.b + kTouch) {
+        c.b = std::max(c.b, s.b);
+        continue;
+      }
+    }
+    out.push_back(s);
+  }
+  return out;
+}
+
+// Fonts of one page, converted once for the painter's device.
+class FontCache {
+ public:
+  FontCache(QPaintDevice* device, double px_per_mm) : device_(device), px_per_mm_(px_per_mm) {
+    dpi_ = device != nullptr ? device->logicalDpiY() : 96;
+    if (dpi_ <= 0) dpi_ = 96;
+  }
+  struct Entry {
+    QFont font;
+    QFontMetricsF metrics;
+  };
+  const Entry& Get(const report::Font& f) {
+    auto key = std::make_tuple(f.family, f.height_px, f.bold, f.italic, f.underline);
+    auto it = map_.find(key);
+    if (it != map_.end()) return it->second;
+    QFont qf = detail::MakeFont(f);
+    // Template sizes are pixels at 96 dpi; the device's point size follows from its dpi.
+    double logical_px = f.height_px * kMmPerPx96 * px_per_mm_;
+    qf.setPointSizeF(std::max(0.01, logical_px * 72.0 / dpi_));
+    QFontMetricsF fm = device_ != nullptr ? QFontMetricsF(qf, device_) : QFontMetricsF(qf);
+    return map_.emplace(key, Entry{qf, fm}).first->second;
+  }
+
+ private:
+  QPaintDevice* device_;
+  double px_per_mm_;
+  double dpi_;
+  std::map<std::tuple<std::string, double, bool, bool, bool>, Entry> map_;
+};
+
+void PaintText(QPainter& p, FontCache& fonts, const PreparedObject& o, double s,
+               const QFont*& current_font, unsigned& current_color, bool caller_clips) {
+  if (o.text.empty()) return;
+  QString text = QString::fromStdString(o.text);
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  text.replace(QChar('\r'), QChar('\n'));
+  const FontCache::Entry& fe = fonts.Get(o.font);
+  if (current_font != &fe.font) {
+    p.setFont(fe.font);
+    current_font = &fe.font;
+  }
+  unsigned color = o.font.color & 0xFFFFFF;
+  if (color != current_color) {
+    p.setPen(QColor::fromRgb(color));
+    current_color = color;
+  }
+  QRectF box(o.x * s, o.y * s, o.w * s, o.h * s);
+  double g = std::max(0.0, o.gap_mm) * s;
+  QRectF inner = box;
+  if (box.width() > 2 * g) inner.adjust(g, 0, -g, 0);
+  if (box.height() > 2 * g) inner.adjust(0, g, 0, -g);
+  int flags = HFlags(o.halign) | VFlags(o.valign);
+  const QFontMetricsF& fm = fe.metrics;
+
+  // Clipping costs a graphics-state change per memo in PDF; clip only when the text
+  // would reach past the box.
+  bool wrap = false, clip = false;
+  bool multi = text.contains(QChar('\n'));
+  if (!multi && fm.horizontalAdvance(text) <= inner.width() + 0.01 * s) {
+    clip = fm.height() > box.height() + 0.01 * s;
+  } else if (o.word_wrap || multi) {
+    wrap = o.word_wrap;
+    QRectF br = fm.boundingRect(inner, flags | (wrap ? Qt::TextWordWrap : 0), text);
+    clip = br.width() > box.width() + 0.01 * s || br.height() > box.height() + 0.01 * s ||
+           br.left() < box.left() - 0.01 * s || br.right() > box.right() + 0.01 * s;
+  } else {
+    clip = true;
+  }
+  if (clip) {
+    if (caller_clips) {
+      p.save();
+      p.setClipRect(box, Qt::IntersectClip);
+    } else {
+      p.setClipRect(box);
+    }
+  }
+  if (wrap) {
+    QTextOption opt{Qt::Alignment(flags)};
+    opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    p.drawText(inner, text, opt);
+  } else {
+    p.drawText(inner, flags | Qt::TextDontClip, text);
+  }
+  if (clip) {
+    if (caller_clips) {
+      p.restore();
+      current_font = nullptr;  // restore() put back the caller's font and pen
+      current_color = 0xFFFFFFFF;
+    } else {
+      p.setClipping(false);
+    }
+  }
+}
+
+}  // namespace
+
+void PaintPage(QPainter& p, const PreparedPage& page, double s) {
+  if (!p.isActive()) detail::Fail("render: PaintPage needs an active painter");
+  p.save();
+  bool caller_clips = p.hasClipping();
+  p.setRenderHint(QPainter::Antialiasing, true);
+  p.setRenderHint(QPainter::TextAntialiasing, true);
+  p.setBrush(Qt::NoBrush);
+
+  // Fills first, then texts, then every frame and line in a few batched strokes.
+  for (const PreparedObject& o : page.objects) {
+    if (o.kind != PreparedObject::Kind::Memo || o.fill_color == 0xFFFFFFFFu) continue;
+    p.fillRect(QRectF(o.x * s, o.y * s, o.w * s, o.h * s), QColor::fromRgb(o.fill_color & 0xFFFFFF));
+  }
+
+  FontCache fonts(p.device(), s);
+  const QFont* current_font = nullptr;
+  unsigned current_color = 0xFFFFFFFF;
+  std::vector<Segment> segs;
+  std::vector<const PreparedObject*> diagonals;
+  for (const PreparedObject& o : page.objects) {
+    if (o.kind == PreparedObject::Kind::Line) {
+      if (std::abs(o.h) < kEps) AddSegment(segs, false, o.line_width, o.y, o.x, o.x + o.w);
+      else if (std::abs(o.w) < kEps) AddSegment(segs, true, o.line_width, o.x, o.y, o.y + o.h);
+      else diagonals.push_back(&o);
+      continue;
+    }
+    PaintText(p, fonts, o, s, current_font, current_color, caller_clips);
+    const report::Frame& f = o.frame;
+    if (f.left) AddSegment(segs, true, f.left_width, o.x, o.y, o.y + o.h);
+    if (f.right) AddSegment(segs, true, f.right_width, o.x + o.w, o.y, o.y + o.h);
+    if (f.top) AddSegment(segs, false, f.top_width, o.y, o.x, o.x + o.w);
+    if (f.bottom) AddSegment(segs, false, f.bottom_width, o.y + o.h, o.x, o.x + o.w);
+  }
+
+  std::vector<Segment> merged = MergeSegments(std::move(segs));
+  std::sort(merged.begin(), merged.end(),
+            [](const Segment& l, const Segment& r) { return l.width_pt < r.width_pt; });
+  std::vector<QLineF> batch;
+  auto flush = [&](double width_pt) {
+    if (batch.empty()) return;
+    QPen pen(QColor(Qt::black), width_pt * kMmPerPt * s, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+    p.setPen(pen);
+    p.drawLines(batch.data(), static_cast<int>(batch.size()));
+    batch.clear();
+  };
+  for (size_t i = 0; i < merged.size(); ++i) {
+    const Segment& g = merged[i];
+    if (i > 0 && merged[i - 1].width_pt != g.width_pt) flush(merged[i - 1].width_pt);
+    if (g.vertical) batch.emplace_back(g.pos * s, g.a * s, g.pos * s, g.b * s);
+    else batch.emplace_back(g.a * s, g.pos * s, g.b * s, g.pos * s);
+  }
+  if (!merged.empty()) flush(merged.back().width_pt);
+  for (const PreparedObject* o : diagonals) {
+    double w = o->line_width > 0 ? o->line_width : 1;
+    p.setPen(QPen(QColor(Qt::black), w * kMmPerPt * s, Qt::SolidLine, Qt::FlatCap));
+    p.drawLine(QLineF(o->x * s, o->y * s, (o->x + o->w) * s, (o->y + o->h) * s));
+  }
+  p.restore();
+}
+
+namespace detail {
+
+QPageLayout LayoutFor(const PreparedPage& page) {
+  double w = page.width_mm, h = page.height_mm;
+  if (!(w > 0) || !(h > 0) || !std::isfinite(w) || !std::isfinite(h) || w > 5000 || h > 5000)
+    Fail("导出失败：页面尺寸无效（" + std::to_string(w) + " x " + std::to_string(h) + " mm）");
+  // The page gives its size as printed; QPageSize wants it before rotation.
+  QSizeF unrotated = page.landscape ? QSizeF(h, w) : QSizeF(w, h);
+  QPageSize size(unrotated, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
+  return QPageLayout(size, page.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                     QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter, QMarginsF(0, 0, 0, 0));
+}
+
+void PaintPages(QPainter& painter, QPagedPaintDevice& device,
+                const std::vector<PreparedPage>& pages, int first, int last) {
+  for (int i = first; i <= last; ++i) {
+    if (i > first) {
+      device.setPageLayout(LayoutFor(pages[i]));
+      if (!device.newPage()) Fail("导出失败：无法开始新的一页");
+    }
+    double px_per_mm = device.logicalDpiX() / 25.4;
+    PaintPage(painter, pages[i], px_per_mm);
+  }
+}
+
+}  // namespace detail
+
+void PrintReport(const report::PreparedReport& rep, QPrinter& printer) {
+  EnsureGuiApplication();
+  if (rep.pages.empty()) return;
+  int n = static_cast<int>(rep.pages.size());
+  int first = 0, last = n - 1;
+  if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+    first = std::clamp(printer.fromPage() - 1, 0, n - 1);
+    last = printer.toPage() > 0 ? std::clamp(printer.toPage() - 1, first, n - 1) : n - 1;
+  }
+  printer.setFullPage(true);  // positions are from the paper's corner
+  printer.setDocName(QString::fromStdString(rep.title));
+  printer.setPageLayout(detail::LayoutFor(rep.pages[first]));
+  QPainter painter;
+  if (!painter.begin(&printer)) detail::Fail("打印失败：无法启动打印机");
+  detail::PaintPages(painter, printer, rep.pages, first, last);
+  if (!painter.end()) detail::Fail("打印失败");
+}
+
+}  // namespace render
