@@ -1,0 +1,91 @@
+-- Account activity and balances per account: every entry of the account dictionary
+-- in the account and level ranges carries the sums of the detail accounts whose code
+-- begins with its code. The posted-only and unposted variants and the two charts
+-- differ in the placeholders only (enabled test, posted test, zero-row filter on the
+-- detail rows, level mapping, status).
+-- param: YEAR text '2015'
+-- param: SOB_ID integer 0
+-- param: INS_CODE text ''
+-- param: ACCT_ID integer 0
+-- param: COA_ID integer 0
+-- param: PERIOD_NAME1 text '01-2015'
+-- param: PERIOD_NAME2 text '01-2015'
+-- param: SELE_CODE1 text ''
+-- param: SELE_CODE2 text ''
+-- param: P1 text '1'
+-- param: P2 text '1'
+-- column: PeriodYear text
+-- column: PeriodName1 text
+-- column: PeriodName2 text
+-- column: Code text
+-- column: CodeName text
+-- column: AcctType text
+-- column: HasChild text
+-- column: CodeLevel integer
+-- column: BA1 float
+-- column: SDR float
+-- column: SCR float
+-- column: SDR1 float
+-- column: SCR1 float
+-- column: BAL float
+-- column: AStatus text
+SELECT SUBSTR(:PERIOD_NAME1, 4, 4) PeriodYear,
+       SUBSTR(:PERIOD_NAME1, 1, 2) PeriodName1,
+       SUBSTR(:PERIOD_NAME2, 1, 2) PeriodName2,
+       A.Code, A.CodeName, A.AcctType, A.HasChild, A.CodeLevel,
+       SUM(R.BAL1) BA1, SUM(R.SDR) SDR, SUM(R.SCR) SCR,
+       SUM(R.SDR1) SDR1, SUM(R.SCR1) SCR1, SUM(R.BAL) BAL,
+       '{{TB_STATUS}}' AStatus
+  FROM (SELECT {{CODE_V}} Code,
+               {{CODE_NAME_V}} CodeName,
+               {{ACCT_TYPE_V}} AcctType,
+               V.SUMMARY_FLAG HasChild,
+               {{TB_CODE_LEVEL_H}} CodeLevel
+          FROM FND_FLEX_VALUES_VL V
+          {{HIER_JOIN_V}}
+         WHERE V.FLEX_VALUE_SET_ID = :COA_ID
+           {{PARITY_V}}
+           {{CHART_YEAR_V}}
+           {{TB_ENABLED_V}}) A
+  JOIN (SELECT SUBSTR(X.Code, 1, PL.N) PCode,
+               X.BAL1, X.SDR, X.SCR, X.SDR1, X.SCR1, X.BAL
+          FROM (SELECT D.Code,
+                       {{SIGNED_OPENING}} BAL1,
+                       NVL(PDR, 0) SDR, NVL(PCR, 0) SCR,
+                       NVL(YDR, 0) SDR1, NVL(YCR, 0) SCR1,
+                       {{CLOSING}} BAL
+                  FROM (SELECT V.FLEX_VALUE Code, {{ACCT_TYPE_V}} AcctType
+                          FROM FND_FLEX_VALUES_VL V
+                         WHERE V.FLEX_VALUE_SET_ID = :COA_ID
+                           AND V.SUMMARY_FLAG = 'N'
+                           {{PARITY_V}}
+                           {{TB_ENABLED_V}}) D
+                  LEFT JOIN (SELECT SUBSTR(CC.SEGMENT3, 1, {{CUT}}) BCode,
+                                    SUM(B.BEGIN_BALANCE_DR) BDR1,
+                                    SUM(B.BEGIN_BALANCE_CR) BCR1
+                               FROM {{BAL_JOIN}}
+                              WHERE {{BAL_FILTER}}
+                                AND B.PERIOD_NAME = :PERIOD_NAME1
+                              GROUP BY SUBSTR(CC.SEGMENT3, 1, {{CUT}})) OB
+                    ON OB.BCode = D.Code
+                  LEFT JOIN (SELECT CC.SEGMENT3 JCode,
+                                    SUM(CASE WHEN {{PERIOD_MONTHS_L}} THEN L.ACCOUNTED_DR END) PDR,
+                                    SUM(CASE WHEN {{PERIOD_MONTHS_L}} THEN L.ACCOUNTED_CR END) PCR,
+                                    SUM(L.ACCOUNTED_DR) YDR,
+                                    SUM(L.ACCOUNTED_CR) YCR
+                               FROM {{JE_JOIN}}
+                              WHERE {{JE_FILTER}}
+                                {{POSTED_L}}
+                                AND {{YTD_MONTHS_L}}
+                              GROUP BY CC.SEGMENT3) J
+                    ON J.JCode = D.Code) X
+          JOIN ({{PREFIX_LENGTHS}}) PL
+            ON PL.N <= LENGTH(X.Code)
+         WHERE 1 = 1
+           {{TB_ZERO_DETAIL}}) R
+    ON R.PCode = A.Code
+ WHERE SUBSTR(A.Code, 1, LENGTH(:SELE_CODE1)) >= :SELE_CODE1
+   AND SUBSTR(A.Code, 1, LENGTH(:SELE_CODE2)) <= :SELE_CODE2
+   AND A.CodeLevel BETWEEN TO_NUMBER(:P1) AND TO_NUMBER(:P2)
+ GROUP BY A.Code, A.CodeName, A.AcctType, A.HasChild, A.CodeLevel
+ ORDER BY A.Code
