@@ -1,11 +1,106 @@
 #include "platform/qt/gui_host.h"
 
 #include <cstdlib>
+#include <exception>
+
+#include <QApplication>
+
+#include "platform/forms/form.h"
+#include "platform/qt/form_window.h"
+#include "platform/qt/qt_frontend.h"
+#include "platform/runtime/application.h"
+#include "platform/runtime/exceptions.h"
 
 namespace qtui {
+namespace {
 
-Outcome RunInteractive(int&, char**, const DialogFactory&) { return Outcome::Failed; }
-Outcome RunInteractive(int&, char**, forms::Form&) { return Outcome::Failed; }
+// The QApplication for the interactive host: the one that exists, or a new one.
+// A plain QGuiApplication (made by an export before any window) cannot show widgets.
+QApplication* EnsureApplication(int& argc, char** argv, std::unique_ptr<QApplication>& owned) {
+  if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) return app;
+  if (QCoreApplication::instance()) return nullptr;
+  owned = std::make_unique<QApplication>(argc, argv);
+  return owned.get();
+}
+
+void ShowError(const std::exception& e) { rt::App().ShowException(e); }
+
+// Installs the Qt frontend for the lifetime of a run and restores the previous one.
+class FrontendScope {
+ public:
+  FrontendScope() { previous_ = rt::App().SetFrontend(&frontend_); }
+  ~FrontendScope() { rt::App().SetFrontend(previous_); }
+  QtFrontend& Get() { return frontend_; }
+
+ private:
+  QtFrontend frontend_;
+  rt::Frontend* previous_ = nullptr;
+};
+
+Outcome Run(forms::Form& dialog, QtFrontend& frontend) {
+  if (rt::App().Terminated()) return Outcome::Terminated;
+  try {
+    dialog.Show();  // the window opens through FormOpened; OnShow runs here
+  } catch (const std::exception& e) {
+    ShowError(e);
+  }
+  if (!rt::App().Terminated() && dialog.Visible()) frontend.RunUntilClosed(dialog);
+  if (rt::App().Terminated()) return Outcome::Terminated;
+  if (dialog.Visible()) {
+    // The loop ended with the dialog still open (cannot happen without Terminate);
+    // close it quietly so its OnClose releases what it holds.
+    try {
+      dialog.Close();
+    } catch (const std::exception& e) {
+      ShowError(e);
+    }
+  }
+  return Outcome::Closed;
+}
+
+}  // namespace
+
+Outcome RunInteractive(int& argc, char** argv, const DialogFactory& create_dialog) {
+  std::unique_ptr<QApplication> owned;
+  QApplication* app = EnsureApplication(argc, argv, owned);
+  if (!app) return Outcome::Failed;
+  app->setQuitOnLastWindowClosed(false);
+  Outcome outcome = Outcome::Failed;
+  {
+    FrontendScope scope;
+    std::unique_ptr<forms::Form> dialog;
+    try {
+      dialog = create_dialog();  // OnCreate runs here, already with the Qt frontend
+    } catch (const std::exception& e) {
+      ShowError(e);
+    }
+    if (dialog) {
+      outcome = Run(*dialog, scope.Get());
+    } else if (rt::App().Terminated()) {
+      outcome = Outcome::Terminated;
+    }
+    // Windows go before the form they show.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    dialog.reset();
+  }
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  return outcome;
+}
+
+Outcome RunInteractive(int& argc, char** argv, forms::Form& dialog) {
+  std::unique_ptr<QApplication> owned;
+  QApplication* app = EnsureApplication(argc, argv, owned);
+  if (!app) return Outcome::Failed;
+  app->setQuitOnLastWindowClosed(false);
+  Outcome outcome;
+  {
+    FrontendScope scope;
+    outcome = Run(dialog, scope.Get());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  return outcome;
+}
 
 bool DisplayAvailable() {
   const char* qpa = std::getenv("QT_QPA_PLATFORM");

@@ -1,0 +1,63 @@
+#pragma once
+// The scrolling page area of the preview window: pages one under another, centred,
+// painted through render::PaintPage only where they meet the viewport.
+#include <vector>
+
+#include <QAbstractScrollArea>
+#include <QRectF>
+
+#include "platform/report/prepared.h"
+
+namespace qtui {
+
+class PagesView : public QAbstractScrollArea {
+  Q_OBJECT
+
+ public:
+  explicit PagesView(QWidget* parent = nullptr);
+
+  void SetReport(const report::PreparedReport* rep);
+  double Zoom() const { return zoom_; }
+  void SetZoom(double zoom);
+  // Device pixels per millimetre at the current zoom.
+  double PxPerMm() const;
+
+  int CurrentPage() const;
+  void ScrollToPage(int page, double y_mm);
+  // Highlights a box (millimetres) on a page and scrolls it into view; page -1 clears.
+  void SetHighlight(int page, const QRectF& box_mm);
+
+  // The zoom at which the widest page fills the viewport's width, or a whole page fits.
+  double FitWidthZoom() const;
+  double FitPageZoom() const;
+
+  // Pages painted by the last paint event (for tests).
+  const std::vector<int>& LastPaintedPages() const { return last_painted_; }
+
+ signals:
+  void currentPageChanged(int page);
+  void zoomStepRequested(int steps);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void Relayout();
+  int PageAt(int content_y) const;
+  int PageLeft(int page) const;
+
+  const report::PreparedReport* rep_ = nullptr;
+  double zoom_ = 1.0;
+  std::vector<int> tops_;  // content y of every page's top edge
+  int content_w_ = 0, content_h_ = 0;
+  int highlight_page_ = -1;
+  QRectF highlight_mm_;
+  int last_current_ = -1;
+  std::vector<int> last_painted_;
+};
+
+}  // namespace qtui

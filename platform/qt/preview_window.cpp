@@ -1,0 +1,480 @@
+#include "platform/qt/preview_window.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScreen>
+#include <QShortcut>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QStyle>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "platform/qt/pages_view.h"
+#include "platform/qt/report_file.h"
+#include "platform/render/export.h"
+#include "platform/render/paint.h"
+
+namespace qtui {
+namespace {
+
+constexpr int kOutlinePageRole = Qt::UserRole;
+constexpr int kOutlineYRole = Qt::UserRole + 1;
+const double kZoomSteps[] = {0.25, 0.5, 0.75, 1.0, 1.25, 1.5, 2.0, 3.0, 4.0, 6.0, 8.0};
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// A file name from the report title: characters a file system refuses become '_'.
+QString SuggestedName(const report::PreparedReport& rep, const char* suffix) {
+  QString base = Q(rep.title).trimmed();
+  if (base.isEmpty()) base = QStringLiteral("report");
+  for (QChar& c : base)
+    if (QStringLiteral("/\\:*?\"<>|").contains(c) || c.unicode() < 0x20) c = u'_';
+  return QDir::current().filePath(base + '.' + QLatin1String(suffix));
+}
+
+PreviewHooks DefaultHooks(QWidget* owner) {
+  PreviewHooks h;
+  h.choose_file = [owner](PreviewHooks::FileKind kind, const QString& suggested) {
+    QString filter;
+    switch (kind) {
+      case PreviewHooks::FileKind::Pdf: filter = QStringLiteral("PDF 文件 (*.pdf)"); break;
+      case PreviewHooks::FileKind::Excel: filter = QStringLiteral("Excel 文件 (*.xlsx)"); break;
+      case PreviewHooks::FileKind::ReportSave:
+      case PreviewHooks::FileKind::ReportOpen:
+        filter = QStringLiteral("报表文件 (*.%1)").arg(QLatin1String(kReportFileSuffix));
+        break;
+    }
+    if (kind == PreviewHooks::FileKind::ReportOpen)
+      return QFileDialog::getOpenFileName(owner, QStringLiteral("打开"), QFileInfo(suggested).path(), filter);
+    // The overwrite question is asked by the window itself, by the edition's rule.
+    return QFileDialog::getSaveFileName(owner, kind == PreviewHooks::FileKind::ReportSave
+                                                   ? QStringLiteral("保存")
+                                                   : QStringLiteral("导出"),
+                                        suggested, filter, nullptr, QFileDialog::DontConfirmOverwrite);
+  };
+  h.confirm = [owner](const QString& q) {
+    return QMessageBox::question(owner, QApplication::applicationDisplayName(), q,
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+  };
+  h.show_error = [owner](const QString& msg) {
+    QMessageBox::warning(owner, QApplication::applicationDisplayName(), msg);
+  };
+  return h;
+}
+
+// Text of a memo as it is searched: line breaks count as blanks.
+QString SearchText(const report::PreparedObject& o) {
+  return Q(o.text).replace(u'\n', u' ');
+}
+
+}  // namespace
+
+PreviewWindow::PreviewWindow(report::PreparedReport rep, PreviewConfig cfg, QWidget* parent)
+    : QDialog(parent), rep_(std::move(rep)), cfg_(cfg), printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
+  hooks_ = DefaultHooks(this);
+  setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+  setSizeGripEnabled(true);
+  BuildUi();
+  ReportChanged();
+  SetZoom(cfg_.zoom);
+  if (QScreen* scr = QGuiApplication::primaryScreen()) {
+    const QRect avail = scr->availableGeometry();
+    resize(std::min(1100, avail.width()), std::min(860, avail.height()));
+  } else {
+    resize(1100, 860);
+  }
+}
+
+PreviewWindow::~PreviewWindow() = default;
+
+void PreviewWindow::SetHooks(PreviewHooks hooks) {
+  PreviewHooks d = DefaultHooks(this);
+  if (!hooks.choose_file) hooks.choose_file = d.choose_file;
+  if (!hooks.confirm) hooks.confirm = d.confirm;
+  if (!hooks.show_error) hooks.show_error = d.show_error;
+  hooks_ = std::move(hooks);
+}
+
+void PreviewWindow::BuildUi() {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+
+  auto* bar = new QToolBar(this);
+  bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  bar->setIconSize(QSize(16, 16));
+  QStyle* st = style();
+
+  auto add = [&](const QString& text, QStyle::StandardPixmap icon, const QKeySequence& key, auto slot) {
+    QAction* a = bar->addAction(st->standardIcon(icon), text);
+    if (!key.isEmpty()) {
+      a->setShortcut(key);
+      a->setToolTip(text + " (" + key.toString(QKeySequence::NativeText) + ")");
+    }
+    connect(a, &QAction::triggered, this, slot);
+    return a;
+  };
+
+  add(QStringLiteral("打印"), QStyle::SP_DialogSaveButton, QKeySequence::Print, [this] { Print(); })
+      ->setIcon(QIcon::fromTheme(QStringLiteral("document-print"), st->standardIcon(QStyle::SP_DialogSaveButton)));
+  add(QStringLiteral("打开"), QStyle::SP_DialogOpenButton, QKeySequence::Open, [this] { Open(); });
+  add(QStringLiteral("保存"), QStyle::SP_DialogSaveButton, QKeySequence::Save, [this] { Save(); });
+  add(QStringLiteral("导出PDF"), QStyle::SP_FileIcon, QKeySequence(), [this] { ExportPdf(); });
+  add(QStringLiteral("导出Excel"), QStyle::SP_FileIcon, QKeySequence(), [this] { ExportXlsx(); });
+  bar->addSeparator();
+
+  add(QStringLiteral("缩小"), QStyle::SP_ArrowDown, QKeySequence::ZoomOut, [this] { ZoomOut(); });
+  zoom_box_ = new QComboBox(bar);
+  zoom_box_->setEditable(true);
+  zoom_box_->setInsertPolicy(QComboBox::NoInsert);
+  for (double z : kZoomSteps) zoom_box_->addItem(QStringLiteral("%1%").arg(std::lround(z * 100)), z);
+  zoom_box_->addItem(QStringLiteral("页宽"), -1.0);
+  zoom_box_->addItem(QStringLiteral("整页"), -2.0);
+  zoom_box_->setMinimumContentsLength(5);
+  bar->addWidget(zoom_box_);
+  connect(zoom_box_, &QComboBox::activated, this, [this](int i) {
+    const double z = zoom_box_->itemData(i).toDouble();
+    if (z == -1.0)
+      SetZoom(view_->FitWidthZoom());
+    else if (z == -2.0)
+      SetZoom(view_->FitPageZoom());
+    else
+      SetZoom(z);
+  });
+  connect(zoom_box_->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+    QString t = zoom_box_->lineEdit()->text().trimmed();
+    t.remove(u'%');
+    bool ok = false;
+    const double pct = t.toDouble(&ok);
+    if (ok && pct > 0) SetZoom(pct / 100.0);
+    else SetZoom(Zoom());  // restores the shown value
+  });
+  add(QStringLiteral("放大"), QStyle::SP_ArrowUp, QKeySequence::ZoomIn, [this] { ZoomIn(); });
+  bar->addSeparator();
+
+  find_edit_ = new QLineEdit(bar);
+  find_edit_->setPlaceholderText(QStringLiteral("查找"));
+  find_edit_->setClearButtonEnabled(true);
+  find_edit_->setMaximumWidth(160);
+  bar->addWidget(find_edit_);
+  auto find = [this] {
+    const QString t = find_edit_->text();
+    if (t.isEmpty()) return;
+    if (!FindNext(t)) hooks_.show_error(QStringLiteral("没有找到“%1”。").arg(t));
+  };
+  connect(find_edit_, &QLineEdit::returnPressed, this, find);
+  add(QStringLiteral("查找下一个"), QStyle::SP_FileDialogContentsView, QKeySequence::FindNext, find);
+  auto* find_key = new QShortcut(QKeySequence::Find, this);
+  connect(find_key, &QShortcut::activated, this, [this] {
+    find_edit_->setFocus();
+    find_edit_->selectAll();
+  });
+
+  QAction* outline_act = bar->addAction(st->standardIcon(QStyle::SP_FileDialogListView), QStringLiteral("大纲"));
+  outline_act->setCheckable(true);
+  add(QStringLiteral("页面设置"), QStyle::SP_FileDialogDetailedView, QKeySequence(), [this] { PageSetup(); });
+  bar->addSeparator();
+
+  add(QStringLiteral("首页"), QStyle::SP_MediaSkipBackward, QKeySequence(Qt::CTRL | Qt::Key_Home),
+      [this] { GoToPage(0); });
+  add(QStringLiteral("上一页"), QStyle::SP_MediaSeekBackward, QKeySequence(Qt::CTRL | Qt::Key_PageUp),
+      [this] { GoToPage(CurrentPage() - 1); });
+  page_box_ = new QSpinBox(bar);
+  page_box_->setKeyboardTracking(false);
+  page_box_->setButtonSymbols(QAbstractSpinBox::NoButtons);
+  page_box_->setAlignment(Qt::AlignRight);
+  page_box_->setMinimumWidth(50);
+  bar->addWidget(page_box_);
+  page_count_ = new QLabel(bar);
+  bar->addWidget(page_count_);
+  connect(page_box_, &QSpinBox::valueChanged, this, [this](int v) {
+    if (v - 1 != CurrentPage()) GoToPage(v - 1);
+  });
+  add(QStringLiteral("下一页"), QStyle::SP_MediaSeekForward, QKeySequence(Qt::CTRL | Qt::Key_PageDown),
+      [this] { GoToPage(CurrentPage() + 1); });
+  add(QStringLiteral("末页"), QStyle::SP_MediaSkipForward, QKeySequence(Qt::CTRL | Qt::Key_End),
+      [this] { GoToPage(PageCount() - 1); });
+  bar->addSeparator();
+  add(QStringLiteral("关闭"), QStyle::SP_DialogCloseButton, QKeySequence(), [this] { reject(); });
+  layout->addWidget(bar);
+
+  splitter_ = new QSplitter(Qt::Horizontal, this);
+  outline_ = new QTreeWidget(splitter_);
+  outline_->setHeaderHidden(true);
+  outline_->setColumnCount(1);
+  outline_->header()->setStretchLastSection(true);
+  view_ = new PagesView(splitter_);
+  splitter_->addWidget(outline_);
+  splitter_->addWidget(view_);
+  splitter_->setStretchFactor(0, 0);
+  splitter_->setStretchFactor(1, 1);
+  splitter_->setSizes({200, 900});
+  layout->addWidget(splitter_, 1);
+
+  connect(outline_act, &QAction::toggled, outline_, &QWidget::setVisible);
+  connect(outline_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* it, int) {
+    GoToPage(it->data(0, kOutlinePageRole).toInt(), it->data(0, kOutlineYRole).toDouble());
+  });
+  connect(outline_, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* it, int) {
+    GoToPage(it->data(0, kOutlinePageRole).toInt(), it->data(0, kOutlineYRole).toDouble());
+  });
+  connect(view_, &PagesView::currentPageChanged, this, [this](int) { UpdateNavigator(); });
+  connect(view_, &PagesView::zoomStepRequested, this, [this](int steps) {
+    for (; steps > 0; --steps) ZoomIn();
+    for (; steps < 0; ++steps) ZoomOut();
+  });
+
+  // The outline is shown when the report has one.
+  outline_act->setChecked(!rep_.outline.empty());
+  outline_->setVisible(!rep_.outline.empty());
+  outline_act->setObjectName(QStringLiteral("outlineAction"));
+  view_->setFocus();
+}
+
+void PreviewWindow::LoadOutline() {
+  outline_->clear();
+  std::vector<QTreeWidgetItem*> parents;  // latest item of each level
+  for (const report::OutlineItem& o : rep_.outline) {
+    const int level = std::max(0, o.level);
+    if (static_cast<int>(parents.size()) > level) parents.resize(level);
+    QTreeWidgetItem* item;
+    if (parents.empty())
+      item = new QTreeWidgetItem(outline_);
+    else
+      item = new QTreeWidgetItem(parents.back());
+    item->setText(0, Q(o.text));
+    item->setData(0, kOutlinePageRole, o.page);
+    item->setData(0, kOutlineYRole, o.y_mm);
+    // A skipped level hangs the item under the deepest one there is.
+    while (static_cast<int>(parents.size()) < level) parents.push_back(item);
+    parents.push_back(item);
+  }
+}
+
+void PreviewWindow::ReportChanged() {
+  setWindowTitle(Q(rep_.title));
+  match_page_ = match_object_ = -1;
+  view_->SetReport(&rep_);
+  view_->SetHighlight(-1, {});
+  LoadOutline();
+  // The printer starts with the paper and orientation of the first page.
+  if (!rep_.pages.empty()) {
+    const auto& pg = rep_.pages.front();
+    printer_->setPageSize(QPageSize(QSizeF(std::min(pg.width_mm, pg.height_mm), std::max(pg.width_mm, pg.height_mm)),
+                                    QPageSize::Millimeter));
+    printer_->setPageOrientation(pg.width_mm > pg.height_mm ? QPageLayout::Landscape : QPageLayout::Portrait);
+  }
+  page_box_->blockSignals(true);
+  page_box_->setRange(rep_.pages.empty() ? 0 : 1, std::max(1, PageCount()));
+  page_box_->blockSignals(false);
+  UpdateNavigator();
+}
+
+void PreviewWindow::UpdateNavigator() {
+  page_count_->setText(QStringLiteral(" / %1 ").arg(PageCount()));
+  page_box_->blockSignals(true);
+  page_box_->setValue(CurrentPage() + 1);
+  page_box_->blockSignals(false);
+  zoom_box_->lineEdit()->setText(QStringLiteral("%1%").arg(std::lround(Zoom() * 100)));
+}
+
+double PreviewWindow::Zoom() const { return view_->Zoom(); }
+
+void PreviewWindow::SetZoom(double zoom) {
+  view_->SetZoom(zoom);
+  UpdateNavigator();
+}
+
+void PreviewWindow::ZoomIn() {
+  const double z = Zoom();
+  for (double s : kZoomSteps)
+    if (s > z + 1e-9) return SetZoom(s);
+}
+
+void PreviewWindow::ZoomOut() {
+  const double z = Zoom();
+  for (auto it = std::rbegin(kZoomSteps); it != std::rend(kZoomSteps); ++it)
+    if (*it < z - 1e-9) return SetZoom(*it);
+}
+
+int PreviewWindow::CurrentPage() const { return view_->CurrentPage(); }
+
+void PreviewWindow::GoToPage(int page, double y_mm) {
+  if (rep_.pages.empty()) return;
+  view_->ScrollToPage(std::clamp(page, 0, PageCount() - 1), y_mm);
+  UpdateNavigator();
+}
+
+bool PreviewWindow::FindNext(const QString& text) {
+  if (text.isEmpty() || rep_.pages.empty()) return false;
+  int page = match_page_, obj = match_object_ + 1;
+  if (text != last_find_ || match_page_ < 0) {
+    // A new search starts at the page on screen.
+    last_find_ = text;
+    page = std::max(0, CurrentPage());
+    obj = 0;
+  }
+  for (; page < PageCount(); ++page, obj = 0) {
+    const auto& objs = rep_.pages[page].objects;
+    for (; obj < static_cast<int>(objs.size()); ++obj) {
+      const auto& o = objs[obj];
+      if (o.kind != report::PreparedObject::Kind::Memo) continue;
+      if (SearchText(o).contains(text, Qt::CaseInsensitive)) {
+        match_page_ = page;
+        match_object_ = obj;
+        view_->SetHighlight(page, QRectF(o.x, o.y, o.w, o.h));
+        UpdateNavigator();
+        return true;
+      }
+    }
+  }
+  match_page_ = match_object_ = -1;
+  view_->SetHighlight(-1, {});
+  return false;
+}
+
+bool PreviewWindow::MayWrite(const QString& path, QString* error) {
+  if (error) error->clear();
+  if (!cfg_.ask_before_overwrite || !QFileInfo::exists(path)) return true;
+  return hooks_.confirm(QStringLiteral("%1 已存在。\n要替换它吗？").arg(QDir::toNativeSeparators(path)));
+}
+
+bool PreviewWindow::ExportPdfTo(const QString& path, QString* error) {
+  if (!MayWrite(path, error)) return false;
+  try {
+    render::ExportPdf(rep_, path.toStdString());
+    return true;
+  } catch (const std::exception& e) {
+    if (error) *error = QString::fromUtf8(e.what());
+    return false;
+  }
+}
+
+bool PreviewWindow::ExportXlsxTo(const QString& path, QString* error) {
+  if (!MayWrite(path, error)) return false;
+  try {
+    render::ExportXlsx(rep_, path.toStdString());
+    return true;
+  } catch (const std::exception& e) {
+    if (error) *error = QString::fromUtf8(e.what());
+    return false;
+  }
+}
+
+bool PreviewWindow::SaveTo(const QString& path, QString* error) {
+  std::string err;
+  if (SaveReportFile(rep_, path.toStdString(), &err)) return true;
+  if (error) *error = Q(err);
+  return false;
+}
+
+bool PreviewWindow::OpenFrom(const QString& path, QString* error) {
+  std::string err;
+  report::PreparedReport rep;
+  if (!LoadReportFile(path.toStdString(), &rep, &err)) {
+    if (error) *error = Q(err);
+    return false;
+  }
+  rep_ = std::move(rep);
+  ReportChanged();
+  return true;
+}
+
+QPrinter& PreviewWindow::Printer() { return *printer_; }
+
+void PreviewWindow::ShowError(const QString& msg) {
+  if (!msg.isEmpty()) hooks_.show_error(msg);
+}
+
+QString PreviewWindow::ChooseFile(PreviewHooks::FileKind kind, const QString& suggested) {
+  return hooks_.choose_file(kind, suggested);
+}
+
+void PreviewWindow::Print() {
+  if (rep_.pages.empty()) return;
+  QPrintDialog dlg(printer_.get(), this);
+  dlg.setWindowTitle(QStringLiteral("打印"));
+  dlg.setMinMax(1, PageCount());
+  dlg.setOption(QAbstractPrintDialog::PrintCurrentPage, true);
+  if (dlg.exec() != QDialog::Accepted) return;
+  int first = 0, last = PageCount() - 1;
+  switch (printer_->printRange()) {
+    case QPrinter::PageRange:
+      first = std::clamp(printer_->fromPage() - 1, 0, PageCount() - 1);
+      last = std::clamp(printer_->toPage() - 1, first, PageCount() - 1);
+      break;
+    case QPrinter::CurrentPage:
+      first = last = std::max(0, CurrentPage());
+      break;
+    default:
+      break;
+  }
+  try {
+    if (first == 0 && last == PageCount() - 1) {
+      render::PrintReport(rep_, *printer_);
+    } else {
+      report::PreparedReport part;
+      part.title = rep_.title;
+      part.pages.assign(rep_.pages.begin() + first, rep_.pages.begin() + last + 1);
+      render::PrintReport(part, *printer_);
+    }
+  } catch (const std::exception& e) {
+    ShowError(QString::fromUtf8(e.what()));
+  }
+}
+
+void PreviewWindow::PageSetup() {
+  QPageSetupDialog dlg(printer_.get(), this);
+  dlg.setWindowTitle(QStringLiteral("页面设置"));
+  dlg.exec();
+}
+
+void PreviewWindow::ExportPdf() {
+  const QString path = ChooseFile(PreviewHooks::FileKind::Pdf, SuggestedName(rep_, "pdf"));
+  if (path.isEmpty()) return;
+  QString err;
+  if (!ExportPdfTo(path, &err)) ShowError(err);
+}
+
+void PreviewWindow::ExportXlsx() {
+  const QString path = ChooseFile(PreviewHooks::FileKind::Excel, SuggestedName(rep_, "xlsx"));
+  if (path.isEmpty()) return;
+  QString err;
+  if (!ExportXlsxTo(path, &err)) ShowError(err);
+}
+
+void PreviewWindow::Save() {
+  QString path = ChooseFile(PreviewHooks::FileKind::ReportSave, SuggestedName(rep_, kReportFileSuffix));
+  if (path.isEmpty()) return;
+  if (QFileInfo(path).suffix().isEmpty()) path += '.' + QLatin1String(kReportFileSuffix);
+  QString err;
+  if (!SaveTo(path, &err)) ShowError(err);
+}
+
+void PreviewWindow::Open() {
+  const QString path = ChooseFile(PreviewHooks::FileKind::ReportOpen, SuggestedName(rep_, kReportFileSuffix));
+  if (path.isEmpty()) return;
+  QString err;
+  if (!OpenFrom(path, &err)) ShowError(err);
+}
+
+}  // namespace qtui

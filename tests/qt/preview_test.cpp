@@ -1,0 +1,272 @@
+// The preview window: navigator, zoom, outline, find, painting only what is on screen,
+// save and open, exports and the overwrite rule of the editions.
+#include <gtest/gtest.h>
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTreeWidget>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/qt/pages_view.h"
+#include "platform/qt/preview_window.h"
+#include "platform/qt/report_file.h"
+#include "platform/render/export.h"
+#include "tests/qt/fixtures.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path TestDir(const char* name) {
+  fs::path d = fs::path(::testing::TempDir()) / "qt_preview" / name;
+  fs::remove_all(d);
+  fs::create_directories(d);
+  return d;
+}
+
+// Records what the window asked; answers from the test.
+struct FakeUser {
+  QString file;          // path to return from a file dialog
+  bool answer = false;   // answer to a yes/no question
+  QStringList questions, errors;
+  int file_dialogs = 0;
+  qtui::PreviewHooks Hooks() {
+    qtui::PreviewHooks h;
+    h.choose_file = [this](qtui::PreviewHooks::FileKind, const QString&) {
+      ++file_dialogs;
+      return file;
+    };
+    h.confirm = [this](const QString& q) {
+      questions << q;
+      return answer;
+    };
+    h.show_error = [this](const QString& m) { errors << m; };
+    return h;
+  }
+};
+
+struct PreviewFixture : ::testing::Test {
+  std::unique_ptr<qtui::PreviewWindow> Open(int pages, bool ask = true) {
+    auto w = std::make_unique<qtui::PreviewWindow>(qttest::SampleReport(pages),
+                                                   qtui::PreviewConfig{ask, 1.0});
+    w->SetHooks(user.Hooks());
+    w->resize(1000, 800);
+    w->show();
+    QApplication::processEvents();
+    return w;
+  }
+  qtui::PagesView* View(qtui::PreviewWindow& w) { return w.findChild<qtui::PagesView*>(); }
+  FakeUser user;
+};
+
+TEST_F(PreviewFixture, OpensAtFullSizeOnTheFirstPage) {
+  auto w = Open(5);
+  EXPECT_DOUBLE_EQ(w->Zoom(), 1.0);
+  EXPECT_EQ(w->PageCount(), 5);
+  EXPECT_EQ(w->CurrentPage(), 0);
+  EXPECT_EQ(w->windowTitle(), QString("科目发生额及余额表"));
+  // 100 %: an A4 page is as wide on screen as on paper at the screen's resolution.
+  EXPECT_NEAR(View(*w)->PxPerMm(), View(*w)->logicalDpiX() / 25.4, 1e-9);
+}
+
+TEST_F(PreviewFixture, NavigatorMovesAndClamps) {
+  auto w = Open(6);
+  struct Step {
+    int go_to;
+    int expect;
+  };
+  const Step steps[] = {{3, 3}, {5, 5}, {9, 5}, {0, 0}, {-4, 0}, {2, 2}};
+  for (const Step& s : steps) {
+    w->GoToPage(s.go_to);
+    QApplication::processEvents();
+    EXPECT_EQ(w->CurrentPage(), s.expect) << "go to " << s.go_to;
+  }
+}
+
+TEST_F(PreviewFixture, ZoomStepsAndLimits) {
+  auto w = Open(2);
+  w->ZoomIn();
+  EXPECT_DOUBLE_EQ(w->Zoom(), 1.25);
+  w->ZoomOut();
+  w->ZoomOut();
+  EXPECT_DOUBLE_EQ(w->Zoom(), 0.75);
+  w->SetZoom(100);
+  EXPECT_DOUBLE_EQ(w->Zoom(), 8.0);
+  w->ZoomIn();
+  EXPECT_DOUBLE_EQ(w->Zoom(), 8.0);
+  w->SetZoom(0);
+  EXPECT_DOUBLE_EQ(w->Zoom(), 0.1);
+  // Zooming keeps the page on screen.
+  w->SetZoom(1.0);
+  w->GoToPage(1);
+  w->SetZoom(2.0);
+  EXPECT_EQ(w->CurrentPage(), 1);
+}
+
+TEST_F(PreviewFixture, PaintsOnlyThePagesOnScreen) {
+  auto w = Open(200);
+  auto* view = View(*w);
+  w->GoToPage(120);
+  view->viewport()->repaint();
+  const auto& painted = view->LastPaintedPages();
+  ASSERT_FALSE(painted.empty());
+  EXPECT_LE(painted.size(), 3u);
+  EXPECT_NE(std::find(painted.begin(), painted.end(), 120), painted.end());
+  for (int p : painted) EXPECT_NEAR(p, 120, 1);
+}
+
+TEST_F(PreviewFixture, OutlineFollowsLevelsAndGoesToItsPage) {
+  auto w = Open(3);
+  QTreeWidget* tree = w->OutlineTree();
+  ASSERT_EQ(tree->topLevelItemCount(), 3);
+  EXPECT_EQ(tree->topLevelItem(2)->text(0), QString("第3页"));
+  ASSERT_EQ(tree->topLevelItem(2)->childCount(), 1);
+  EXPECT_EQ(tree->topLevelItem(2)->child(0)->text(0), QString("1001-库存现金"));
+  emit tree->itemClicked(tree->topLevelItem(2), 0);
+  EXPECT_EQ(w->CurrentPage(), 2);
+  emit tree->itemClicked(tree->topLevelItem(0)->child(0), 0);
+  EXPECT_EQ(w->CurrentPage(), 0);
+}
+
+TEST_F(PreviewFixture, FindGoesFromMatchToMatchAcrossPages) {
+  auto w = Open(3);
+  // "库存现金" is on every page once; the amounts differ by page.
+  for (int page = 0; page < 3; ++page) {
+    ASSERT_TRUE(w->FindNext("库存现金")) << page;
+    EXPECT_EQ(w->MatchPage(), page);
+    EXPECT_EQ(w->CurrentPage(), page);
+  }
+  EXPECT_FALSE(w->FindNext("库存现金"));
+  EXPECT_EQ(w->MatchPage(), -1);
+  // A new search starts on the page on screen; case is ignored.
+  w->GoToPage(1);
+  ASSERT_TRUE(w->FindNext("页3金额"));
+  EXPECT_EQ(w->MatchPage(), 2);
+  EXPECT_FALSE(w->FindNext("no such text"));
+  EXPECT_FALSE(w->FindNext(""));
+}
+
+TEST_F(PreviewFixture, SaveAndOpenRoundTrip) {
+  auto dir = TestDir("save_open");
+  auto w = Open(4);
+  QString err;
+  const QString path = QString::fromStdString((dir / "r.nrp").string());
+  ASSERT_TRUE(w->SaveTo(path, &err)) << err.toStdString();
+
+  auto other = Open(1);
+  ASSERT_TRUE(other->OpenFrom(path, &err)) << err.toStdString();
+  EXPECT_EQ(other->PageCount(), 4);
+  EXPECT_EQ(other->OutlineTree()->topLevelItemCount(), 4);
+  EXPECT_EQ(qtui::EncodeReport(other->Report()), qtui::EncodeReport(w->Report()));
+}
+
+TEST_F(PreviewFixture, DamagedFileIsRefusedAndTheReportStays) {
+  auto dir = TestDir("damaged");
+  const auto path = dir / "bad.nrp";
+  {
+    std::string bytes = qtui::EncodeReport(qttest::SampleReport(2));
+    bytes[bytes.size() / 2] ^= 0x55;
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  auto w = Open(3);
+  // Through the toolbar's action path: the file dialog answers, the error is shown.
+  user.file = QString::fromStdString(path.string());
+  w->Open();
+  ASSERT_EQ(user.errors.size(), 1);
+  EXPECT_FALSE(user.errors[0].isEmpty());
+  EXPECT_EQ(w->PageCount(), 3);
+  // A file that is not ours at all.
+  std::ofstream(dir / "plain.nrp") << "hello";
+  user.file = QString::fromStdString((dir / "plain.nrp").string());
+  w->Open();
+  EXPECT_EQ(user.errors.size(), 2);
+  EXPECT_EQ(w->PageCount(), 3);
+  // Cancelling the file dialog does nothing.
+  user.file.clear();
+  w->Open();
+  EXPECT_EQ(user.errors.size(), 2);
+}
+
+std::string Pdftotext(const fs::path& pdf) {
+  QProcess p;
+  p.start("pdftotext", {"-layout", QString::fromStdString(pdf.string()), "-"});
+  if (!p.waitForFinished(30000) || p.exitCode() != 0) return "<pdftotext failed>";
+  return p.readAllStandardOutput().toStdString();
+}
+
+int PdfPages(const fs::path& pdf) {
+  QProcess p;
+  p.start("pdfinfo", {QString::fromStdString(pdf.string())});
+  if (!p.waitForFinished(30000) || p.exitCode() != 0) return -1;
+  for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split('\n'))
+    if (line.startsWith("Pages:")) return line.mid(6).trimmed().toInt();
+  return -1;
+}
+
+TEST_F(PreviewFixture, PdfExportIsTheRenderedDocument) {
+  auto dir = TestDir("pdf");
+  auto w = Open(3);
+  user.file = QString::fromStdString((dir / "preview.pdf").string());
+  w->ExportPdf();
+  ASSERT_TRUE(user.errors.isEmpty()) << user.errors.join("; ").toStdString();
+  render::ExportPdf(w->Report(), (dir / "direct.pdf").string());
+  EXPECT_EQ(PdfPages(dir / "preview.pdf"), 3);
+  EXPECT_EQ(PdfPages(dir / "preview.pdf"), PdfPages(dir / "direct.pdf"));
+  const std::string text = Pdftotext(dir / "preview.pdf");
+  EXPECT_EQ(text, Pdftotext(dir / "direct.pdf"));
+  EXPECT_NE(text.find("页3金额1236.50"), std::string::npos) << text;
+}
+
+// The plain editions ask before replacing a file; _N and _J replace it silently.
+TEST_F(PreviewFixture, OverwriteRuleOfTheEditions) {
+  auto dir = TestDir("overwrite");
+  const auto path = dir / "out.pdf";
+  struct Case {
+    const char* what;
+    bool ask;
+    bool answer;
+    int questions;
+    bool replaced;
+  };
+  const Case cases[] = {
+      {"plain, user says no", true, false, 1, false},
+      {"plain, user says yes", true, true, 1, true},
+      {"_N/_J edition", false, false, 0, true},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(path) << "old";
+    FakeUser u;
+    u.answer = c.answer;
+    u.file = QString::fromStdString(path.string());
+    qtui::PreviewWindow w(qttest::SampleReport(1), qtui::PreviewConfig{c.ask, 1.0});
+    w.SetHooks(u.Hooks());
+    w.ExportPdf();
+    EXPECT_EQ(u.questions.size(), c.questions) << c.what;
+    EXPECT_TRUE(u.errors.isEmpty()) << c.what << ": " << u.errors.join("; ").toStdString();
+    EXPECT_EQ(fs::file_size(path) != 3, c.replaced) << c.what;
+  }
+  // A new file is written without a question even in the plain editions.
+  FakeUser u;
+  u.file = QString::fromStdString((dir / "new.xlsx").string());
+  qtui::PreviewWindow w(qttest::SampleReport(1), qtui::PreviewConfig{true, 1.0});
+  w.SetHooks(u.Hooks());
+  w.ExportXlsx();
+  EXPECT_TRUE(u.questions.isEmpty());
+  EXPECT_TRUE(u.errors.isEmpty()) << u.errors.join("; ").toStdString();
+  EXPECT_TRUE(fs::exists(dir / "new.xlsx"));
+}
+
+TEST_F(PreviewFixture, FailedExportIsShown) {
+  auto dir = TestDir("failed");
+  auto w = Open(1);
+  user.file = QString::fromStdString((dir / "no_such_dir" / "x.pdf").string());
+  w->ExportPdf();
+  EXPECT_EQ(user.errors.size(), 1);
+  EXPECT_FALSE(fs::exists(dir / "no_such_dir" / "x.pdf"));
+}
+
+}  // namespace
