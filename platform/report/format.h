@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/report/value.h"
+#include "platform/runtime/api.h"
 
 namespace report {
 
@@ -14,12 +15,12 @@ namespace report {
 //   ""                 the value's plain text (a number in its shortest form)
 // With hide_zeros, a number that rounds to 0.00 prints as "". Values that do not fit the
 // format (a text under a numeric format) print as their plain text.
-std::string FormatValue(const Value& v, std::string_view display_format, bool hide_zeros);
+NRV_API std::string FormatValue(const Value& v, std::string_view display_format, bool hide_zeros);
 
 // True when the format is a date format rather than a numeric one.
-bool IsDateFormat(std::string_view display_format);
+NRV_API bool IsDateFormat(std::string_view display_format);
 
 // Today's date from the runtime clock, as the engine prints [Date] ("yyyy-mm-dd").
-Value Today();
+NRV_API Value Today();
 
 }  // namespace report

@@ -4,10 +4,11 @@
 #include <memory>
 #include <string>
 #include "platform/report/prepared.h"
+#include "platform/runtime/api.h"
 
 namespace report {
 
-class TextMeasurer {
+class NRV_API TextMeasurer {
  public:
   virtual ~TextMeasurer() = default;
   // Width of one line of text (no line breaks) in millimetres.
@@ -18,7 +19,7 @@ class TextMeasurer {
 
 // The measurer the engine uses. Until one is installed, a fixed-pitch approximation
 // serves (a CJK character one em wide, other characters half an em).
-const TextMeasurer& GetTextMeasurer();
-void SetTextMeasurer(std::shared_ptr<const TextMeasurer> m);
+NRV_API const TextMeasurer& GetTextMeasurer();
+NRV_API void SetTextMeasurer(std::shared_ptr<const TextMeasurer> m);
 
 }  // namespace report

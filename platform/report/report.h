@@ -43,19 +43,25 @@
 
 #include "platform/report/prepared.h"
 #include "platform/report/value.h"
+#include "platform/runtime/api.h"
+#include "platform/runtime/exceptions.h"
 
 namespace data {
 class DataSet;
 class ReportDataset;
 }  // namespace data
+namespace rt {
+struct PreviewOptions;
+}  // namespace rt
 
 namespace report {
 
 // A fault in a template or its use: an unknown field, dataset, memo, band, variable or
 // handler, an expression that does not parse. Raised by PrepareReport, never swallowed.
-class ReportError : public std::runtime_error {
+class NRV_API ReportError : public rt::Exception {
  public:
-  using std::runtime_error::runtime_error;
+  explicit ReportError(const std::string& message);
+  ~ReportError() override;
 };
 
 // Template lengths are millimetres. Helpers for layouts given in other units.
@@ -72,21 +78,22 @@ inline Font FontPt(std::string family, double pt, bool bold = false) {
 // Rows that a band iterates and that expressions read. The engine moves a source only
 // when a band iterates it (First/Next); group breaks are found with RowCount/GetAt,
 // which never move the cursor.
-class RowSource {
+class NRV_API RowSource {
  public:
-  virtual ~RowSource() = default;
+  virtual ~RowSource();
   virtual void First() = 0;
   virtual void Next() = 0;  // past the last row: Eof() is true, the last row stays current
   virtual bool Eof() const = 0;
   virtual int RecNo() const = 0;    // 1-based; 0 when there is no row
   virtual int RowCount() const = 0;
   virtual bool HasField(std::string_view field) const = 0;  // case-insensitive
+  virtual bool IsOpen() const { return true; }              // a closed dataset cannot be read
   virtual Value Get(std::string_view field) const = 0;      // current row; NULL when there is none
   virtual Value GetAt(int row, std::string_view field) const = 0;  // 0-based row, cursor unmoved
 };
 
 // A RowSource over a data-layer dataset (the dataset is not owned and never closed).
-std::shared_ptr<RowSource> MakeRowSource(data::DataSet& ds);
+NRV_API std::shared_ptr<RowSource> MakeRowSource(data::DataSet& ds);
 
 struct Box {
   double left = 0, top = 0, width = 0, height = 0;
@@ -123,14 +130,14 @@ enum Sides : unsigned {
 };
 inline Sides operator|(Sides a, Sides b) { return static_cast<Sides>(unsigned(a) | unsigned(b)); }
 
-class Memo {
+class NRV_API Memo {
  public:
   Memo(std::string name, Box box) : name(std::move(name)), box(box) {}
 
   // Builder setters (chainable).
   Memo& Text(std::string t) { text = std::move(t); return *this; }
   Memo& Font(const report::Font& f) { font = f; font_set = true; return *this; }
-  Memo& Bold(bool b = true) { font.bold = b; font_set = true; return *this; }
+  Memo& Bold(bool b = true) { bold_override = b ? 1 : 0; return *this; }
   Memo& HAlign(report::HAlign a) { halign = a; return *this; }
   Memo& VAlign(report::VAlign a) { valign = a; return *this; }
   Memo& Align(ObjectAlign a) { align = a; return *this; }
@@ -161,6 +168,7 @@ class Memo {
   std::string text;
   report::Font font;
   bool font_set = false;  // false: the page's default font
+  int bold_override = -1; // 1 / 0: bold / regular whatever the font says; -1: as the font
   report::HAlign halign = report::HAlign::Left;
   report::VAlign valign = report::VAlign::Top;
   ObjectAlign align = ObjectAlign::None;
@@ -176,7 +184,7 @@ class Memo {
 };
 
 // A straight line; box.width/height are its extent (height 0: horizontal).
-class Line {
+class NRV_API Line {
  public:
   Line(std::string name, Box box) : name(std::move(name)), box(box) {}
   Line& Width(double points) { line_width = points; return *this; }
@@ -191,7 +199,7 @@ class Line {
   bool visible = true;
 };
 
-class Band {
+class NRV_API Band {
  public:
   Band(BandKind kind, std::string name, double height_mm)
       : kind(kind), name(std::move(name)), height(height_mm) {}
@@ -231,7 +239,7 @@ class Band {
   std::deque<report::Line> lines;
 };
 
-class Page {
+class NRV_API Page {
  public:
   explicit Page(std::string name) : name(std::move(name)) {}
 
@@ -261,7 +269,7 @@ class Script;
 using HandlerFn = std::function<void(Script&)>;
 using FunctionFn = std::function<Value(const std::vector<Value>& args)>;
 
-class Report {
+class NRV_API Report {
  public:
   explicit Report(std::string name = "frxReport1");
   ~Report();
@@ -292,6 +300,7 @@ class Report {
   PreparedReport PrepareReport();
   // Prepare, then hand the pages to the application's preview (rt::App().ShowReport).
   void ShowReport();
+  void ShowReport(const rt::PreviewOptions& options);
   // Removes pages, bands, datasets, variables and handlers.
   void Clear();
 
@@ -316,7 +325,7 @@ class Report {
 };
 
 // What an event procedure works with while the report is being prepared.
-class Script {
+class NRV_API Script {
  public:
   // The live memo or band of the template being prepared: texts and visibility set
   // here hold for the rest of the pass. Unknown names throw ReportError.

@@ -4,9 +4,11 @@
 #include <string>
 #include <variant>
 
+#include "platform/runtime/api.h"
+
 namespace report {
 
-class Value {
+class NRV_API Value {
  public:
   enum class Type { Null, Number, Text, Date, Bool };
 
@@ -48,6 +50,6 @@ class Value {
 };
 
 // Shortest decimal text of a number that reads back as the same double ("0.1", "12", "-3.5").
-std::string NumberToText(double d);
+NRV_API std::string NumberToText(double d);
 
 }  // namespace report

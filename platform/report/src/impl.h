@@ -26,6 +26,9 @@ struct FunctionEntry {
   FunctionFn fn;
 };
 
+// The dataset a report dataset points at now (nullptr when none).
+data::DataSet* ResolveView(data::ReportDataset& view);
+
 struct Report::Impl {
   std::vector<std::pair<std::string, Value>> variables;  // declaration order
   std::map<std::string, HandlerFn> handlers;             // exact names, as procedures are named
