@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -176,7 +177,7 @@ double RoundDecimal(double v, int places, bool truncate) {
   long point = static_cast<long>(ip.size());
   long keep = point + places;  // digits kept
   if (keep < 0) return 0.0;
-  if (keep >= static_cast<long>(digits.size())) return v;
+  if (keep >= static_cast<long>(digits.size())) return std::strtod(Decimal15(v).c_str(), nullptr);
   bool up = !truncate && digits[keep] >= '5';
   std::string kept = digits.substr(0, keep);
   if (kept.empty()) kept = "0";
@@ -1205,8 +1206,17 @@ bool SumAdd(sqlite3_context* ctx, SumState* st, sqlite3_value* v, int sign) {
   }
 }
 
+// SQLite's aggregate memory is only 8-byte aligned; the state needs 16.
+SumState* SumContext(sqlite3_context* ctx, bool create) {
+  void* raw = sqlite3_aggregate_context(ctx, create ? static_cast<int>(sizeof(SumState) + alignof(SumState)) : 0);
+  if (!raw) return nullptr;
+  auto p = reinterpret_cast<std::uintptr_t>(raw);
+  p = (p + alignof(SumState) - 1) & ~(static_cast<std::uintptr_t>(alignof(SumState)) - 1);
+  return reinterpret_cast<SumState*>(p);  // zero-filled by SQLite: a valid empty state
+}
+
 void SumStep(sqlite3_context* ctx, int, sqlite3_value** a) {
-  auto* st = static_cast<SumState*>(sqlite3_aggregate_context(ctx, sizeof(SumState)));
+  auto* st = SumContext(ctx, true);
   if (!st) {
     sqlite3_result_error_nomem(ctx);
     return;
@@ -1215,7 +1225,7 @@ void SumStep(sqlite3_context* ctx, int, sqlite3_value** a) {
 }
 
 void SumInverse(sqlite3_context* ctx, int, sqlite3_value** a) {
-  auto* st = static_cast<SumState*>(sqlite3_aggregate_context(ctx, sizeof(SumState)));
+  auto* st = SumContext(ctx, true);
   if (!st) {
     sqlite3_result_error_nomem(ctx);
     return;
@@ -1240,13 +1250,9 @@ void SumResult(sqlite3_context* ctx, const SumState* st) {
   sqlite3_result_double(ctx, d == 0 ? 0.0 : d);
 }
 
-void SumFinal(sqlite3_context* ctx) {
-  SumResult(ctx, static_cast<SumState*>(sqlite3_aggregate_context(ctx, 0)));
-}
+void SumFinal(sqlite3_context* ctx) { SumResult(ctx, SumContext(ctx, false)); }
 
-void SumValue(sqlite3_context* ctx) {
-  SumResult(ctx, static_cast<SumState*>(sqlite3_aggregate_context(ctx, 0)));
-}
+void SumValue(sqlite3_context* ctx) { SumResult(ctx, SumContext(ctx, false)); }
 
 // ---------------------------------------------------------------- registration
 

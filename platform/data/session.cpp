@@ -103,6 +103,8 @@ void Session::Connect() {
   };
   // Oracle compares LIKE patterns case-sensitively; no statement may change data.
   exec("PRAGMA case_sensitive_like = ON");
+  // Oracle's one-row table, for SELECT ... FROM DUAL (a ledger's own DUAL reads the same).
+  exec("CREATE TEMP VIEW DUAL AS SELECT 'X' AS DUMMY");
   exec("PRAGMA query_only = ON");
 
   // A ledger has the set-of-books table; this read also meets a writer's lock.
