@@ -296,7 +296,10 @@ class NRV_API Report {
   // Checks every name the template uses (handlers, bands, memos, datasets, fields,
   // variables, functions, expression syntax); throws ReportError listing the faults.
   void Validate();
-  // Prepares the pages: script state starts fresh; with TwoPass the first pass counts pages.
+  // Prepares the pages. Script variables and memo texts start from the template at every
+  // preparation and every pass; with TwoPass the handlers run in both passes (the first
+  // only counts pages), so a handler keeps its running state in script variables.
+  // [TotalPages#] and [TotalPages] print the right count in one pass as in two.
   PreparedReport PrepareReport();
   // Prepare, then hand the pages to the application's preview (rt::App().ShowReport).
   void ShowReport();

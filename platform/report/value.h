@@ -32,7 +32,7 @@ class NRV_API Value {
   bool IsBool() const { return type() == Type::Bool; }
 
   // Conversions as the scripts use them: NULL is 0 or ''; a text that is not a number
-  // reads as 0 in AsFloat; a number prints in its shortest decimal form ("1", "2.5").
+  // reads as 0 in AsFloat; a number prints with up to 15 significant digits ("1", "2.5").
   double AsFloat() const;
   long long AsInteger() const;  // truncated toward zero
   bool AsBool() const;
@@ -49,7 +49,7 @@ class NRV_API Value {
   std::variant<std::monostate, double, std::string, DateBox, bool> v_;
 };
 
-// Shortest decimal text of a number that reads back as the same double ("0.1", "12", "-3.5").
+// Text of a number with up to 15 significant digits ("0.3" for 0.1 + 0.2, "12", "-3.5").
 NRV_API std::string NumberToText(double d);
 
 }  // namespace report

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/data/memtable.h"
+#include "platform/data/report_dataset.h"
 #include "platform/report/report.h"
 #include "platform/runtime/sysutils.h"
 #include "tests/report/fixtures.h"
@@ -526,6 +527,38 @@ TEST(ValidationTest, NamesThatDoNotExistAreErrors) {
     c.build(rep, page);
     EXPECT_THROW(rep.PrepareReport(), report::ReportError);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DatasetTest, ReportDatasetIsLookedUpAtEveryPreparation) {
+  data::MemTable posted("AcctBooks", Strings{"V"}, {{data::Value(1)}});
+  data::MemTable unposted("AcctBooksU", Strings{"V"}, {{data::Value(2)}, {data::Value(3)}});
+  data::ReportDataset view("AcctBooks", &posted);
+  report::Report rep;
+  rep.AddDataset(view);
+  rep.AddPage().AddBand(BandKind::MasterData, "MD", 5).Dataset("AcctBooks")
+      .AddMemo("Row", {0, 0, 20, 5}).Text("[AcctBooks.\"V\"]");
+  EXPECT_EQ(Texts(rep.PrepareReport(), "Row"), (Strings{"1"}));
+  view.SetDataSet(&unposted);
+  EXPECT_EQ(Texts(rep.PrepareReport(), "Row"), (Strings{"2", "3"}));
+  view.SetDataSet(nullptr);
+  EXPECT_THROW(rep.PrepareReport(), report::ReportError);
+}
+
+TEST(DatasetTest, DatesAndNumbersAsTheyPrint) {
+  data::MemTable t("Voucher", std::vector<data::ColumnInfo>{{"ADATE", data::FieldType::Date}, {"X", data::FieldType::Float}},
+                   {{data::Value("2024-01-31 00:00:00"), data::Value(0.1 + 0.2)}});
+  report::Report rep;
+  rep.AddDataset("Voucher", t);
+  auto& b = rep.AddPage().AddBand(BandKind::MasterData, "MD", 5).Dataset("Voucher");
+  b.AddMemo("VDateM", {0, 0, 30, 5}).Text("[Voucher.\"ADATE\"]").Format("yyyy年mm月dd日");
+  b.AddMemo("Plain", {30, 0, 30, 5}).Text("[Voucher.\"X\"]");
+  auto out = rep.PrepareReport();
+  EXPECT_EQ(Texts(out, "VDateM"), (Strings{"2024年01月31日"}));
+  EXPECT_EQ(Texts(out, "Plain"), (Strings{"0.3"}));
 }
 
 }  // namespace

@@ -44,21 +44,12 @@ std::string NumberToText(double d) {
   if (std::isnan(d)) return "NAN";
   if (std::isinf(d)) return d > 0 ? "INF" : "-INF";
   if (d == 0) return "0";
+  // Fifteen significant digits, as the old platform printed floating-point values, so
+  // binary residues (0.1 + 0.2) do not show.
   char buf[64];
-  auto r = std::to_chars(buf, buf + sizeof buf, d);
-  std::string s(buf, r.ptr);
-  // to_chars may choose exponent notation; print plain decimals for ordinary magnitudes.
-  if (s.find('e') != std::string::npos && std::fabs(d) < 1e15 && std::fabs(d) >= 1e-6) {
-    for (int prec = 1; prec <= 17; ++prec) {
-      std::snprintf(buf, sizeof buf, "%.*f", prec, d);
-      if (std::strtod(buf, nullptr) == d) break;
-    }
-    s = buf;
-    if (s.find('.') != std::string::npos) {
-      while (!s.empty() && s.back() == '0') s.pop_back();
-      if (!s.empty() && s.back() == '.') s.pop_back();
-    }
-  }
+  std::snprintf(buf, sizeof buf, "%.15g", d);
+  std::string s(buf);
+  if (s == "-0") s = "0";
   return s;
 }
 
