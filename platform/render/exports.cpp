@@ -100,7 +100,7 @@ std::vector<std::string> ExportPng(const report::PreparedReport& rep,
     detail::LayoutFor(page);  // checks the size
     std::string name = path_prefix + "-p" + std::to_string(i + 1) + ".png";
     auto file = std::make_unique<detail::PendingFile>(name);
-    double w = std::ceil(page.width_mm * px_per_mm), h = std::ceil(page.height_mm * px_per_mm);
+    double w = std::ceil(page.width_mm * px_per_mm - 1e-6), h = std::ceil(page.height_mm * px_per_mm - 1e-6);
     if (w * h > 400e6) detail::Fail("导出失败：图像过大：" + name);
     QImage img(static_cast<int>(w), static_cast<int>(h), QImage::Format_RGB32);
     if (img.isNull()) detail::Fail("导出失败：内存不足：" + name);

@@ -45,8 +45,11 @@ class QPainter;
 
 namespace render::detail {
 
-// The page layout of a prepared page: its paper size (custom sizes too), orientation,
-// no margins (positions are from the paper's top-left corner).
+// Throws when a page's size or an object's position is not a usable number.
+void CheckPage(const report::PreparedPage& page);
+
+// The page layout of a prepared page (checked with CheckPage): its paper size (custom
+// sizes too), orientation, no margins (positions are from the paper's top-left corner).
 QPageLayout LayoutFor(const report::PreparedPage& page);
 
 // Paints pages [first, last] onto a paged device whose painter is active and whose

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <map>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -93,6 +94,22 @@ class FontCache {
   struct Entry {
     QFont font;
     QFontMetricsF metrics;
+    mutable std::unordered_map<char16_t, double> advances;
+    // Width of one line: the sum of cached character advances (kerning is off, so it
+    // matches the shaped width for the scripts the reports print); the full shaper for
+    // surrogate pairs and other complex text.
+    double Width(const QString& line) const {
+      double w = 0;
+      for (QChar ch : line) {
+        char16_t u = ch.unicode();
+        if (ch.isSurrogate() || (u >= 0x0300 && u < 0x0370) || (u >= 0x0590 && u < 0x2000))
+          return metrics.horizontalAdvance(line);
+        auto it = advances.find(u);
+        if (it == advances.end()) it = advances.emplace(u, metrics.horizontalAdvance(ch)).first;
+        w += it->second;
+      }
+      return w;
+    }
   };
   const Entry& Get(const report::Font& f) {
     auto key = std::make_tuple(f.family, f.height_px, f.bold, f.italic, f.underline);
@@ -103,7 +120,7 @@ class FontCache {
     double logical_px = f.height_px * kMmPerPx96 * px_per_mm_;
     qf.setPointSizeF(std::max(0.01, logical_px * 72.0 / dpi_));
     QFontMetricsF fm = device_ != nullptr ? QFontMetricsF(qf, device_) : QFontMetricsF(qf);
-    return map_.emplace(key, Entry{qf, fm}).first->second;
+    return map_.emplace(key, Entry{qf, fm, {}}).first->second;
   }
 
  private:
@@ -141,7 +158,7 @@ void PaintText(QPainter& p, FontCache& fonts, const PreparedObject& o, double s,
   // would reach past the box.
   bool wrap = false, clip = false;
   bool multi = text.contains(QChar('\n'));
-  if (!multi && fm.horizontalAdvance(text) <= inner.width() + 0.01 * s) {
+  if (!multi && fe.Width(text) <= inner.width() + 0.01 * s) {
     clip = fm.height() > box.height() + 0.01 * s;
   } else if (o.word_wrap || multi) {
     wrap = o.word_wrap;
@@ -241,10 +258,19 @@ void PaintPage(QPainter& p, const PreparedPage& page, double s) {
 
 namespace detail {
 
-QPageLayout LayoutFor(const PreparedPage& page) {
+void CheckPage(const PreparedPage& page) {
   double w = page.width_mm, h = page.height_mm;
   if (!(w > 0) || !(h > 0) || !std::isfinite(w) || !std::isfinite(h) || w > 5000 || h > 5000)
     Fail("导出失败：页面尺寸无效（" + std::to_string(w) + " x " + std::to_string(h) + " mm）");
+  for (const PreparedObject& o : page.objects)
+    if (!std::isfinite(o.x) || !std::isfinite(o.y) || !std::isfinite(o.w) || !std::isfinite(o.h) ||
+        std::abs(o.x) > 1e5 || std::abs(o.y) > 1e5 || std::abs(o.w) > 1e5 || std::abs(o.h) > 1e5)
+      Fail("导出失败：对象位置无效：" + o.band_name + "/" + o.memo_name);
+}
+
+QPageLayout LayoutFor(const PreparedPage& page) {
+  CheckPage(page);
+  double w = page.width_mm, h = page.height_mm;
   // The page gives its size as printed; QPageSize wants it before rotation.
   QSizeF unrotated = page.landscape ? QSizeF(h, w) : QSizeF(w, h);
   QPageSize size(unrotated, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);

@@ -204,6 +204,7 @@ class XlsxWriter {
     props.title = title.data();
     workbook_set_properties(wb_, &props);
 
+    for (const PreparedPage& page : rep_.pages) detail::CheckPage(page);
     std::vector<double> xs;
     for (const PreparedPage& page : rep_.pages)
       for (const PreparedObject& o : page.objects)

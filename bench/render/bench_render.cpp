@@ -1,0 +1,197 @@
+// Renders a ledger of 40,000 rows of ten framed cells (about 1,000 A4 landscape pages)
+// to PDF and to Excel, and paints pages to images as the preview does. Prints rows per
+// second and peak memory; the PDF variants (texts only, frames only) show where the
+// time goes.
+//
+//   bench_render [rows] [what...]   what: pdf, pdf-text, pdf-frames, xlsx, png, all (default)
+#include <sys/resource.h>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+#include <QImage>
+#include <QPainter>
+
+#include "platform/render/export.h"
+#include "platform/render/paint.h"
+
+namespace {
+
+using report::PreparedObject;
+using report::PreparedPage;
+using report::PreparedReport;
+
+PreparedObject Cell(const char* band, const char* name, double x, double y, double w, double h, std::string text,
+                    bool frame) {
+  PreparedObject o;
+  o.band_name = band;
+  o.memo_name = name;
+  o.x = x;
+  o.y = y;
+  o.w = w;
+  o.h = h;
+  o.text = std::move(text);
+  o.valign = report::VAlign::Center;
+  o.word_wrap = false;
+  if (frame) {
+    o.frame.left = o.frame.top = o.frame.right = o.frame.bottom = true;
+  }
+  return o;
+}
+
+std::string Money(double v) {
+  char buf[64];
+  long long cents = static_cast<long long>(v * 100 + 0.5);
+  long long units = cents / 100;
+  std::string digits = std::to_string(units), grouped;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
+    grouped += digits[i];
+  }
+  std::snprintf(buf, sizeof buf, "%s.%02lld", grouped.c_str(), cents % 100);
+  return buf;
+}
+
+// A three-column ledger layout: title, account line, ten headings, rows of 4 mm.
+PreparedReport Ledger(int rows, bool texts, bool frames) {
+  const double L = 30, T = 10, row_h = 4, body_top = T + 25, body_bottom = 210 - 10 - 13;
+  const double widths[10] = {7, 7, 22, 22, 78, 22, 29, 29, 12, 29};
+  const char* heads[10] = {"月", "日", "凭证编号", "经办人", "摘     要", "课题编号", "借方金额", "贷方金额", "借/贷", "余额"};
+  const int per_page = static_cast<int>((body_bottom - body_top) / row_h);
+  PreparedReport rep;
+  rep.title = "科目三栏式明细账";
+  int done = 0;
+  while (done < rows) {
+    PreparedPage p;
+    p.width_mm = 297;
+    p.height_mm = 210;
+    p.landscape = true;
+    auto title = Cell("PageHeader1", "TitleM", L + 86.5, T, 84, 7, texts ? "科目三栏式明细账" : "", false);
+    title.font.family = "黑体";
+    title.font.height_px = 20;
+    title.halign = report::HAlign::Center;
+    p.objects.push_back(title);
+    p.objects.push_back(Cell("PageHeader1", "AcctM", L, T + 9, 257, 5, texts ? "科目名称：(1001) 库存现金" : "", false));
+    double x = L;
+    for (int c = 0; c < 10; ++c) {
+      auto h = Cell("PageHeader1", "Head", x, T + 15, widths[c], 10, texts ? heads[c] : "", frames);
+      h.font.bold = true;
+      h.halign = report::HAlign::Center;
+      p.objects.push_back(h);
+      x += widths[c];
+    }
+    double y = body_top;
+    for (int r = 0; r < per_page && done < rows; ++r, ++done, y += row_h) {
+      x = L;
+      double dr = (done % 97) * 1234.56 + 0.01 * done;
+      std::string cells[10] = {"03", std::to_string(1 + done % 28), "记-" + std::to_string(1000 + done % 9000), "张三",
+                               "报销差旅费 第" + std::to_string(done) + "笔", "2024ZX" + std::to_string(done % 50),
+                               Money(dr), done % 3 == 0 ? Money(dr / 3) : "", "借", Money(dr * 7)};
+      for (int c = 0; c < 10; ++c) {
+        auto o = Cell("MasterData1", "Memo", x, y, widths[c], row_h, texts ? cells[c] : "", frames);
+        if (c >= 6 && c != 8) {
+          o.halign = report::HAlign::Right;
+          o.display_format = "%2.2n";
+          if (!cells[c].empty()) o.number = c == 6 ? dr : c == 7 ? dr / 3 : dr * 7;
+        }
+        p.objects.push_back(std::move(o));
+        x += widths[c];
+      }
+    }
+    PreparedObject line;
+    line.kind = PreparedObject::Kind::Line;
+    line.x = L;
+    line.y = y;
+    line.w = 257;
+    line.line_width = 2;
+    p.objects.push_back(line);
+    p.objects.push_back(Cell("ColumnFooter1", "OrgM", L, y + 1, 138, 5, texts ? "单位：Norvale研究所" : "", false));
+    p.objects.push_back(Cell("PageFooter1", "PageNoM", L + 82.5, 190, 92, 5,
+                             texts ? std::to_string(rep.pages.size() + 1) + "/?" : "", false));
+    rep.pages.push_back(std::move(p));
+  }
+  return rep;
+}
+
+double PeakMb() {
+  rusage ru{};
+  getrusage(RUSAGE_SELF, &ru);
+  return ru.ru_maxrss / 1024.0;
+}
+
+template <class F>
+double Seconds(F&& f) {
+  auto t0 = std::chrono::steady_clock::now();
+  f();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void Report(const char* what, int rows, size_t pages, double s, const std::string& file) {
+  std::error_code ec;
+  auto size = file.empty() ? 0 : std::filesystem::file_size(file, ec);
+  std::printf("%-11s rows=%d pages=%zu  %.2f s  %.0f rows/s  file=%.1f MB  peak RSS so far=%.0f MB\n", what, rows,
+              pages, s, rows / s, size / 1e6, PeakMb());
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int rows = argc > 1 ? std::atoi(argv[1]) : 40000;
+  std::vector<std::string> what;
+  for (int i = 2; i < argc; ++i) what.push_back(argv[i]);
+  if (what.empty()) what = {"all"};
+  auto want = [&](const char* w) {
+    for (auto& s : what)
+      if (s == w || s == "all") return true;
+    return false;
+  };
+  render::EnsureGuiApplication();
+  std::string dir = std::filesystem::temp_directory_path() / "nrv-bench-render";
+  std::filesystem::create_directories(dir);
+
+  PreparedReport full;
+  double build = Seconds([&] { full = Ledger(rows, true, true); });
+  std::printf("prepared   rows=%d pages=%zu objects/page=%zu  built in %.2f s  peak RSS=%.0f MB\n", rows,
+              full.pages.size(), full.pages[0].objects.size(), build, PeakMb());
+
+  if (want("pdf")) {
+    std::string f = dir + "/ledger.pdf";
+    Report("pdf", rows, full.pages.size(), Seconds([&] { render::ExportPdf(full, f); }), f);
+  }
+  if (want("pdf-text")) {
+    PreparedReport r = Ledger(rows, true, false);
+    std::string f = dir + "/ledger-text.pdf";
+    Report("pdf-text", rows, r.pages.size(), Seconds([&] { render::ExportPdf(r, f); }), f);
+  }
+  if (want("pdf-frames")) {
+    PreparedReport r = Ledger(rows, false, true);
+    std::string f = dir + "/ledger-frames.pdf";
+    Report("pdf-frames", rows, r.pages.size(), Seconds([&] { render::ExportPdf(r, f); }), f);
+  }
+  if (want("xlsx")) {
+    std::string f = dir + "/ledger.xlsx";
+    Report("xlsx", rows, full.pages.size(), Seconds([&] { render::ExportXlsx(full, f); }), f);
+  }
+  if (want("png")) {
+    // The preview paints one page at a time at screen resolution.
+    int n = std::min<int>(50, static_cast<int>(full.pages.size()));
+    double s = Seconds([&] {
+      const double px_per_mm = 96 / 25.4;
+      QImage img(1123, 794, QImage::Format_RGB32);
+      for (int i = 0; i < n; ++i) {
+        img.fill(Qt::white);
+        QPainter p(&img);
+        render::PaintPage(p, full.pages[static_cast<size_t>(i)], px_per_mm);
+      }
+    });
+    std::printf("paint      %d pages at 96 dpi: %.1f ms a page\n", n, 1000 * s / n);
+  }
+  if (want("text")) {
+    std::string f = dir + "/ledger.txt";
+    Report("text", rows, full.pages.size(), Seconds([&] { render::ExportText(full, f); }), f);
+  }
+  return 0;
+}
