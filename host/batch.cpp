@@ -1,0 +1,149 @@
+#include "host/batch.h"
+
+#include <filesystem>
+#include <ostream>
+
+#include "platform/forms/form.h"
+#include "platform/report/prepared.h"
+#include "platform/runtime/exceptions.h"
+
+#if defined(NRV_HAVE_RENDER) && __has_include("platform/render/export.h")
+#include "platform/render/export.h"
+#define NRV_EXPORTS 1
+#else
+#define NRV_EXPORTS 0
+#endif
+
+namespace host {
+
+BatchFrontend::BatchFrontend(std::vector<Step> steps, OutputOptions output, std::ostream& out,
+                             std::ostream& err)
+    : steps_(std::move(steps)), output_(std::move(output)), out_(out), err_(err) {}
+
+void BatchFrontend::FailWith(int code, const std::string& message) {
+  err_ << "nrvhost: " << message << std::endl;
+  if (fail_code_ == kExitSuccess) fail_code_ = code;
+}
+
+bool BatchFrontend::NextIsAnswer() const {
+  return next_ < steps_.size() && steps_[next_].verb == Step::Verb::Answer;
+}
+
+void BatchFrontend::ShowMessage(const std::string& text) {
+  out_ << text << std::endl;
+  // An explicit "answer:ok" for a plain message is allowed.
+  if (NextIsAnswer() && steps_[next_].value == "ok") ++next_;
+}
+
+rt::MsgResult BatchFrontend::MessageBox(const std::string& text, const std::string&,
+                                        rt::MsgButtons buttons) {
+  out_ << text << std::endl;
+  auto offered = [&](rt::MsgResult r) {
+    switch (buttons) {
+      case rt::MsgButtons::OK: return r == rt::MsgResult::OK;
+      case rt::MsgButtons::OKCancel: return r == rt::MsgResult::OK || r == rt::MsgResult::Cancel;
+      case rt::MsgButtons::YesNo: return r == rt::MsgResult::Yes || r == rt::MsgResult::No;
+      case rt::MsgButtons::YesNoCancel:
+        return r == rt::MsgResult::Yes || r == rt::MsgResult::No || r == rt::MsgResult::Cancel;
+    }
+    return false;
+  };
+  rt::MsgResult cancel = offered(rt::MsgResult::Cancel) ? rt::MsgResult::Cancel
+                         : offered(rt::MsgResult::No)   ? rt::MsgResult::No
+                                                        : rt::MsgResult::OK;
+  if (!Failed() && NextIsAnswer()) {
+    const Step& s = steps_[next_++];
+    rt::MsgResult r = ParseAnswer(s);
+    if (offered(r)) return r;
+    FailWith(kExitStepFailed, "step \"" + s.text + "\": the message box does not offer that answer");
+    return cancel;
+  }
+  if (buttons == rt::MsgButtons::OK) return rt::MsgResult::OK;
+  FailWith(kExitStepFailed, "a message box asks a question and no answer step follows: cancelled");
+  return cancel;
+}
+
+void BatchFrontend::ShowException(const std::exception& e) { out_ << e.what() << std::endl; }
+
+bool BatchFrontend::ApplyNext() {
+  const Step& s = steps_[next_++];
+  try {
+    ApplyStep(s);
+  } catch (const std::exception& e) {
+    FailWith(kExitStepFailed, "step " + std::to_string(next_) + " \"" + s.text + "\": " + e.what());
+    return false;
+  }
+  return true;
+}
+
+int BatchFrontend::RunModal(forms::Form& form) {
+  while (form.Visible() && form.ModalResult() == forms::mrNone && !rt::App().Terminated() && !Failed()) {
+    if (next_ >= steps_.size()) {
+      FailWith(kExitStepFailed, "the dialog " + form.Name() + " waits for input and no steps are left: cancelled");
+      break;
+    }
+    if (!ApplyNext()) break;
+  }
+  if (form.Visible() && form.ModalResult() == forms::mrNone) form.Close();
+  return form.ModalResult();
+}
+
+void BatchFrontend::ShowReport(const report::PreparedReport& prepared, const rt::PreviewOptions& options) {
+  ++reports_;
+  const std::string base =
+      (std::filesystem::path(output_.dir) / (output_.package + "-" + std::to_string(reports_))).string();
+  out_ << "report " << reports_ << ": " << (options.title.empty() ? prepared.title : options.title) << " ("
+       << prepared.pages.size() << (prepared.pages.size() == 1 ? " page)" : " pages)") << std::endl;
+  if (!(output_.pdf || output_.xlsx || output_.png || output_.txt)) return;
+#if NRV_EXPORTS
+  try {
+    if (output_.pdf) render::ExportPdf(prepared, base + ".pdf");
+    if (output_.xlsx) render::ExportXlsx(prepared, base + ".xlsx");
+    if (output_.png) render::ExportPng(prepared, base, output_.png_dpi);
+    if (output_.txt) render::ExportText(prepared, base + ".txt");
+  } catch (const std::exception& e) {
+    FailWith(kExitFailure, std::string("cannot write report ") + std::to_string(reports_) + ": " + e.what());
+  }
+#else
+  FailWith(kExitFailure, "this host was built without the render layer: cannot write " + base);
+#endif
+}
+
+int BatchFrontend::Run(forms::Form& dialog) {
+  dialog.Show();
+  bool closed_at_start = !dialog.Visible();
+  for (;;) {
+    if (Failed()) break;
+    if (rt::App().Terminated()) {
+      err_ << "nrvhost: the application was ended" << std::endl;
+      return kExitTerminated;
+    }
+    if (!dialog.Visible()) {
+      if (closed_at_start) {
+        err_ << "nrvhost: the dialog closed itself" << std::endl;
+        return kExitDialogClosed;
+      }
+      if (next_ < steps_.size()) {
+        err_ << "nrvhost: the dialog closed with " << steps_.size() - next_ << " step(s) left" << std::endl;
+        return kExitDialogClosed;
+      }
+      return kExitSuccess;
+    }
+    if (next_ >= steps_.size()) break;
+    if (steps_[next_].verb == Step::Verb::Answer) {
+      FailWith(kExitStepFailed, "step " + std::to_string(next_ + 1) + " \"" + steps_[next_].text +
+                                    "\": there is no message box to answer");
+      break;
+    }
+    ApplyNext();
+  }
+  if (dialog.Visible()) dialog.Close();
+  if (Failed()) return fail_code_;
+  if (rt::App().Terminated()) {
+    err_ << "nrvhost: the application was ended" << std::endl;
+    return kExitTerminated;
+  }
+  return kExitSuccess;
+}
+
+}  // namespace host

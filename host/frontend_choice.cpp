@@ -1,0 +1,71 @@
+#include "host/frontend_choice.h"
+
+#include <cstdlib>
+#include <iostream>
+
+#include "platform/forms/form.h"
+#include "platform/runtime/application.h"
+#include "platform/runtime/exceptions.h"
+#include "platform/runtime/registry.h"
+
+#if defined(NRV_HAVE_QTUI) && __has_include("platform/qt/gui_host.h")
+#include "platform/qt/gui_host.h"
+#define NRV_GUI 1
+#else
+#define NRV_GUI 0
+#endif
+
+namespace host {
+
+FrontendKind ChooseFrontend(const HostOptions& opt, std::string& error) {
+  error.clear();
+  if (opt.gui) {
+    if (!NRV_GUI) error = "this host was built without the interactive front end";
+    else if (opt.has_steps) error = "steps need the batch front end";
+    return FrontendKind::Gui;
+  }
+  if (opt.batch || opt.has_steps || opt.has_outputs || !NRV_GUI) return FrontendKind::Batch;
+  const char* display = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (display && *display) || (wayland && *wayland) ? FrontendKind::Gui : FrontendKind::Batch;
+}
+
+int RunDialog(const HostOptions& opt, const std::string& class_name, std::vector<Step> steps,
+              const OutputOptions& out, int& argc, char** argv) {
+  std::string error;
+  FrontendKind kind = ChooseFrontend(opt, error);
+  if (!error.empty()) {
+    std::cerr << "nrvhost: " << error << std::endl;
+    return kExitBadArguments;
+  }
+#if NRV_GUI
+  if (kind == FrontendKind::Gui) {
+    auto outcome = qtui::RunInteractive(argc, argv, [&] { return rt::CreateRegisteredForm(class_name); });
+    switch (outcome) {
+      case qtui::Outcome::Closed: return kExitSuccess;
+      case qtui::Outcome::Terminated: return kExitTerminated;
+      case qtui::Outcome::Failed: return kExitFailure;
+    }
+    return kExitFailure;
+  }
+#else
+  (void)argc;
+  (void)argv;
+  (void)kind;
+#endif
+  BatchFrontend fe(std::move(steps), out, std::cout, std::cerr);
+  rt::Frontend* previous = rt::App().SetFrontend(&fe);
+  int code;
+  try {
+    std::unique_ptr<forms::Form> dialog = rt::CreateRegisteredForm(class_name);
+    if (!dialog) throw rt::Exception("the class " + class_name + " created no dialog");
+    code = fe.Run(*dialog);
+  } catch (const std::exception& e) {
+    std::cerr << "nrvhost: " << e.what() << std::endl;
+    code = kExitFailure;
+  }
+  rt::App().SetFrontend(previous);
+  return code;
+}
+
+}  // namespace host

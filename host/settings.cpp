@@ -1,0 +1,73 @@
+#include "host/settings.h"
+
+#include <cstdlib>
+#include <fstream>
+
+#include "platform/runtime/exceptions.h"
+#include "platform/runtime/sysutils.h"
+
+namespace host {
+
+std::string SettingsPath() {
+  if (const char* p = std::getenv("NRV_SETTINGS"); p && *p) return p;
+  const char* home = std::getenv("HOME");
+  return std::string(home && *home ? home : ".") + "/.config/norvale/host.ini";
+}
+
+HostSettings LoadHostSettings(std::string& error) {
+  error.clear();
+  HostSettings s;
+  const bool explicit_file = std::getenv("NRV_SETTINGS") && *std::getenv("NRV_SETTINGS");
+  const std::string path = SettingsPath();
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    if (explicit_file) error = "cannot read the settings file " + path;
+  } else {
+    s.source = path;
+    std::string line;
+    int line_no = 0;
+    while (std::getline(in, line)) {
+      ++line_no;
+      if (line_no == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
+      std::string t = rt::Trim(line);
+      if (t.empty() || t[0] == '#' || t[0] == ';' || t[0] == '[') continue;
+      auto eq = t.find('=');
+      if (eq == std::string::npos) {
+        if (error.empty())
+          error = "settings file " + path + ", line " + std::to_string(line_no) + ": expected key=value";
+        continue;
+      }
+      std::string key = rt::LowerCase(rt::Trim(t.substr(0, eq)));
+      std::string value = rt::Trim(t.substr(eq + 1));
+      if (key == "logon") s.logon = value, s.has_logon = true;
+      else if (key == "resp_id") s.resp_id = value, s.has_resp_id = true;
+      else if (key == "org_id") s.org_id = value, s.has_org_id = true;
+      // Other keys belong to other tools and are ignored.
+    }
+    if (in.bad() && error.empty()) error = "cannot read the settings file " + path;
+  }
+  if (const char* v = std::getenv("NRV_LOGON")) s.logon = v, s.has_logon = true;
+  if (const char* v = std::getenv("NRV_RESP_ID")) s.resp_id = v, s.has_resp_id = true;
+  if (const char* v = std::getenv("NRV_ORG_ID")) s.org_id = v, s.has_org_id = true;
+  return s;
+}
+
+std::string CheckHostSettings(const HostSettings& s) {
+  const std::string where = s.source.empty() ? SettingsPath() : s.source;
+  if (!s.has_logon || s.logon.empty())
+    return "no logon text: set logon= in " + where + " or NRV_LOGON";
+  auto check_id = [&](bool has, const std::string& v, const char* key, const char* env) -> std::string {
+    if (!has || v.empty()) return std::string("no ") + key + ": set " + key + "= in " + where + " or " + env;
+    try {
+      rt::StrToInt(v);
+    } catch (const rt::EConvertError&) {
+      return std::string(key) + " is not a decimal number: \"" + v + "\"";
+    }
+    return "";
+  };
+  if (auto m = check_id(s.has_resp_id, s.resp_id, "resp_id", "NRV_RESP_ID"); !m.empty()) return m;
+  if (auto m = check_id(s.has_org_id, s.org_id, "org_id", "NRV_ORG_ID"); !m.empty()) return m;
+  return "";
+}
+
+}  // namespace host

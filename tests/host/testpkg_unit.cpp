@@ -1,0 +1,5 @@
+#include "tests/host/testpkg_unit.h"
+
+namespace testpkg {
+std::string UnitText;
+}
