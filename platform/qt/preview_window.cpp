@@ -15,6 +15,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
@@ -25,6 +26,7 @@
 #include <QSplitter>
 #include <QStyle>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -124,25 +126,43 @@ void PreviewWindow::BuildUi() {
   bar->setIconSize(QSize(16, 16));
   QStyle* st = style();
 
-  auto add = [&](const QString& text, QStyle::StandardPixmap icon, const QKeySequence& key, auto slot) {
+  // `icon_only`: the text is the tool tip (navigation and zoom), so the bar fits a
+  // window of ordinary width.
+  auto add = [&](const QString& text, QStyle::StandardPixmap icon, const QKeySequence& key, auto slot,
+                 bool icon_only = false) {
     QAction* a = bar->addAction(st->standardIcon(icon), text);
+    QString tip = text;
     if (!key.isEmpty()) {
       a->setShortcut(key);
-      a->setToolTip(text + " (" + key.toString(QKeySequence::NativeText) + ")");
+      tip += " (" + key.toString(QKeySequence::NativeText) + ")";
     }
+    a->setToolTip(tip);
+    if (icon_only)
+      if (auto* b = qobject_cast<QToolButton*>(bar->widgetForAction(a))) b->setToolButtonStyle(Qt::ToolButtonIconOnly);
     connect(a, &QAction::triggered, this, slot);
     return a;
   };
 
-  add(QStringLiteral("打印"), QStyle::SP_DialogSaveButton, QKeySequence::Print, [this] { Print(); })
-      ->setIcon(QIcon::fromTheme(QStringLiteral("document-print"), st->standardIcon(QStyle::SP_DialogSaveButton)));
+  QAction* print = add(QStringLiteral("打印"), QStyle::SP_ComputerIcon, QKeySequence::Print, [this] { Print(); });
+  const QIcon printer_icon = QIcon::fromTheme(QStringLiteral("document-print"));
+  if (!printer_icon.isNull()) print->setIcon(printer_icon);
   add(QStringLiteral("打开"), QStyle::SP_DialogOpenButton, QKeySequence::Open, [this] { Open(); });
   add(QStringLiteral("保存"), QStyle::SP_DialogSaveButton, QKeySequence::Save, [this] { Save(); });
-  add(QStringLiteral("导出PDF"), QStyle::SP_FileIcon, QKeySequence(), [this] { ExportPdf(); });
-  add(QStringLiteral("导出Excel"), QStyle::SP_FileIcon, QKeySequence(), [this] { ExportXlsx(); });
+  {
+    auto* menu = new QMenu(this);
+    connect(menu->addAction(QStringLiteral("PDF 文件...")), &QAction::triggered, this, [this] { ExportPdf(); });
+    connect(menu->addAction(QStringLiteral("Excel 文件...")), &QAction::triggered, this, [this] { ExportXlsx(); });
+    auto* b = new QToolButton(bar);
+    b->setText(QStringLiteral("导出"));
+    b->setIcon(st->standardIcon(QStyle::SP_FileIcon));
+    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    b->setPopupMode(QToolButton::InstantPopup);
+    b->setMenu(menu);
+    bar->addWidget(b);
+  }
   bar->addSeparator();
 
-  add(QStringLiteral("缩小"), QStyle::SP_ArrowDown, QKeySequence::ZoomOut, [this] { ZoomOut(); });
+  add(QStringLiteral("缩小"), QStyle::SP_ArrowDown, QKeySequence::ZoomOut, [this] { ZoomOut(); }, true);
   zoom_box_ = new QComboBox(bar);
   zoom_box_->setEditable(true);
   zoom_box_->setInsertPolicy(QComboBox::NoInsert);
@@ -168,7 +188,7 @@ void PreviewWindow::BuildUi() {
     if (ok && pct > 0) SetZoom(pct / 100.0);
     else SetZoom(Zoom());  // restores the shown value
   });
-  add(QStringLiteral("放大"), QStyle::SP_ArrowUp, QKeySequence::ZoomIn, [this] { ZoomIn(); });
+  add(QStringLiteral("放大"), QStyle::SP_ArrowUp, QKeySequence::ZoomIn, [this] { ZoomIn(); }, true);
   bar->addSeparator();
 
   find_edit_ = new QLineEdit(bar);
@@ -182,7 +202,7 @@ void PreviewWindow::BuildUi() {
     if (!FindNext(t)) hooks_.show_error(QStringLiteral("没有找到“%1”。").arg(t));
   };
   connect(find_edit_, &QLineEdit::returnPressed, this, find);
-  add(QStringLiteral("查找下一个"), QStyle::SP_FileDialogContentsView, QKeySequence::FindNext, find);
+  add(QStringLiteral("查找下一个"), QStyle::SP_FileDialogContentsView, QKeySequence::FindNext, find, true);
   auto* find_key = new QShortcut(QKeySequence::Find, this);
   connect(find_key, &QShortcut::activated, this, [this] {
     find_edit_->setFocus();
@@ -195,9 +215,9 @@ void PreviewWindow::BuildUi() {
   bar->addSeparator();
 
   add(QStringLiteral("首页"), QStyle::SP_MediaSkipBackward, QKeySequence(Qt::CTRL | Qt::Key_Home),
-      [this] { GoToPage(0); });
+      [this] { GoToPage(0); }, true);
   add(QStringLiteral("上一页"), QStyle::SP_MediaSeekBackward, QKeySequence(Qt::CTRL | Qt::Key_PageUp),
-      [this] { GoToPage(CurrentPage() - 1); });
+      [this] { GoToPage(CurrentPage() - 1); }, true);
   page_box_ = new QSpinBox(bar);
   page_box_->setKeyboardTracking(false);
   page_box_->setButtonSymbols(QAbstractSpinBox::NoButtons);
@@ -210,9 +230,9 @@ void PreviewWindow::BuildUi() {
     if (v - 1 != CurrentPage()) GoToPage(v - 1);
   });
   add(QStringLiteral("下一页"), QStyle::SP_MediaSeekForward, QKeySequence(Qt::CTRL | Qt::Key_PageDown),
-      [this] { GoToPage(CurrentPage() + 1); });
+      [this] { GoToPage(CurrentPage() + 1); }, true);
   add(QStringLiteral("末页"), QStyle::SP_MediaSkipForward, QKeySequence(Qt::CTRL | Qt::Key_End),
-      [this] { GoToPage(PageCount() - 1); });
+      [this] { GoToPage(PageCount() - 1); }, true);
   bar->addSeparator();
   add(QStringLiteral("关闭"), QStyle::SP_DialogCloseButton, QKeySequence(), [this] { reject(); });
   layout->addWidget(bar);

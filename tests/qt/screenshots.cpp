@@ -1,0 +1,147 @@
+// Writes screenshots of a dialog window and of the preview window as PNG files into the
+// folder given as the first argument (default: the current folder), for looking at the
+// real layout. Not a test: nothing is checked here.
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+#include <QTest>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/forms/forms.h"
+#include "platform/qt/form_window.h"
+#include "platform/qt/preview_window.h"
+#include "platform/qt/qt_frontend.h"
+#include "platform/runtime/application.h"
+#include "tests/qt/fixtures.h"
+
+namespace {
+
+// The account activity dialog's layout: controls at their designed places.
+struct ActivityDialog : forms::Form {
+  forms::Bevel Bevel2{this, "Bevel2"};
+  forms::Panel Panel1{this, "Panel1"};
+  forms::Bevel Bevel1{&Panel1, "Bevel1"};
+  forms::Label Label1{&Panel1, "Label1"}, Label2{&Panel1, "Label2"}, Label6{&Panel1, "Label6"},
+      Label7{&Panel1, "Label7"}, Label4{&Panel1, "Label4"}, Label8{&Panel1, "Label8"}, Label9{&Panel1, "Label9"},
+      Label3{&Panel1, "Label3"}, Label5{&Panel1, "Label5"}, Label10{&Panel1, "Label10"},
+      Label11{&Panel1, "Label11"}, Label12{&Panel1, "Label12"};
+  forms::ComboBox sobCB{&Panel1, "sobCB"}, YearCB{&Panel1, "YearCB"}, MonthCB1{&Panel1, "MonthCB1"},
+      MonthCB2{&Panel1, "MonthCB2"}, CodeCB1{&Panel1, "CodeCB1"}, CodeCB2{&Panel1, "CodeCB2"}, CB5{&Panel1, "CB5"},
+      CB6{&Panel1, "CB6"}, ComboBox1{&Panel1, "ComboBox1"}, ComboBox2{&Panel1, "ComboBox2"};
+  forms::CheckBox CheckBox1{&Panel1, "CheckBox1"};
+  forms::RadioButton RadioButton1{&Panel1, "RadioButton1"}, RadioButton2{&Panel1, "RadioButton2"};
+  forms::Panel Panel2{this, "Panel2"};
+  forms::Button Button1{&Panel2, "Button1"}, Button2{&Panel2, "Button2"};
+
+  ActivityDialog() : forms::Form("Frm_Trialbal_N") {
+    SetCaption("打印《科目发生额及余额表》");
+    SetClientSize(562, 257);
+    SetBorderStyle(forms::BorderStyle::Dialog);
+    SetPosition(forms::Position::ScreenCenter);
+    Bevel2.SetAlign(forms::Align::Client);
+    Bevel2.SetShape(forms::BevelShape::Frame);
+    Panel1.SetAlign(forms::Align::Client);
+    Panel1.SetBevelOuter(forms::BevelCut::None);
+    Panel1.SetBorderWidth(6);
+    Bevel1.SetAlign(forms::Align::Client);
+    Bevel1.SetShape(forms::BevelShape::Frame);
+    auto label = [](forms::Label& l, const char* text, int x, int y) {
+      l.SetCaption(text);
+      l.SetBounds(x, y, 0, 12);
+    };
+    label(Label1, "帐套名称：", 40, 32);
+    label(Label2, "会计期间：", 40, 60);
+    label(Label6, "年", 160, 60);
+    label(Label7, "月—", 219, 60);
+    label(Label4, "月", 289, 60);
+    label(Label8, "科目范围：", 40, 89);
+    label(Label9, "—", 259, 89);
+    label(Label3, "课题/项目起始：", 16, 114);
+    label(Label5, "课题/项目终止：", 16, 139);
+    label(Label10, "科目级数：", 40, 168);
+    label(Label11, "—", 152, 168);
+    label(Label12, "过帐状态：", 40, 192);
+    auto combo = [](forms::ComboBox& c, int x, int y, int w) { c.SetBounds(x, y, w, 20); };
+    combo(sobCB, 104, 28, 354);
+    combo(YearCB, 104, 56, 51);
+    combo(MonthCB1, 175, 56, 40);
+    combo(MonthCB2, 245, 56, 40);
+    combo(CodeCB1, 104, 85, 149);
+    combo(CodeCB2, 276, 85, 149);
+    combo(CB5, 104, 110, 321);
+    combo(CB6, 104, 135, 321);
+    combo(ComboBox1, 103, 164, 40);
+    combo(ComboBox2, 175, 164, 40);
+    sobCB.Items().Add("研究所帐套（01）");
+    sobCB.SetItemIndex(0);
+    for (int y = 2015; y <= 2025; ++y) YearCB.Items().Add(std::to_string(y));
+    YearCB.SetText("2015");
+    for (int m = 1; m <= 13; ++m) {
+      char b[3];
+      std::snprintf(b, sizeof b, "%02d", m);
+      MonthCB1.Items().Add(b);
+      MonthCB2.Items().Add(b);
+    }
+    MonthCB1.SetItemIndex(0);
+    MonthCB2.SetItemIndex(0);
+    CodeCB1.Items().Add("1001-库存现金");
+    CodeCB2.Items().Add("1001-库存现金");
+    CodeCB1.SetItemIndex(0);
+    CodeCB2.SetItemIndex(0);
+    CB5.Items().Add("2015001-课题甲");
+    CB6.Items().Add("2015001-课题甲");
+    CB5.SetItemIndex(0);
+    CB6.SetItemIndex(0);
+    CB5.SetEnabled(false);
+    CB6.SetEnabled(false);
+    ComboBox1.SetText("1");
+    ComboBox2.SetText("1");
+    CheckBox1.SetCaption("包含未过帐");
+    CheckBox1.SetBounds(104, 189, 97, 17);
+    RadioButton1.SetCaption("不按课题/项目查");
+    RadioButton1.SetBounds(436, 87, 109, 17);
+    RadioButton1.SetChecked(true);
+    RadioButton2.SetCaption("按课题/项目查询");
+    RadioButton2.SetBounds(436, 126, 117, 17);
+    Panel2.SetAlign(forms::Align::Bottom);
+    Panel2.SetHeight(41);
+    Button1.SetCaption("显示");
+    Button1.SetBounds(184, 6, 75, 25);
+    Button2.SetCaption("退出");
+    Button2.SetBounds(263, 6, 75, 25);
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  QApplication app(argc, argv);
+  const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath());
+  qtui::QtFrontend frontend;
+  rt::App().SetFrontend(&frontend);
+
+  ActivityDialog dialog;
+  dialog.Show();
+  qtui::FormWindow* w = frontend.WindowOf(dialog);
+  if (!w || !QTest::qWaitForWindowExposed(w)) return 1;
+  QApplication::processEvents();
+  const QString dialog_png = out.filePath("dialog.png");
+  if (!w->grab().save(dialog_png)) return 1;
+  std::printf("%s\n", qPrintable(dialog_png));
+  dialog.Hide();
+
+  qtui::PreviewWindow preview(qttest::SampleReport(3), qtui::PreviewConfig{});
+  preview.resize(1000, 700);
+  preview.show();
+  if (!QTest::qWaitForWindowExposed(&preview)) return 1;
+  preview.FindNext("库存现金");
+  QApplication::processEvents();
+  const QString preview_png = out.filePath("preview.png");
+  if (!preview.grab().save(preview_png)) return 1;
+  std::printf("%s\n", qPrintable(preview_png));
+  rt::App().SetFrontend(nullptr);
+  return 0;
+}
