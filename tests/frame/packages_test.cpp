@@ -61,7 +61,9 @@ TEST(PackageList, HoldsTheFortySixPackages) {
     const std::string expected = p.edition == "plain" ? p.family : p.family + "_" + p.edition;
     EXPECT_EQ(p.package, expected);
     EXPECT_TRUE(p.edition == "N" || p.edition == "J" || p.edition == "plain");
-    if (p.edition == "plain") EXPECT_EQ(without_plain.count(p.family), 0u);
+    if (p.edition == "plain") {
+      EXPECT_EQ(without_plain.count(p.family), 0u);
+    }
   }
   EXPECT_EQ(families.size(), 17u);
   for (const std::string& f : families) {

@@ -179,7 +179,9 @@ TEST_F(StartupTest, NoSetOfBooks) {
     if (family == "Projmulticol" || family == "Projfundbal") {
       // These two do not test and go on with an empty list.
       EXPECT_EQ(events.back(), "Open");
-      if (dialog->sobCB) EXPECT_EQ(dialog->sobCB->Items().Count(), 0);
+      if (dialog->sobCB) {
+        EXPECT_EQ(dialog->sobCB->Items().Count(), 0);
+      }
       continue;
     }
     EXPECT_EQ(std::count(events.begin(), events.end(), "Message:您没有访问权限!"), 1);
