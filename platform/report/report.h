@@ -275,6 +275,8 @@ class NRV_API Report {
   ~Report();
   Report(const Report&) = delete;
   Report& operator=(const Report&) = delete;
+  Report(Report&&) noexcept;
+  Report& operator=(Report&&) noexcept;
 
   Page& AddPage(std::string page_name = "Page1");
   Report& Title(std::string t) { title_ = std::move(t); return *this; }

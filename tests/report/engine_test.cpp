@@ -562,3 +562,16 @@ TEST(DatasetTest, DatesAndNumbersAsTheyPrint) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DatasetTest, ClosedDatasetIsAnErrorNotAnEmptyReport) {
+  data::MemTable t("T", Strings{"V"}, {{data::Value(1)}});
+  t.Close();
+  report::Report rep;
+  rep.AddDataset("T", t);
+  rep.AddPage().AddBand(BandKind::MasterData, "MD", 5).Dataset("T");
+  EXPECT_THROW(rep.PrepareReport(), report::ReportError);
+}
+
+}  // namespace

@@ -334,6 +334,7 @@ void Engine::BuildLayout(Page& page, PageLayout& lay, std::vector<std::string>* 
         } else {
           auto it = sources_.find(b.dataset);
           if (it == sources_.end()) errors->push_back("Data band \"" + b.name + "\": unknown dataset \"" + b.dataset + "\"");
+          else if (!it->second->IsOpen()) errors->push_back("Data band \"" + b.name + "\": dataset \"" + b.dataset + "\" is not open");
           else node->src = it->second;
         }
         for (Band* g : pending_groups) {
@@ -638,7 +639,9 @@ void Engine::EmitObjects(Band& b, double top) {
     o.kind = PreparedObject::Kind::Memo;
     o.font = m.font_set ? m.font : page.default_font;
     if (m.bold_override >= 0) o.font.bold = m.bold_override == 1;
-    const std::string text = m.data_field.empty() ? m.text : "[" + m.data_set + ".\"" + m.data_field + "\"]";
+    std::string bound;
+    if (!m.data_field.empty()) bound = "[" + m.data_set + ".\"" + m.data_field + "\"]";
+    const std::string& text = m.data_field.empty() ? m.text : bound;
     in_memo_ = true;
     try {
       const auto& parts = ParsedText(text);

@@ -60,6 +60,8 @@ double Page::Height() const {
 
 Report::Report(std::string name) : name_(std::move(name)), impl_(std::make_unique<Impl>()) {}
 Report::~Report() = default;
+Report::Report(Report&&) noexcept = default;
+Report& Report::operator=(Report&&) noexcept = default;
 
 Page& Report::AddPage(std::string page_name) {
   pages_.emplace_back(std::move(page_name));
