@@ -30,7 +30,15 @@ class TDM : public frame::TDM {
   // The templates' "AcctBalance"; pointed at the query of each request.
   data::ReportDataset frxDBDataset2;
 
+  // The set-of-books text with the project value set, run for a segment other than
+  // the one SEGMENT holds (a user whose sets of books belong to both charts).
+  data::Query ProjSets;
+
   data::Query& BalanceQueryOf(BalanceQuery q);
+
+  // PROJ_ID of the set of books in row `sob_no` of BookSets when the project segment
+  // is `segment`; 0 when the chart has no such segment.
+  std::int32_t ProjectValueSet(const std::string& segment, int sob_no);
 
   bool OpenAcctCode();
   bool OpenSeleList();

@@ -211,6 +211,12 @@ void TFrm_Trialbal::SetSQLParam() {
   frame::COA_ID = static_cast<std::int32_t>(bs.FieldByName("COA_ID").AsInteger());
   frame::COA_NAME = bs.FieldByName("COA_NAME").AsString();
   frame::PROJ_ID = static_cast<std::int32_t>(bs.FieldByName("PROJ_ID").AsInteger());
+  // SEGMENT was chosen at start-up from the first set of books; the query variant
+  // follows the chosen one. Where their charts differ, BookSets gave the value set of
+  // the wrong segment: take the chosen chart's own project value set instead.
+  const std::string segment = IsJJChart(frame::COA_NAME) ? "SEGMENT2" : "SEGMENT5";
+  if (!frame::SEGMENT.empty() && segment != frame::SEGMENT && !bs.IsEmpty())
+    frame::PROJ_ID = dm->ProjectValueSet(segment, frame::SOB_NO);
   frame::YEAR = YearCB.Text();
   frame::SelePeriod1 = MonthCB1.Text() + "-" + YearCB.Text();
   frame::SelePeriod2 = MonthCB2.Text() + "-" + YearCB.Text();
