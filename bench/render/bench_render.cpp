@@ -3,7 +3,9 @@
 // second and peak memory; the PDF variants (texts only, frames only) show where the
 // time goes.
 //
-//   bench_render [rows] [what...]   what: pdf, pdf-text, pdf-frames, xlsx, png, all (default)
+//   bench_render [rows] [what...]   what: pdf, pdf-text, pdf-frames, xlsx, png, text, all
+//                                   (default); "engine" prepares the pages with the report
+//                                   engine from a template instead of building them directly
 #include <sys/resource.h>
 #include <chrono>
 #include <cstdio>
@@ -16,6 +18,7 @@
 
 #include "platform/render/export.h"
 #include "platform/render/paint.h"
+#include "platform/report/report.h"
 
 namespace {
 
@@ -115,6 +118,90 @@ PreparedReport Ledger(int rows, bool texts, bool frames) {
   return rep;
 }
 
+// Ledger lines held in memory, served to the engine as a report dataset.
+class Lines : public report::RowSource {
+ public:
+  explicit Lines(int n) : n_(n) {}
+  void First() override { cur_ = 0; }
+  void Next() override {
+    if (cur_ < n_) ++cur_;
+  }
+  bool Eof() const override { return cur_ >= n_; }
+  int RecNo() const override { return n_ == 0 ? 0 : std::min(cur_, n_ - 1) + 1; }
+  int RowCount() const override { return n_; }
+  bool HasField(std::string_view f) const override { return Index(f) >= 0; }
+  report::Value Get(std::string_view f) const override { return GetAt(std::min(cur_, n_ - 1), f); }
+  report::Value GetAt(int row, std::string_view f) const override {
+    if (row < 0 || row >= n_) return report::Value::Null();
+    double dr = (row % 97) * 1234.56 + 0.01 * row;
+    switch (Index(f)) {
+      case 0: return "03";
+      case 1: return std::to_string(1 + row % 28);
+      case 2: return "记-" + std::to_string(1000 + row % 9000);
+      case 3: return "张三";
+      case 4: return "报销差旅费 第" + std::to_string(row) + "笔";
+      case 5: return "2024ZX" + std::to_string(row % 50);
+      case 6: return dr;
+      case 7: return row % 3 == 0 ? dr / 3 : 0.0;
+      case 8: return "借";
+      case 9: return dr * 7;
+    }
+    return report::Value::Null();
+  }
+
+ private:
+  static int Index(std::string_view f) {
+    static const char* names[] = {"AMONTH", "ADAY", "VOUCHERNAME", "NAME", "NOTE", "PROJNO", "PDR", "PCR", "DC", "BAL"};
+    for (int i = 0; i < 10; ++i)
+      if (f == names[i]) return i;
+    return -1;
+  }
+  int n_;
+  int cur_ = 0;
+};
+
+// The same ledger as a template the report engine prepares.
+report::Report LedgerTemplate(int rows) {
+  const double widths[10] = {7, 7, 22, 22, 78, 22, 29, 29, 12, 29};
+  const char* heads[10] = {"月", "日", "凭证编号", "经办人", "摘     要", "课题编号", "借方金额", "贷方金额", "借/贷", "余额"};
+  const char* fields[10] = {"AMONTH", "ADAY", "VOUCHERNAME", "NAME", "NOTE", "PROJNO", "PDR", "PCR", "DC", "BAL"};
+  report::Report rep("frxReport1");
+  rep.Title("科目三栏式明细账");
+  rep.AddDataset("AcctBooks", std::make_shared<Lines>(rows));
+  report::Font song;
+  report::Font hei;
+  hei.family = "黑体";
+  hei.height_px = 20;
+  auto& page = rep.AddPage().Paper(210, 297).Orient(report::Orientation::Landscape).Margins(30, 10, 10, 10)
+                   .DefaultFont(song);
+  auto& ph = page.AddBand(report::BandKind::PageHeader, "PageHeader1", 25);
+  ph.AddMemo("TitleM", {86.5, 0, 84, 7}).Font(hei).HAlign(report::HAlign::Center).Text("科目三栏式明细账");
+  double x = 0;
+  for (int c = 0; c < 10; ++c) {
+    ph.AddMemo("Head" + std::to_string(c), {x, 15, widths[c], 10}).Text(heads[c]).Bold()
+        .HAlign(report::HAlign::Center).VAlign(report::VAlign::Center).Frame(report::kAllSides);
+    x += widths[c];
+  }
+  auto& md = page.AddBand(report::BandKind::MasterData, "MasterData1", 4).Dataset("AcctBooks");
+  x = 0;
+  for (int c = 0; c < 10; ++c) {
+    auto& m = md.AddMemo("Memo" + std::to_string(c), {x, 0, widths[c], 4})
+                  .Text(std::string("[AcctBooks.\"") + fields[c] + "\"]").Frame(report::kAllSides)
+                  .VAlign(report::VAlign::Center).Clip();
+    if (c == 6 || c == 7 || c == 9) m.Format("%2.2n").HideZeros().HAlign(report::HAlign::Right);
+    x += widths[c];
+  }
+  auto& cf = page.AddBand(report::BandKind::ColumnFooter, "ColumnFooter1", 7);
+  cf.AddLine("Line1", {0, 0, 257, 0}).Width(2);
+  report::Font hei15 = hei;
+  hei15.height_px = 15;
+  cf.AddMemo("OrgM", {0, 1, 138, 5}).Font(hei15).Text("单位：Norvale研究所");
+  auto& pf = page.AddBand(report::BandKind::PageFooter, "PageFooter1", 6);
+  pf.AddMemo("PageNoM", {82.5, 0, 92, 5}).Font(hei15).HAlign(report::HAlign::Center)
+      .Text("[Page#]/[TotalPages#]");
+  return rep;
+}
+
 double PeakMb() {
   rusage ru{};
   getrusage(RUSAGE_SELF, &ru);
@@ -145,7 +232,7 @@ int main(int argc, char** argv) {
   if (what.empty()) what = {"all"};
   auto want = [&](const char* w) {
     for (auto& s : what)
-      if (s == w || s == "all") return true;
+      if (s == w || (s == "all" && std::string(w) != "engine")) return true;
     return false;
   };
   render::EnsureGuiApplication();
@@ -153,9 +240,19 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(dir);
 
   PreparedReport full;
-  double build = Seconds([&] { full = Ledger(rows, true, true); });
-  std::printf("prepared   rows=%d pages=%zu objects/page=%zu  built in %.2f s  peak RSS=%.0f MB\n", rows,
-              full.pages.size(), full.pages[0].objects.size(), build, PeakMb());
+  if (want("engine")) {
+    // Prepared by the report engine from a template (text measured with the real fonts).
+    render::InstallQtTextMeasurer();
+    report::Report tpl = LedgerTemplate(rows);
+    double prep = Seconds([&] { full = tpl.PrepareReport(); });
+    std::printf("engine     rows=%d pages=%zu objects/page=%zu  prepared in %.2f s  %.0f rows/s  peak RSS=%.0f MB\n",
+                rows, full.pages.size(), full.pages.empty() ? 0 : full.pages[0].objects.size(), prep, rows / prep,
+                PeakMb());
+  } else {
+    double build = Seconds([&] { full = Ledger(rows, true, true); });
+    std::printf("prepared   rows=%d pages=%zu objects/page=%zu  built in %.2f s  peak RSS=%.0f MB\n", rows,
+                full.pages.size(), full.pages[0].objects.size(), build, PeakMb());
+  }
 
   if (want("pdf")) {
     std::string f = dir + "/ledger.pdf";
