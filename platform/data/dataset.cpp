@@ -51,7 +51,10 @@ void DataSet::First() {
   CheckActive();
   bof_ = true;
   eof_ = row_count_ == 0;
-  MoveTo(0);
+  // First always counts as a move, even on the first row, so linked details are
+  // brought in line again (as the old platform's First did).
+  cur_ = 0;
+  Notify();
 }
 
 void DataSet::Last() {
