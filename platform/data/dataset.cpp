@@ -51,10 +51,7 @@ void DataSet::First() {
   CheckActive();
   bof_ = true;
   eof_ = row_count_ == 0;
-  // First always counts as a move, even on the first row, so linked details are
-  // brought in line again (as the old platform's First did).
-  cur_ = 0;
-  Notify();
+  MoveTo(0);
 }
 
 void DataSet::Last() {

@@ -90,9 +90,8 @@ class NRV_API DataSet {
   // The current row's value of a column (NULL when there is no current row).
   const Value& CurrentValue(int column) const;
 
-  // `listener` is called after every change of the current row and after every
-  // Open, Close and First (First counts as a move even on the first row);
-  // `on_destroy`, if given, when this dataset is destroyed. Returns an id for
+  // `listener` is called after every change of the current row (and after Open and
+  // Close); `on_destroy`, if given, when this dataset is destroyed. Returns an id for
   // RemoveMoveListener.
   int AddMoveListener(std::function<void(DataSet&)> listener,
                       std::function<void()> on_destroy = {});

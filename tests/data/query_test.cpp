@@ -197,17 +197,12 @@ TEST_F(QueryTest, DetailReexecutesOncePerMasterMove) {
   // Moving the detail itself does not re-run it.
   detail.Next();
   EXPECT_EQ(runs, 4);
-  // First always brings the detail in line, also after the detail was closed.
-  detail.Close();
-  master.First();
-  EXPECT_EQ(runs, 5);
-  EXPECT_TRUE(detail.Active());
   master.Close();
   EXPECT_FALSE(detail.Active());
   // Unlinked: master moves no longer re-run the detail.
   detail.SetMasterSource(nullptr);
   master.Open();
-  EXPECT_EQ(runs, 5);
+  EXPECT_EQ(runs, 4);
 }
 
 TEST_F(QueryTest, DetailOutlivingItsMasterIsSafe) {
