@@ -316,4 +316,63 @@ TEST_F(FormsTest, FindControlTabOrderAndObservers) {
   EXPECT_EQ(d.ActiveControl(), &d.YearCB);
 }
 
+
+TEST_F(FormsTest, KeyPressesListsAndLookups) {
+  TestDialog d;
+  // A handler may change the key or swallow it (0); Backspace removes one character.
+  d.Edit1.OnKeyPress = [](forms::Control&, char32_t& k) {
+    if (k == U'x') k = 0;
+    if (k == U'a') k = U'A';
+  };
+  d.Edit1.SetText("科目");
+  const std::pair<char32_t, const char*> keys[] = {
+      {U'a', "科目A"}, {U'x', "科目A"}, {forms::kKeyBack, "科目"}, {forms::kKeyBack, "科"},
+      {U'表', "科表"}, {forms::kKeyEnter, "科表"}, {forms::kKeyEscape, "科表"},
+  };
+  for (const auto& [k, text] : keys) {
+    d.Edit1.UserKeyPress(k);
+    EXPECT_EQ(d.Edit1.Text(), text) << static_cast<int>(k);
+  }
+  d.Edit1.SetMaxLength(3);
+  d.Edit1.UserSetText("12345");
+  EXPECT_EQ(d.Edit1.Text(), "123");
+  d.Edit1.UserKeyPress(U'4');
+  EXPECT_EQ(d.Edit1.Text(), "123");
+
+  forms::ListBox list(&d.Panel1, "List");
+  int clicks = 0;
+  list.OnClick = [&](forms::Control&) { ++clicks; };
+  list.Items().Assign({"1001          现金", "1002          银行存款"});
+  list.SetItemIndex(0);
+  EXPECT_EQ(clicks, 0);
+  list.UserChoose(1);
+  list.UserChoose("1001          现金");
+  EXPECT_EQ(clicks, 2);
+  EXPECT_EQ(list.ItemIndex(), 0);
+  list.Items().Delete(0);
+  EXPECT_EQ(list.ItemIndex(), -1);
+
+  forms::LookupComboBox users(&d.Panel1, "UserCB");
+  int changes = 0;
+  users.OnChange = [&](forms::Control&) { ++changes; };
+  users.SetRows({{"1001", "张三"}, {"1002", "李四"}});
+  users.SetKeyValue("1002");
+  EXPECT_EQ(users.Text(), "李四");
+  EXPECT_EQ(changes, 0);
+  users.UserChoose("张三");
+  EXPECT_EQ(users.KeyValue(), "1001");
+  EXPECT_EQ(changes, 1);
+  EXPECT_THROW(users.UserChoose("王五"), rt::EInvalidOperation);
+  users.SetKeyValue("9");
+  EXPECT_EQ(users.Text(), "");
+  EXPECT_EQ(users.RowIndex(), -1);
+
+  d.Sheet1.SetCaption(" 分层方式 ");
+  d.Sheet2.SetCaption(" 列表方式 ");
+  d.Pages.UserChoose("列表方式");
+  EXPECT_EQ(d.Pages.ActivePageIndex(), 1);
+  d.Pages.UserChoose(1);  // already active: no change event
+  EXPECT_EQ(d.events["Pages.Change"], 1);
+}
+
 }  // namespace
