@@ -11,6 +11,7 @@
 #include "platform/report/prepared.h"
 #include "platform/runtime/application.h"
 #include "reports/trialbal/dialog.h"
+#include "tests/frame/fixture.h"
 #include "tests/trialbal/common.h"
 
 namespace trialbal_test {
@@ -225,6 +226,52 @@ TEST_F(DialogTest, ProjectTextWithoutDashBindsNoProject) {
   EXPECT_EQ(trialbal::SeleProj1, "");
   ASSERT_EQ(capture_.reports.size(), 1u);
   EXPECT_EQ(Rows(capture_.reports.front()), 0);
+}
+
+
+// A user with sets of books of both charts: the project segment is fixed at start-up
+// from the first set of books, yet a request on the "JJCOA" set must read its own
+// project value set.
+TEST(DialogBothCharts, ProjectValueSetFollowsTheChosenSetOfBooks) {
+  frametest::LedgerFixture fx;
+  fx.AddChart(501, "NRV_COA", "0101", 1003, "SEGMENT5", 1005);
+  fx.AddChart(502, "NRV_JJCOA", "0101", 2003, "SEGMENT2", 2002);
+  fx.AddSetOfBooks(1, "事业账套", 501);
+  fx.AddSetOfBooks(2, "基金账套", 502);
+  fx.AddUserContext("0101");
+  fx.GrantSetOfBooks(50001, 1);
+  fx.GrantSetOfBooks(50001, 2, 10003, 102);
+
+  Capture capture;
+  rt::Frontend* previous = rt::App().SetFrontend(&capture);
+  frame::ResetGlobals();
+  frame::ResetCodeDictGlobals();
+  trialbal::ResetFamilyGlobals();
+  const std::string logon = fx.Logon();
+  frame::SetHostLink({[logon] { return logon; }, [] { return "50001"; }, [] { return "81"; }});
+  frame::PackageIdentity pkg{"Trialbal_J", "Trialbal", frame::Edition::J};
+  auto d = forms::CreateForm<TFrm_Trialbal>(pkg);
+  d->Show();
+  ASSERT_TRUE(capture.messages.empty()) << capture.messages.front();
+  ASSERT_EQ(d->sobCB->Items().Count(), 2);
+  EXPECT_EQ(frame::SEGMENT, "SEGMENT5");
+
+  struct Case { int item; std::int32_t proj_id; int query; };
+  for (const Case& c : {Case{1, 2002, static_cast<int>(BalanceQuery::ProjAcctBalanceJJ)},
+                        Case{0, 1005, static_cast<int>(BalanceQuery::ProjAcctBalance)}}) {
+    d->sobCB->UserChoose(c.item);
+    d->CodeCB1.UserSetText("1");
+    d->CodeCB2.UserSetText("9");
+    if (!d->RadioButton2.Checked()) d->RadioButton2.UserClick();
+    d->Button1.UserClick();
+    EXPECT_TRUE(capture.messages.empty()) << capture.messages.front();
+    EXPECT_EQ(frame::PROJ_ID, c.proj_id) << c.item;
+    EXPECT_EQ(d->LastQuery(), c.query) << c.item;
+  }
+  d->Close();
+  d.reset();
+  rt::App().SetFrontend(previous);
+  rt::App().Reset();
 }
 
 }  // namespace
