@@ -210,7 +210,7 @@ std::string StringReplace(std::string_view s, std::string_view from, std::string
 
 std::int64_t StrToInt64(std::string_view s) {
   size_t i = 0;
-  while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+  while (i < s.size() && s[i] == ' ') ++i;
   bool neg = false;
   if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
     neg = s[i] == '-';
@@ -451,6 +451,7 @@ std::string ApplyPicture(const Picture& p, double a, bool with_minus) {
 
 std::string FormatFloat(std::string_view format, double v) {
   if (!std::isfinite(v)) return NonFinite(v);
+  if (format.empty()) return FloatToStr(v);
   std::vector<std::string> sec = Sections(format);
   Picture first = ParsePicture(sec[0]);
   // The zero section applies to values that print as zero in the first section.

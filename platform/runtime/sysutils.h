@@ -39,7 +39,7 @@ NRV_API std::string StringReplace(std::string_view s, std::string_view from, std
 
 // ---- integers ----
 
-// Decimal text to a 32-bit integer. Leading blanks are skipped (as the old platform
+// Decimal text to a 32-bit integer. Leading spaces are skipped (as the old platform
 // did); an optional sign, then at least one decimal digit and nothing after it
 // (trailing blanks are refused, as they were). Raises EConvertError
 // ("'<text>' is not a valid integer value") otherwise or when out of 32-bit range.
@@ -64,6 +64,7 @@ NRV_API std::string FloatToStr(double v);
 // '.' the decimal point, ',' anywhere in the integer part thousands separators;
 // other characters (and quoted text) are copied. Up to three sections separated by
 // ';' for positive, negative and zero values. Examples: "0.00", "#,##0.00", "0", "#,##0".
+// An empty format gives FloatToStr.
 NRV_API std::string FormatFloat(std::string_view format, double v);
 // A printf-like format of one number as the old platform's Format did it:
 // "%[width][.prec]n" thousands separators, "%[width][.prec]f" fixed, "%d" integer

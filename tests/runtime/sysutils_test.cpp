@@ -39,6 +39,7 @@ TEST(FormatNumbers, PicturesAndDisplayFormats) {
       {"000", 7, "007"},
       {"0.00;(0.00);零", -3.2, "(3.20)"},
       {"0.00;(0.00);零", 0.001, "零"},
+      {"", 2.5, "2.5"},
       {"¥#,##0.00元", 1234.5, "¥1,234.50元"},
   };
   for (const auto& c : cases)
@@ -84,7 +85,7 @@ TEST(ConvertNumbers, StrToIntAcceptsDecimalOnly) {
       {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1},
   };
   for (const auto& [s, v] : good) EXPECT_EQ(rt::StrToInt(s), v) << s;
-  const char* bad[] = {"", " ", "2147483648", "-2147483649", "12a", "a12", "12 ", "1.5",
+  const char* bad[] = {"", " ", "2147483648", "-2147483649", "12a", "a12", "12 ", "\t12", "1.5",
                        "$1F", "0x10", "+", "-", "１２", "99999999999999999999"};
   for (const char* s : bad) {
     EXPECT_THROW(rt::StrToInt(s), rt::EConvertError) << s;
