@@ -30,6 +30,15 @@
 // stands after its master; a child band is named by its parent (Band::Child) or shown
 // from a handler (Script::ShowBand).
 //
+// Preparation, per pass: script variables and memo texts start from the template, the
+// OnStartReport handler runs, then each page's bands print. A band's OnBeforePrint runs
+// before its memos are expanded (it may hide the band); OnAfterPrint after. Groups are
+// found by looking ahead at the next row, so a group header sees its group's first row and
+// a footer its last; when a header starts a new page, the old page's column and page
+// footers print first, then the new page's header, then the group header's handler. A
+// dataset that no band iterates is never moved, and none is ever closed. An empty dataset
+// still gives one page. Values read from datasets are never evaluated as expressions.
+//
 // Memo texts hold expressions in brackets: [AcctBalance."CODE"], [<AcctBalance."BAL">],
 // [DRorCR], [IIF(<A."X">=1,'a','b')], [SUM(<A."PDR">,MasterData1)], [Date], [Page#],
 // [TotalPages#], [Line]. A name that does not exist is a ReportError at preparation.

@@ -2,6 +2,7 @@
 // The values the report engine computes with: a field's content, a script variable,
 // the result of an expression. NULL reads as 0 in arithmetic and as '' in text.
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "platform/runtime/api.h"
@@ -17,9 +18,13 @@ class NRV_API Value {
   Value(int i) : v_(static_cast<double>(i)) {}
   Value(long i) : v_(static_cast<double>(i)) {}
   Value(long long i) : v_(static_cast<double>(i)) {}
+  Value(unsigned i) : v_(static_cast<double>(i)) {}
+  Value(unsigned long i) : v_(static_cast<double>(i)) {}
+  Value(unsigned long long i) : v_(static_cast<double>(i)) {}
   Value(bool b) : v_(b) {}
   Value(std::string s) : v_(std::move(s)) {}
   Value(const char* s) : v_(std::string(s ? s : "")) {}
+  Value(std::string_view s) : v_(std::string(s)) {}
   // A date and time as days since 1899-12-30 (the fraction is the time of day).
   static Value FromDate(double days) { Value v; v.v_ = DateBox{days}; return v; }
   static Value Null() { return Value(); }
