@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -18,6 +19,7 @@
 #include "platform/forms/form.h"
 #include "platform/runtime/package.h"
 #include "platform/runtime/registry.h"
+#include "tests/frame/fixture.h"
 
 namespace {
 
@@ -111,7 +113,13 @@ TEST(Packages, EveryQueryIsPortableAndRunsOnTheSmallLedger) {
   if (!ledger || !*ledger) ledger = NRV_SMALL_LEDGER_PATH;
 #endif
   struct stat sb {};
-  const bool have_ledger = ledger && stat(ledger, &sb) == 0;
+  // Without the small ledger the texts still prepare and run on an empty ledger of
+  // the same schema.
+  std::unique_ptr<frametest::LedgerFixture> empty;
+  if (!ledger || stat(ledger, &sb) != 0) {
+    empty = std::make_unique<frametest::LedgerFixture>();
+    ledger = empty->Path().c_str();
+  }
   for (const std::string& name : BuiltPackages()) {
     SCOPED_TRACE(name);
     auto package = rt::LoadPackage(rt::FindPackageFile(name));
@@ -120,15 +128,12 @@ TEST(Packages, EveryQueryIsPortableAndRunsOnTheSmallLedger) {
     const std::vector<frame::QueryText> queries = list();
     EXPECT_FALSE(queries.empty());
     data::Session session;
-    if (have_ledger) {
-      session.SetConnectString(std::string("sqlite:") + ledger);
-      session.Connect();
-    }
+    session.SetConnectString(std::string("sqlite:") + ledger);
+    session.Connect();
     for (const frame::QueryText& q : queries) {
       SCOPED_TRACE(q.name);
       EXPECT_EQ(data::CheckPortable(q.text), std::vector<std::string>{});
       EXPECT_EQ(q.text.find("{{"), std::string::npos);
-      if (!have_ledger) continue;
       data::Query query(&session, q.name);
       try {
         query.LoadSql(q.text);
@@ -138,7 +143,6 @@ TEST(Packages, EveryQueryIsPortableAndRunsOnTheSmallLedger) {
       }
     }
   }
-  if (!have_ledger) GTEST_SKIP() << "NRV_SMALL_LEDGER is not set: queries were not run";
 }
 
 }  // namespace

@@ -320,3 +320,87 @@ TEST_F(StartupTest, CodeDictionaryCreatedInFiveFamilies) {
 
 }  // namespace
 }  // namespace frametest
+
+namespace frametest {
+namespace {
+
+TEST_F(StartupTest, AnotherFlexfieldWithTheSameNumberDoesNotJoin) {
+  StandardLedger();
+  fixture_.Exec(
+      "INSERT INTO FND_ID_FLEX_STRUCTURES (APPLICATION_ID, ID_FLEX_CODE, ID_FLEX_NUM,"
+      " ID_FLEX_STRUCTURE_CODE) VALUES (401, 'MSTK', 1, 'NRVCOA');"
+      "INSERT INTO FND_ID_FLEX_SEGMENTS (APPLICATION_ID, ID_FLEX_CODE, ID_FLEX_NUM,"
+      " APPLICATION_COLUMN_NAME, FLEX_VALUE_SET_ID) VALUES (401, 'MSTK', 1, 'SEGMENT3', 9999),"
+      " (401, 'MSTK', 1, 'SEGMENT5', 9998);");
+  for (const char* family : {"Genledg", "Trialbal"}) {
+    SCOPED_TRACE(family);
+    frame::ResetGlobals();
+    auto dialog = Create(family);
+    Run(*dialog);
+    ASSERT_EQ(dialog->sobCB->Items().Count(), 1);
+    frame::DM->BookSets.First();
+    EXPECT_EQ(frame::DM->BookSets.FieldByName("COA_ID").AsInteger(), 1001);
+  }
+}
+
+// The data module's own operations.
+TEST_F(StartupTest, ConnDBAndOpenBookSets) {
+  struct Case {
+    const char* what;
+    std::string logon;
+    bool connects;
+  };
+  const Case cases[] = {
+      {"the fixture", fixture_.Logon(), true},
+      {"a missing file", "sqlite:" + fixture_.Path() + ".none", false},
+      {"another logon form", "scott/tiger@ORCL", false},
+      {"empty", "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    frame::TDM dm;
+    EXPECT_EQ(dm.ConnDB(c.logon), c.connects);
+    EXPECT_EQ(dm.OraSession1.Connected(), c.connects);
+  }
+  StandardLedger();
+  struct Access {
+    const char* what;
+    std::int32_t resp, org;
+    bool rows;
+  };
+  const Access access[] = {
+      {"granted", 50001, 81, true},
+      {"another responsibility", 50002, 81, false},
+      {"another operating unit", 50001, 82, false},
+  };
+  for (const Access& a : access) {
+    SCOPED_TRACE(a.what);
+    frame::TDM dm;
+    ASSERT_TRUE(dm.ConnDB(fixture_.Logon()));
+    frame::RESP_ID = a.resp;
+    frame::ORG_ID = a.org;
+    EXPECT_EQ(dm.OpenBookSets(), a.rows);
+    EXPECT_EQ(frame::TDM::DataIsEmpty(dm.BookSets), a.rows);
+    dm.CloseDB();
+    EXPECT_FALSE(dm.BookSets.Active());
+  }
+}
+
+TEST_F(StartupTest, UnitWithoutCodeOrOnAnotherChartYieldsNoSetOfBooks) {
+  fixture_.Exec(
+      "INSERT INTO HR_ALL_ORGANIZATION_UNITS (ORGANIZATION_ID, NAME) VALUES (81, '无代码');"
+      "INSERT INTO FND_RESPONSIBILITY (APPLICATION_ID, RESPONSIBILITY_ID) VALUES (101, 50001);"
+      "INSERT INTO FND_PROFILE_OPTIONS (APPLICATION_ID, PROFILE_OPTION_ID, PROFILE_OPTION_NAME)"
+      " VALUES (101, 1001, 'GL_SET_OF_BKS_ID');");
+  fixture_.AddChart(1, "NRVCOA", "0101", 1001);
+  fixture_.AddSetOfBooks(11, "研究所账套", 1);
+  fixture_.GrantSetOfBooks(50001, 11);
+  frame::TDM dm;
+  ASSERT_TRUE(dm.ConnDB(fixture_.Logon()));
+  frame::RESP_ID = 50001;
+  frame::ORG_ID = 81;
+  EXPECT_FALSE(dm.OpenBookSets());
+}
+
+}  // namespace
+}  // namespace frametest
