@@ -629,9 +629,16 @@ class TreeBinding : public Binding {
     pushing_ = true;
     view_->setIndentation(tree_.Indent());
     if (nodes_dirty_ || items_.empty() != (tree_.Items().Count() == 0)) Rebuild();
+    constexpr int kImageRole = Qt::UserRole;
     for (auto& [node, item] : items_) {
-      item->setText(0, Q(node->Text()));
-      item->setIcon(0, NodeIcon(*node));
+      const QString text = Q(node->Text());
+      if (item->text(0) != text) item->setText(0, text);
+      const int images = node->ImageIndex() * 1000 + node->SelectedIndex();
+      const QVariant shown = item->data(0, kImageRole);
+      if (!shown.isValid() || shown.toInt() != images) {
+        item->setIcon(0, NodeIcon(*node));
+        item->setData(0, kImageRole, images);
+      }
       if (item->isExpanded() != node->Expanded()) item->setExpanded(node->Expanded());
     }
     forms::TreeNode* sel = tree_.Selected();
@@ -701,6 +708,7 @@ FormWindow::FormWindow(forms::Form& form, QWidget* parent) : QDialog(parent), fo
     if (prop == "Caption" || prop == "Font" || prop == "Bounds" || prop == "ClientSize" || prop == "BorderStyle")
       SyncFormProperties();
     if (prop == "Bounds" || prop == "ClientSize") ScheduleLayout(&form_);
+    if (prop == "ActiveControl") ScheduleFlush();
   });
   SyncFormProperties();
   LayoutAll();
@@ -715,6 +723,7 @@ FormWindow::FormWindow(forms::Form& form, QWidget* parent) : QDialog(parent), fo
     prev = w;
   }
   connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    if (detached_) return;
     for (QWidget* w = now; w && w != this; w = w->parentWidget())
       for (auto& b : bindings_)
         if (b->Widget() == w && b->Control().TabStop()) {

@@ -436,29 +436,24 @@ void PreviewWindow::Print() {
   dlg.setMinMax(1, PageCount());
   dlg.setOption(QAbstractPrintDialog::PrintCurrentPage, true);
   if (dlg.exec() != QDialog::Accepted) return;
-  int first = 0, last = PageCount() - 1;
-  switch (printer_->printRange()) {
-    case QPrinter::PageRange:
-      first = std::clamp(printer_->fromPage() - 1, 0, PageCount() - 1);
-      last = std::clamp(printer_->toPage() - 1, first, PageCount() - 1);
-      break;
-    case QPrinter::CurrentPage:
-      first = last = std::max(0, CurrentPage());
-      break;
-    default:
-      break;
+  QString err;
+  if (!PrintWith(*printer_, &err)) ShowError(err);
+}
+
+bool PreviewWindow::PrintWith(QPrinter& printer, QString* error) {
+  if (rep_.pages.empty()) return true;
+  // The page range is the printing routine's; the current page is one page of it.
+  if (printer.printRange() == QPrinter::CurrentPage) {
+    const int page = std::max(0, CurrentPage()) + 1;
+    printer.setPrintRange(QPrinter::PageRange);
+    printer.setFromTo(page, page);
   }
   try {
-    if (first == 0 && last == PageCount() - 1) {
-      render::PrintReport(rep_, *printer_);
-    } else {
-      report::PreparedReport part;
-      part.title = rep_.title;
-      part.pages.assign(rep_.pages.begin() + first, rep_.pages.begin() + last + 1);
-      render::PrintReport(part, *printer_);
-    }
+    render::PrintReport(rep_, printer);
+    return true;
   } catch (const std::exception& e) {
-    ShowError(QString::fromUtf8(e.what()));
+    if (error) *error = QString::fromUtf8(e.what());
+    return false;
   }
 }
 

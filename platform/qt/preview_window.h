@@ -79,6 +79,10 @@ class PreviewWindow : public QDialog {
   bool SaveTo(const QString& path, QString* error);
   bool OpenFrom(const QString& path, QString* error);
 
+  // Prints on `printer` as its settings say (all pages, a page range, or the page on
+  // screen for QPrinter::CurrentPage). Print() asks for them through QPrintDialog.
+  bool PrintWith(QPrinter& printer, QString* error);
+
   // The printer used by page setup and print (its paper and orientation persist).
   QPrinter& Printer();
 

@@ -5,6 +5,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QFile>
+#include <QPrinter>
 #include <QProcess>
 #include <QTreeWidget>
 
@@ -267,6 +268,44 @@ TEST_F(PreviewFixture, FailedExportIsShown) {
   w->ExportPdf();
   EXPECT_EQ(user.errors.size(), 1);
   EXPECT_FALSE(fs::exists(dir / "no_such_dir" / "x.pdf"));
+}
+
+}  // namespace
+
+namespace {
+
+// Printing follows the print dialog's range: all pages, pages 2 to 3, the page on screen.
+TEST_F(PreviewFixture, PrintsTheChosenPages) {
+  auto dir = TestDir("print");
+  auto w = Open(5);
+  w->GoToPage(3);
+  QApplication::processEvents();
+  struct Case {
+    const char* what;
+    QPrinter::PrintRange range;
+    int from, to;
+    int pages;
+    const char* text;  // a text of the first printed page
+  };
+  const Case cases[] = {
+      {"all", QPrinter::AllPages, 0, 0, 5, "页1金额"},
+      {"range", QPrinter::PageRange, 2, 3, 2, "页2金额"},
+      {"current", QPrinter::CurrentPage, 0, 0, 1, "页4金额"},
+  };
+  for (const Case& c : cases) {
+    const fs::path out = dir / (std::string(c.what) + ".pdf");
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(out.string()));
+    printer.setPrintRange(c.range);
+    if (c.range == QPrinter::PageRange) printer.setFromTo(c.from, c.to);
+    QString err;
+    ASSERT_TRUE(w->PrintWith(printer, &err)) << c.what << ": " << err.toStdString();
+    EXPECT_EQ(PdfPages(out), c.pages) << c.what;
+    const std::string text = Pdftotext(out);
+    const size_t first_break = text.find('\f');
+    EXPECT_NE(text.substr(0, first_break).find(c.text), std::string::npos) << c.what << ": " << text;
+  }
 }
 
 }  // namespace
