@@ -129,6 +129,12 @@ void ResultText(sqlite3_context* ctx, const std::string& s) {
   else sqlite3_result_text(ctx, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
 }
 
+bool IsAscii(std::string_view s) {
+  for (unsigned char c : s)
+    if (c >= 0x80) return false;
+  return true;
+}
+
 // Byte offsets of each character of a UTF-8 text, plus the end offset.
 std::vector<size_t> CharOffsets(std::string_view s) {
   std::vector<size_t> off;
@@ -885,12 +891,23 @@ void FnSubstr(sqlite3_context* ctx, int argc, sqlite3_value** a) {
       sqlite3_result_null(ctx);
       return;
     }
-  const std::string s = AsText(a[0]);
+  // Text arguments are read in place; numbers get their Oracle text first.
+  std::string holder;
+  std::string_view s;
+  if (sqlite3_value_type(a[0]) == SQLITE_TEXT) {
+    s = TextArg(a[0]);
+  } else {
+    holder = AsText(a[0]);
+    s = holder;
+  }
   Number sn, ln;
   if (!NumberArg(ctx, a[1], &sn)) return;
   if (argc > 2 && !NumberArg(ctx, a[2], &ln)) return;
-  const auto off = CharOffsets(s);
-  const long n = static_cast<long>(off.size()) - 1;
+  const bool ascii = IsAscii(s);
+  std::vector<size_t> off;
+  if (!ascii) off = CharOffsets(s);
+  const long n = ascii ? static_cast<long>(s.size()) : static_cast<long>(off.size()) - 1;
+  auto at = [&](long c) { return ascii ? static_cast<size_t>(c) : off[c]; };
   long start = static_cast<long>(sn.is_int ? sn.i : std::trunc(sn.d));
   if (start == 0) start = 1;
   if (start < 0) start = n + start + 1;
@@ -907,8 +924,8 @@ void FnSubstr(sqlite3_context* ctx, int argc, sqlite3_value** a) {
     }
     if (l < static_cast<double>(len)) len = static_cast<long>(l);
   }
-  const size_t b = off[start - 1], e = off[start - 1 + len];
-  ResultText(ctx, s.substr(b, e - b));
+  const size_t b = at(start - 1), e = at(start - 1 + len);
+  sqlite3_result_text(ctx, s.data() + b, static_cast<int>(e - b), SQLITE_TRANSIENT);
 }
 
 // Trims the characters of `set` (default: blank) from the chosen ends.
@@ -945,6 +962,13 @@ void FnLength(sqlite3_context* ctx, int, sqlite3_value** a) {
   if (IsNullArg(a[0])) {
     sqlite3_result_null(ctx);
     return;
+  }
+  if (sqlite3_value_type(a[0]) == SQLITE_TEXT) {
+    const std::string_view t = TextArg(a[0]);
+    if (IsAscii(t)) {
+      sqlite3_result_int64(ctx, static_cast<std::int64_t>(t.size()));
+      return;
+    }
   }
   sqlite3_result_int64(ctx, static_cast<std::int64_t>(CharOffsets(AsText(a[0])).size()) - 1);
 }
