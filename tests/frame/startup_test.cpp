@@ -404,3 +404,21 @@ TEST_F(StartupTest, UnitWithoutCodeOrOnAnotherChartYieldsNoSetOfBooks) {
 
 }  // namespace
 }  // namespace frametest
+
+namespace frametest {
+namespace {
+
+TEST_F(StartupTest, DatabaseErrorDuringStartUpIsShownAndEndsIt) {
+  StandardLedger();
+  fixture_.Exec("DROP VIEW FND_RESPONSIBILITY_VL;");
+  auto dialog = Create("Genledg");
+  const Events events = Run(*dialog);
+  ASSERT_GE(events.size(), 2u);
+  EXPECT_EQ(events[events.size() - 2].rfind("Exception:BookSets", 0), 0u) << events[events.size() - 2];
+  EXPECT_EQ(events.back(), "Open");
+  EXPECT_EQ(std::count(events.begin(), events.end(), "Lists"), 0);
+  EXPECT_EQ(std::count(events.begin(), events.end(), "Script"), 0);
+}
+
+}  // namespace
+}  // namespace frametest
