@@ -233,6 +233,16 @@ TEST(PageTest, TotalPagesInOnePassAndInTwoPassesWithFreshScriptState) {
   }
 }
 
+TEST(PageTest, SecondPassStartsFromTheRowsTheFirstSaw) {
+  auto t = GroupTable({{"a", 1}, {"b", 2}});
+  Fixture f(20);  // one row a page
+  f.rep.TwoPass().AddDataset("T", *t);
+  f.Add(BandKind::PageHeader, "PH", 10).AddMemo("Head", {0, 0, 50, 10}).Text("[T.\"G\"]");
+  f.Add(BandKind::MasterData, "MD", 10).Dataset("T");
+  auto out = f.rep.PrepareReport();
+  EXPECT_EQ(Texts(out, "Head"), (Strings{"a", "b"}));
+}
+
 TEST(PageTest, PageNumbersRestartWhereAGroupResetsThem) {
   auto t = GroupTable({{"a", 1}, {"a", 2}, {"a", 3}, {"b", 4}});
   Fixture f(30);

@@ -893,8 +893,20 @@ PreparedReport Engine::Run() {
   Validate();
   known_total_ = 0;
   if (rep_.two_pass()) {
+    // Datasets that bands iterate and that stand on their first row go back there for
+    // the second pass, so its first page header reads what the first pass read.
+    std::vector<RowSource*> rewind;
+    for (const Page& p : rep_.pages())
+      for (const Band& b : p.bands) {
+        if (!IsDataBand(b.kind)) continue;
+        auto it = sources_.find(b.dataset);
+        if (it != sources_.end() && it->second->RecNo() == 1 &&
+            std::find(rewind.begin(), rewind.end(), it->second) == rewind.end())
+          rewind.push_back(it->second);
+      }
     RunPass(false);
     known_total_ = static_cast<int>(out_.pages.size());
+    for (RowSource* r : rewind) r->First();
   }
   RunPass(true);
   return std::move(out_);
