@@ -92,7 +92,14 @@ TEST_F(HostCli, RunsDialogsFromSteps) {
       {"modal", {"TestpkgA", "click:Button4", "set:SubForm.Edit1=xyz", "click:SubForm.OK"}, 0, {"子窗口：xyz 1"}},
       {"modal, top form", {"TestpkgA", "click:Button4", "set:Edit1=q", "click:Cancel"}, 0, {"子窗口：q 2"}},
       {"handler error", {"TestpkgA", "click:Button6", "check:CheckBox1"}, 0, {"'12a' is not a valid integer value"}},
-      {"exit button last", {"TestpkgA", "click:Button2"}, 0, {}},
+      {"exit button last", {"TestpkgA", "click:Button2"}, 0, {"关闭"}},
+      {"closed at the end", {"TestpkgA", "set:Edit1=x"}, 0, {"关闭"}},
+      {"close step", {"TestpkgA", "close"}, 0, {"关闭"}},
+      {"tree", {"TestpkgA", "expand:Tree=（A）资产类", "select:Tree=#1", "choose:Tree=（A）资产类"}, 0,
+       {"展开：（A）资产类", "选中：1001-现金", "选中：（A）资产类"}},
+      {"enter key", {"TestpkgA", "set:Edit1=1002", "key:Edit1=Enter"}, 0, {"回车：1002"}},
+      {"date picker", {"TestpkgA", "set:Picker=2016-01-31"}, 0, {"2016年01月31日"}},
+      {"pages", {"TestpkgA", "choose:Pages=列表方式", "set:EditCode2=x", "choose:Pages=#0"}, 0, {"页：1", "页：0"}},
       {"terminate", {"TestpkgA", "click:Button5"}, 5, {"the application was ended"}},
       {"steps after close", {"TestpkgA", "click:Button2", "click:Button1"}, 4, {"1 step(s) left"}},
   };
@@ -110,7 +117,10 @@ TEST_F(HostCli, FailedStepsExitWithTheirMessage) {
       {"stray answer", {"TestpkgA", "answer:yes"}, 3, {"no message box to answer"}},
       {"modal without steps", {"TestpkgA", "click:Button4"}, 3, {"no steps are left", "子窗口： 2"}},
       {"sub-dialog not open", {"TestpkgA", "set:SubForm.Edit1=x"}, 3, {"no open dialog is named SubForm"}},
-      {"bad date", {"TestpkgA", "set:Edit1=ok", "key:Edit1=NotAKey"}, 2, {"unknown key"}},
+      {"bad key", {"TestpkgA", "set:Edit1=ok", "key:Edit1=NotAKey"}, 2, {"unknown key"}},
+      {"bad date", {"TestpkgA", "set:Picker=2016-02-30"}, 3, {"is not a date"}},
+      {"inactive page", {"TestpkgA", "set:EditCode2=x"}, 3, {"not visible"}},
+      {"no such node", {"TestpkgA", "expand:Tree=#7"}, 3, {"has no node #7"}},
   };
   for (const auto& c : cases) Check(*this, c, Run(c.args));
 }

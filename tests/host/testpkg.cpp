@@ -59,6 +59,20 @@ class TestDialog : public forms::Form {
     ComboBox1.Items().Add("2016");
     ComboBox1.OnChange = [this](forms::Control&) { rt::App().ShowMessage("年份：" + ComboBox1.Text()); };
     EditOff.SetEnabled(false);
+    forms::TreeNode* root = Tree.Items().AddChild(nullptr, "（A）资产类");
+    Tree.Items().AddChild(root, "1001-现金");
+    Tree.OnExpanded = [](forms::Control&, forms::TreeNode& n) { rt::App().ShowMessage("展开：" + n.Text()); };
+    Tree.OnChange = [](forms::Control&, forms::TreeNode& n) { rt::App().ShowMessage("选中：" + n.Text()); };
+    Edit1.OnKeyPress = [this](forms::Control&, char32_t& k) {
+      if (k == forms::kKeyEnter) rt::App().ShowMessage("回车：" + Edit1.Text());
+    };
+    Picker.OnChange = [this](forms::Control&) {
+      rt::App().ShowMessage(rt::FormatDateTime("yyyy年mm月dd日", Picker.Date()));
+    };
+    Pages.OnChange = [this](forms::Control&) { rt::App().ShowMessage("页：" + std::to_string(Pages.ActivePageIndex())); };
+    Sheet1.SetCaption(" 分层方式 ");
+    Sheet2.SetCaption(" 列表方式 ");
+    OnClose = [](forms::Control&, forms::CloseAction&) { rt::App().ShowMessage("关闭"); };
   }
   void FormShow() {
     std::string logon = Sessgrab();
@@ -83,6 +97,12 @@ class TestDialog : public forms::Form {
   forms::CheckBox CheckBox1{this, "CheckBox1"};
   forms::Button Button1{this, "Button1"}, Button2{this, "Button2"}, Button3{this, "Button3"},
       Button4{this, "Button4"}, Button5{this, "Button5"}, Button6{this, "Button6"}, Button7{this, "Button7"};
+  forms::TreeView Tree{this, "Tree"};
+  forms::DateTimePicker Picker{this, "Picker"};
+  forms::PageControl Pages{this, "Pages"};
+  forms::TabSheet Sheet1{&Pages, "Sheet1"};
+  forms::TabSheet Sheet2{&Pages, "Sheet2"};
+  forms::Edit EditCode2{&Sheet2, "EditCode2"};
   SubForm sub;
 };
 
