@@ -1,7 +1,7 @@
 // Excel export. The pages go one after another onto one continuous sheet (page after
 // page, each with its own headings, a page break between pages), so a ledger can be
-// sorted and summed as one table. The sheet's columns come from the memos' left and
-// right edges over all pages, each page's rows from its memos' top and bottom edges.
+// sorted and summed as one table. The sheet's columns come from the table's cell edges
+// over all pages, each page's rows from its memos' top and bottom edges.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -205,14 +205,28 @@ class XlsxWriter {
     workbook_set_properties(wb_, &props);
 
     for (const PreparedPage& page : rep_.pages) detail::CheckPage(page);
-    std::vector<double> xs;
+    // Columns follow the table: the edges of framed memos and lines, so every cell of a
+    // ledger row is one column (sortable, no merges). Unframed texts (titles, unit lines)
+    // span the columns nearest their edges. A report without any frame uses every edge.
+    std::vector<double> grid_xs, all_xs;
     for (const PreparedPage& page : rep_.pages)
-      for (const PreparedObject& o : page.objects)
-        if (IsExported(o)) {
-          xs.push_back(o.x);
-          xs.push_back(o.x + o.w);
+      for (const PreparedObject& o : page.objects) {
+        if (!IsExported(o)) continue;
+        all_xs.push_back(o.x);
+        all_xs.push_back(o.x + o.w);
+        if (o.kind == PreparedObject::Kind::Line || o.frame.any()) {
+          grid_xs.push_back(o.x);
+          grid_xs.push_back(o.x + o.w);
         }
-    cols_ = Edges(std::move(xs));
+      }
+    if (!grid_xs.empty()) {
+      auto [lo, hi] = std::minmax_element(all_xs.begin(), all_xs.end());
+      grid_xs.push_back(*lo);
+      grid_xs.push_back(*hi);
+      cols_ = Edges(std::move(grid_xs));
+    } else {
+      cols_ = Edges(std::move(all_xs));
+    }
     NewSheet();
     for (size_t i = 0; i < rep_.pages.size(); ++i) WritePage(rep_.pages[i]);
     FinishSheet();
@@ -297,7 +311,9 @@ class XlsxWriter {
   }
 
   void FinishSheet() {
-    if (breaks_.empty() || breaks_.size() > LXW_BREAKS_MAX) return;
+    if (breaks_.empty()) return;
+    // Excel keeps at most 1,023 manual breaks; later pages break where Excel puts them.
+    if (breaks_.size() > LXW_BREAKS_MAX) breaks_.resize(LXW_BREAKS_MAX);
     breaks_.push_back(0);
     Check(worksheet_set_h_pagebreaks(ws_, breaks_.data()));
   }

@@ -86,7 +86,13 @@ TEST(XlsxExport, AmountsAreNumbersHeadingsMergedFramesBordered) {
   EXPECT_TRUE(d.Has("sheet 科目发生额及余额表")) << d.text;
 
   // The amount 1,234.50 is a number with the two-decimal thousands format.
-  std::string amount = d.Cell(d.Find("1234.5"));
+  std::string amount_at = d.Find("1234.5");
+  std::string amount = d.Cell(amount_at);
+  // Table cells are single columns: the grid follows the framed cells, and the unframed
+  // title and page number only span them.
+  EXPECT_FALSE(d.Has("merged " + amount_at + ":")) << d.text;
+  EXPECT_TRUE(d.Has("merged " + d.Find("'科目发生额及余额表'") + ":")) << d.text;
+  EXPECT_NE(d.text.find(" 5\n"), std::string::npos) << "four table columns and one beyond the table\n" << d.text;
   EXPECT_NE(amount.find(" n 1234.5 fmt=#,##0.00 border=thin,thin,thin,thin"), std::string::npos) << d.text;
   // A code stays text, never a number.
   std::string code = d.Cell(d.Find("'100110'"));
@@ -117,15 +123,16 @@ TEST(XlsxExport, OverlappingMemosNeverGiveOverlappingMergedRanges) {
   rtest::TempDir dir;
   report::PreparedReport rep;
   report::PreparedPage p;
-  using rtest::Memo;
+  auto memo = [](rtest::MemoSpec s) { return rtest::Framed(rtest::Memo(s)); };
   // Case by case: a box overlapping another's lower right, a box covering a smaller
-  // one, a box wholly covered by an earlier one, a framed empty box across them.
-  p.objects.push_back(Memo({"B", "A", 10, 10, 50, 10, "甲"}));
-  p.objects.push_back(Memo({"B", "Over", 30, 15, 50, 10, "乙"}));
-  p.objects.push_back(Memo({"B", "Same", 10, 10, 50, 10, "丙"}));
-  p.objects.push_back(Memo({"B", "Big", 5, 30, 100, 20, "丁"}));
-  p.objects.push_back(Memo({"B", "Inside", 20, 35, 20, 5, "戊"}));
-  p.objects.push_back(rtest::Framed(Memo({"B", "Empty", 0, 0, 120, 60, ""})));
+  // one, a box wholly covered by an earlier one, an empty box across them all.
+  p.objects.push_back(memo({"B", "A", 10, 10, 50, 10, "甲"}));
+  p.objects.push_back(memo({"B", "Over", 30, 15, 50, 10, "乙"}));
+  p.objects.push_back(memo({"B", "Same", 10, 10, 50, 10, "丙"}));
+  p.objects.push_back(memo({"B", "Big", 5, 30, 100, 20, "丁"}));
+  p.objects.push_back(memo({"B", "Inside", 20, 35, 20, 5, "戊"}));
+  p.objects.push_back(memo({"B", "Empty", 0, 0, 120, 60, ""}));
+  p.objects.back().fill_color = 0xFFFF00;
   rep.pages.push_back(p);
   std::string xlsx = dir.File("overlap.xlsx");
   render::ExportXlsx(rep, xlsx);
