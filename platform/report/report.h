@@ -11,6 +11,9 @@
 //     s.Dataset("AcctBalance").First();
 //     if (s.Field("AcctBalance", "ASTATUS").AsString() == "A") s.Memo("StatusM").SetText("含未过账");
 //   });
+//   rep.Handler("CodeBalsBandOnBeforePrint", [](report::Script& s) {
+//     s.Var("DRorCR") = s.Field("AcctBalance", "BAL").AsFloat() < 0 ? "贷" : "借";
+//   });
 //   auto& page = rep.AddPage("Page1")
 //                    .Paper(210, 297).Orient(report::Orientation::Landscape)
 //                    .Margins(25, 10, 10, 10).DefaultFont({"宋体", 12});
