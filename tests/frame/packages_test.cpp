@@ -16,7 +16,9 @@
 #include "platform/data/portable.h"
 #include "platform/data/query.h"
 #include "platform/data/session.h"
+#include "platform/forms/controls.h"
 #include "platform/forms/form.h"
+#include "platform/runtime/application.h"
 #include "platform/runtime/package.h"
 #include "platform/runtime/registry.h"
 #include "tests/frame/fixture.h"
@@ -143,6 +145,58 @@ TEST(Packages, EveryQueryIsPortableAndRunsOnTheSmallLedger) {
       }
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+std::string QueryText(const std::string& package, const std::string& query) {
+  const frame::QueryListProc list = frame::FindPackageQueries(package);
+  if (!list) return {};
+  for (const frame::QueryText& q : list())
+    if (q.name == query) return q.text;
+  return {};
+}
+
+// Two editions of one family loaded together: each package keeps its own copy of the
+// frame (its identity, edition and globals), and both start up through the host's own
+// libraries.
+TEST(Packages, TwoEditionsLoadedTogetherKeepTheirOwnFrame) {
+  frametest::LedgerFixture fixture;
+  fixture.AddUserContext("0101");
+  fixture.AddChart(1, "NRVCOA", "0101", 1001);
+  fixture.AddSetOfBooks(11, "研究所账套", 1);
+  fixture.GrantSetOfBooks(50001, 11);
+  setenv("NRV_LOGON", fixture.Logon().c_str(), 1);
+  setenv("NRV_RESP_ID", "50001", 1);
+  setenv("NRV_ORG_ID", "81", 1);
+
+  auto n = rt::LoadPackage(rt::FindPackageFile("FrameProbe_N"));
+  auto j = rt::LoadPackage(rt::FindPackageFile("FrameProbe_J"));
+  // The N edition keeps even codes, the J edition odd ones.
+  EXPECT_NE(QueryText("FrameProbe_N", "ProbeBalance").find("MOD(LENGTH(V.FLEX_VALUE), 2) = 0"),
+            std::string::npos);
+  EXPECT_NE(QueryText("FrameProbe_J", "ProbeBalance").find("MOD(LENGTH(V.FLEX_VALUE), 2) = 1"),
+            std::string::npos);
+
+  auto dn = rt::CreateRegisteredForm("TFrm_FrameProbe_N");
+  auto dj = rt::CreateRegisteredForm("TFrm_FrameProbe_J");
+  dn->Show();
+  dj->Show();
+  for (forms::Form* d : {dn.get(), dj.get()}) {
+    SCOPED_TRACE(d->Name());
+    EXPECT_TRUE(d->Visible());
+    forms::Control* c = d->FindControl("sobCB");
+    ASSERT_NE(c, nullptr);
+    ASSERT_STREQ(c->ClassName(), "ComboBox");
+    auto* sob = static_cast<forms::ComboBox*>(c);
+    ASSERT_EQ(sob->Items().Count(), 1);
+    EXPECT_EQ(sob->Items()[0], "研究所账套（0101）");
+  }
+  EXPECT_FALSE(rt::App().Terminated());
+  dn->Close();
+  dj->Close();
 }
 
 }  // namespace
