@@ -26,6 +26,9 @@ class NRV_API Value {
   Value(int v) : v_(static_cast<std::int64_t>(v)) {}
   Value(long v) : v_(static_cast<std::int64_t>(v)) {}
   Value(long long v) : v_(static_cast<std::int64_t>(v)) {}
+  Value(unsigned v) : v_(static_cast<std::int64_t>(v)) {}
+  Value(unsigned long v) : v_(static_cast<std::int64_t>(v)) {}
+  Value(unsigned long long v) : v_(static_cast<std::int64_t>(v)) {}
   Value(double v) : v_(v) {}
   Value(std::string v) : v_(std::move(v)) {}
   Value(std::string_view v) : v_(std::string(v)) {}

@@ -97,6 +97,10 @@ const Case kCases[] = {
     {"to_char_number_fm", "SELECT TO_CHAR(1234.5, 'FM999,990.00') FROM DUAL", {}, "1,234.50"},
     {"to_char_number_padded", "SELECT TO_CHAR(3.14159, '990.99') FROM DUAL", {}, "   3.14"},
     {"to_char_number_negative", "SELECT TO_CHAR(-5, 'FM990') FROM DUAL", {}, "-5"},
+    {"to_char_number_zero", "SELECT TO_CHAR(0, 'FM990.00') FROM DUAL", {}, "0.00"},
+    {"to_char_number_groups", "SELECT TO_CHAR(1234567.891, 'FM999,999,990.00') FROM DUAL", {}, "1,234,567.89"},
+    {"to_char_number_negative_fraction", "SELECT TO_CHAR(-0.5, 'FM990.00') FROM DUAL", {}, "-0.50"},
+    {"to_char_number_no_leading_digit", "SELECT TO_CHAR(0.5, '9.99') FROM DUAL", {}, "  .50"},
     {"to_char_number_overflow", "SELECT TO_CHAR(12345, '999') FROM DUAL", {}, "####"},
     // dates
     {"to_char_ymd", "SELECT TO_CHAR(OPENED, 'YYYY-MM-DD') FROM ACCT WHERE CODE = '1002'", {}, "2016-02-29"},
