@@ -338,6 +338,7 @@ class NRV_API TreeNode {
   std::string text_;
   int image_index_ = 0, selected_index_ = 0;
   bool expanded_ = false;
+  mutable int absolute_index_ = -1;  // set when the tree's flat order is rebuilt
   std::vector<std::unique_ptr<TreeNode>> children_;
 };
 

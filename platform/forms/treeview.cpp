@@ -32,11 +32,8 @@ TreeNode* TreeNode::Item(int i) const {
 }
 
 int TreeNode::AbsoluteIndex() const {
-  const TreeNodes& nodes = tree_->Items();
-  nodes.Rebuild();
-  for (size_t i = 0; i < nodes.flat_.size(); ++i)
-    if (nodes.flat_[i] == this) return static_cast<int>(i);
-  return -1;
+  tree_->Items().Rebuild();
+  return absolute_index_;
 }
 
 int TreeNode::Level() const {
@@ -89,6 +86,7 @@ void TreeNodes::Rebuild() const {
   while (!stack.empty()) {
     const TreeNode* n = stack.back();
     stack.pop_back();
+    n->absolute_index_ = static_cast<int>(flat_.size());
     flat_.push_back(const_cast<TreeNode*>(n));
     for (auto it = n->children_.rbegin(); it != n->children_.rend(); ++it) stack.push_back(it->get());
   }
