@@ -711,6 +711,7 @@ FormWindow::FormWindow(forms::Form& form, QWidget* parent) : QDialog(parent), fo
     if (prop == "ActiveControl") ScheduleFlush();
   });
   SyncFormProperties();
+  CaptureAnchors(form_);
   LayoutAll();
   for (auto& b : bindings_) b->Push();
   dirty_.clear();
@@ -969,6 +970,22 @@ void FormWindow::LayoutChildren(forms::Control& parent) {
   }
   for (forms::Control* c : parent.Controls())
     if (!c->Controls().empty()) LayoutChildren(*c);
+}
+
+void FormWindow::CaptureAnchors(forms::Control& parent) {
+  // Distances to the right and bottom edges as designed, before alignment changes any
+  // parent's size.
+  const int pw = &parent == &form_ ? form_.ClientWidth() : parent.Width();
+  const int ph = &parent == &form_ ? form_.ClientHeight() : parent.Height();
+  for (forms::Control* c : parent.Controls()) {
+    if (c->GetAlign() == forms::Align::None) {
+      AnchorInfo& a = anchors_[c];
+      a.right = pw - (c->Left() + c->Width());
+      a.bottom = ph - (c->Top() + c->Height());
+      a.valid = true;
+    }
+    CaptureAnchors(*c);
+  }
 }
 
 void FormWindow::LayoutAll() {

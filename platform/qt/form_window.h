@@ -78,6 +78,7 @@ class FormWindow : public QDialog {
   void SyncFormProperties();
   void LayoutChildren(forms::Control& parent);
   void LayoutAll();
+  void CaptureAnchors(forms::Control& parent);
   QRect ClientRectOf(forms::Control& parent) const;
   void ScheduleFlush();
   void ShowError(const std::exception& e);

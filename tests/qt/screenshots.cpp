@@ -1,6 +1,8 @@
 // Writes screenshots of a dialog window and of the preview window as PNG files into the
 // folder given as the first argument (default: the current folder), for looking at the
 // real layout. Not a test: nothing is checked here.
+//   qt_screenshots <folder> [<package library> <dialog class>]
+// With a package, its registered dialog is shown too (created, not started: no logon).
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
@@ -14,6 +16,8 @@
 #include "platform/qt/preview_window.h"
 #include "platform/qt/qt_frontend.h"
 #include "platform/runtime/application.h"
+#include "platform/runtime/package.h"
+#include "platform/runtime/registry.h"
 #include "tests/qt/fixtures.h"
 
 namespace {
@@ -142,6 +146,28 @@ int main(int argc, char** argv) {
   const QString preview_png = out.filePath("preview.png");
   if (!preview.grab().save(preview_png)) return 1;
   std::printf("%s\n", qPrintable(preview_png));
+
+  if (argc > 3) {
+    try {
+      auto pkg = rt::LoadPackage(argv[2]);
+      std::unique_ptr<forms::Form> form = rt::CreateRegisteredForm(argv[3]);
+      if (form) {
+        auto win = std::make_unique<qtui::FormWindow>(*form);
+        win->PlaceOnScreen();
+        win->show();
+        if (QTest::qWaitForWindowExposed(win.get())) {
+          QApplication::processEvents();
+          const QString png = out.filePath(QStringLiteral("%1.png").arg(QString::fromLocal8Bit(argv[3])));
+          if (win->grab().save(png)) std::printf("%s\n", qPrintable(png));
+        }
+        win.reset();
+        form.reset();
+      }
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "qt_screenshots: %s\n", e.what());
+      return 1;
+    }
+  }
   rt::App().SetFrontend(nullptr);
   return 0;
 }
