@@ -456,6 +456,7 @@ TEST(MemoTest, AmountsKeepTheirNumberAndNamesForExport) {
   md.AddMemo("Bal", {10, 1, 29, 6}).Text("[T.\"BAL\"]").Format("%2.2n").HideZeros().HAlign(report::HAlign::Right)
       .Frame(report::kAllSides).Frame(report::kRightSide, 2);
   md.AddMemo("Code", {0, 0, 10, 8}).DataField("T", "CODE");
+  md.AddMemo("CodeAsAmount", {40, 0, 10, 8}).DataField("T", "CODE").Format("%2.2n");
   auto out = f.rep.PrepareReport();
   auto bal = Objects(out, "Bal");
   ASSERT_EQ(bal.size(), 2u);
@@ -470,7 +471,9 @@ TEST(MemoTest, AmountsKeepTheirNumberAndNamesForExport) {
   EXPECT_FALSE(bal[1]->number.has_value());
   EXPECT_DOUBLE_EQ(bal[1]->y, 8 + 1);
   EXPECT_EQ(Texts(out, "Code"), (Strings{"1001", "1002"}));
-  EXPECT_FALSE(Objects(out, "Code")[0]->number.has_value());
+  EXPECT_FALSE(Objects(out, "Code")[0]->number.has_value());  // a code stays text
+  EXPECT_EQ(Objects(out, "CodeAsAmount")[0]->text, "1,001.00");
+  EXPECT_DOUBLE_EQ(Objects(out, "CodeAsAmount")[0]->number.value_or(0), 1001);
 }
 
 TEST(MemoTest, AlignedOnTheBandAndAutoWidth) {

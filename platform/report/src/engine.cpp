@@ -72,6 +72,15 @@ int FormatDecimals(const std::string& f) {
   return n;
 }
 
+bool TextIsNumber(const std::string& s, double* out) {
+  try {
+    *out = rt::StrToFloat(s);
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
 bool SameGroupValue(const Value& a, const Value& b) {
   if (a.type() == b.type()) return a == b;
   return a.AsString() == b.AsString();
@@ -650,10 +659,12 @@ void Engine::EmitObjects(Band& b, double top) {
         o.text = FormatValue(v, m.format, m.hide_zeros);
         int dec = FormatDecimals(m.format);
         bool numeric_format = m.format.empty() || !IsDateFormat(m.format);
-        if (!o.text.empty() && numeric_format && (v.IsNumber() || (v.IsNull() && !m.format.empty()))) {
-          double d = v.AsFloat();
-          o.number = dec >= 0 ? rt::RoundHalfAway(d, dec) : d;
-        }
+        // A numeric text under a number format prints as a number, so it is one.
+        double d = 0;
+        bool is_number = v.IsNumber() || (v.IsNull() && !m.format.empty());
+        if (is_number) d = v.AsFloat();
+        else if (v.IsText() && !m.format.empty() && numeric_format) is_number = TextIsNumber(v.AsString(), &d);
+        if (!o.text.empty() && numeric_format && is_number) o.number = dec >= 0 ? rt::RoundHalfAway(d, dec) : d;
       } else {
         for (const auto& part : parts) {
           if (!part.expr) o.text += part.literal;
