@@ -65,6 +65,21 @@ TEST_F(QueryTest, CursorFollowsOldPlatformSemantics) {
   EXPECT_THROW(q.Next(), data::EDatabaseError);
 }
 
+TEST_F(QueryTest, ExecSqlOpensARowReturningStatement) {
+  Query q(&session, "BookSets");
+  q.SetSQL("SELECT SET_OF_BOOKS_ID AS SOB_ID, NAME AS SOB_NAME FROM GL_SETS_OF_BOOKS ORDER BY 1");
+  q.ExecSQL();
+  ASSERT_TRUE(q.Active());
+  EXPECT_EQ(q.RecordCount(), 2);
+  EXPECT_EQ(q.RecNo(), 1);
+  EXPECT_EQ(q.FieldByName("sob_name").AsString(), "主账套");
+  EXPECT_EQ(q.FieldByName("SOB_ID").DataType(), data::FieldType::Integer);
+  // Re-executing starts again at the first row.
+  q.Next();
+  q.ExecSQL();
+  EXPECT_EQ(q.RecNo(), 1);
+}
+
 TEST_F(QueryTest, EmptyResultReadsAsNullFields) {
   Query q(&session, "Nothing");
   q.SetSQL("SELECT HEAD_ID, TITLE FROM HDR WHERE 1 = 0");
