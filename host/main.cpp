@@ -28,7 +28,7 @@ const char kUsage[] =
     "usage: nrvhost --list\n"
     "       nrvhost [--settings FILE] [--out DIR] [--pdf] [--xlsx] [--png] [--txt]\n"
     "               [--now \"YYYY-MM-DD HH:MM:SS\"] [--gui | --batch]\n"
-    "               PACKAGE [STEP...] | --steps FILE\n"
+    "               PACKAGE [STEP...] | PACKAGE --steps FILE\n"
     "steps: set:NAME=TEXT  choose:NAME=ITEM|#N  select:NAME=ITEM|#N  check:NAME  uncheck:NAME\n"
     "       click:NAME  dblclick:NAME  key:NAME=KEY  expand:NAME=ITEM  collapse:NAME=ITEM\n"
     "       close  answer:yes|no|ok|cancel     (FORM.NAME names a control of a sub-dialog)\n";
@@ -102,8 +102,7 @@ int main(int argc, char** argv) {
       return argv[++i];
     };
     try {
-      if (!package.empty()) step_texts.push_back(a);
-      else if (a == "--help" || a == "-h") {
+      if (a == "--help" || a == "-h") {
         std::cout << kUsage;
         return host::kExitSuccess;
       } else if (a == "--list") list = true;
@@ -118,7 +117,8 @@ int main(int argc, char** argv) {
       else if (a == "--gui") opt.gui = true;
       else if (a == "--batch") opt.batch = true;
       else if (a.rfind("--", 0) == 0) return BadArguments("unknown option " + a);
-      else package = a;
+      else if (package.empty()) package = a;
+      else step_texts.push_back(a);
     } catch (const std::invalid_argument& e) {
       return BadArguments(e.what());
     }

@@ -172,7 +172,7 @@ TEST_F(HostCli, StepFileAndPackageList) {
     std::ofstream f(dir_ / "steps.txt");
     f << "\xEF\xBB\xBF// a comment\r\nset:Edit1=现金 日记账\r\n\r\nclick:Button1\nclick:Button3\nanswer:yes\n";
   }
-  Result r = Run({"--steps", (dir_ / "steps.txt").string(), "TestpkgA"});
+  Result r = Run({"TestpkgA", "--steps", (dir_ / "steps.txt").string()});
   EXPECT_EQ(r.code, 0) << r.output;
   EXPECT_NE(r.output.find("report 1"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("是"), std::string::npos) << r.output;
