@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "platform/render/export.h"
+#include "platform/runtime/exceptions.h"
 #include "tests/render/fixtures.h"
 #include "tests/render/util.h"
 
@@ -58,6 +59,8 @@ TEST(FailedExport, UnwritableOrMissingFolderThrowsAndWritesNothing) {
     }
     EXPECT_FALSE(fs::exists(dir.path() / "missing"));
   }
+  // The platform's error type, so the host and the preview catch it as any other.
+  EXPECT_THROW(render::ExportXlsx(Good(), "/proc/nrv-render-test.xlsx"), rt::Exception);
   fs::create_directory(dir.path() / "adir");
   EXPECT_THROW(render::ExportPdf(Good(), dir.File("adir")), std::runtime_error);
   EXPECT_TRUE(fs::is_directory(dir.path() / "adir"));

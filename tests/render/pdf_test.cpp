@@ -56,7 +56,7 @@ void ExpectThreePageSizes(const std::string& info) {
 
 TEST(PdfExport, PageSizesAndOrientationFollowEachPage) {
   rtest::TempDir dir;
-  std::string pdf = dir.File("report.pdf");
+  std::string pdf = dir.File("科目发生额及余额表 2024.pdf");
   render::ExportPdf(rtest::ThreePageReport(), pdf);
   std::string info = PageSizes(pdf, 3);
   ExpectThreePageSizes(info);
