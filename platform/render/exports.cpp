@@ -73,7 +73,7 @@ void ExportPdf(const report::PreparedReport& rep, const std::string& path) {
     writer.setTitle(QString::fromStdString(rep.title));
     writer.setCreator(QStringLiteral("Norvale Reports"));
     writer.setResolution(1200);
-    writer.setPageLayout(detail::LayoutFor(pages.front()));
+    detail::ApplyLayout(writer, detail::LayoutFor(pages.front()));
     QPainter painter;
     if (!painter.begin(&writer)) detail::Fail("导出失败：无法写入文件：" + path);
     try {

@@ -52,6 +52,9 @@ void CheckPage(const report::PreparedPage& page);
 // sizes too), orientation, no margins (positions are from the paper's top-left corner).
 QPageLayout LayoutFor(const report::PreparedPage& page);
 
+// Sets a page layout on a PDF writer or printer (paper size and orientation at least).
+void ApplyLayout(QPagedPaintDevice& device, const QPageLayout& layout);
+
 // Paints pages [first, last] onto a paged device whose painter is active and whose
 // layout is already that of page `first`; sets each further page's layout before
 // starting it.

@@ -278,11 +278,19 @@ QPageLayout LayoutFor(const PreparedPage& page) {
                      QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter, QMarginsF(0, 0, 0, 0));
 }
 
+void ApplyLayout(QPagedPaintDevice& device, const QPageLayout& layout) {
+  // A printer that refuses the whole layout (its minimum margins) may still take the
+  // paper size and orientation.
+  if (device.setPageLayout(layout)) return;
+  device.setPageSize(layout.pageSize());
+  device.setPageOrientation(layout.orientation());
+}
+
 void PaintPages(QPainter& painter, QPagedPaintDevice& device,
                 const std::vector<PreparedPage>& pages, int first, int last) {
   for (int i = first; i <= last; ++i) {
     if (i > first) {
-      device.setPageLayout(LayoutFor(pages[i]));
+      ApplyLayout(device, LayoutFor(pages[i]));
       if (!device.newPage()) Fail("导出失败：无法开始新的一页");
     }
     double px_per_mm = device.logicalDpiX() / 25.4;
@@ -303,7 +311,7 @@ void PrintReport(const report::PreparedReport& rep, QPrinter& printer) {
   }
   printer.setFullPage(true);  // positions are from the paper's corner
   printer.setDocName(QString::fromStdString(rep.title));
-  printer.setPageLayout(detail::LayoutFor(rep.pages[first]));
+  detail::ApplyLayout(printer, detail::LayoutFor(rep.pages[first]));
   QPainter painter;
   if (!painter.begin(&printer)) detail::Fail("打印失败：无法启动打印机");
   detail::PaintPages(painter, printer, rep.pages, first, last);
