@@ -533,6 +533,16 @@ TEST(ValidationTest, NamesThatDoNotExistAreErrors) {
          r.OnStartReport("Start").Handler("Start", [](Script& s) { s.Field("T", "NOPE"); });
          p.AddBand(BandKind::PageHeader, "PH", 5);
        }},
+      {"child bands in a loop", [](report::Report&, report::Page& p) {
+         p.AddBand(BandKind::MasterData, "MD", 5).Dataset("T").Child("C1");
+         p.AddBand(BandKind::Child, "C1", 5).Child("C2");
+         p.AddBand(BandKind::Child, "C2", 5).Child("C1");
+       }},
+      {"a band that shows itself", [](report::Report& r, report::Page& p) {
+         r.Handler("Again", [](Script& s) { s.ShowBand("C1"); });
+         p.AddBand(BandKind::MasterData, "MD", 5).Dataset("T").Child("C1");
+         p.AddBand(BandKind::Child, "C1", 5).OnBeforePrint("Again");
+       }},
       {"unknown field in a text a handler sets", [](report::Report& r, report::Page& p) {
          r.OnStartReport("Start").Handler("Start", [](Script& s) { s.Memo("M").SetText("[T.\"NOPE\"]"); });
          p.AddBand(BandKind::PageHeader, "PH", 5).AddMemo("M", {0, 0, 5, 5});

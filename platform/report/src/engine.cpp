@@ -22,6 +22,8 @@ namespace {
 
 // Bands that end exactly at the page's limit must not spill because of rounding.
 constexpr double kFitTolerance = 0.1;
+// Bands printed from within the printing of other bands (child bands, ShowBand).
+constexpr int kMaxPrintDepth = 64;
 // Stands for the total page count in memo texts until the count is known.
 const std::string kTotalPagesMark = "\x01TOTALPAGES\x01";
 
@@ -205,6 +207,7 @@ class Engine : public expr::Context {
   std::vector<DataNode*> active_;
   const Band* printing_ = nullptr;
   bool in_memo_ = false;
+  int print_depth_ = 0;
   RowSource* look_src_ = nullptr;
   int look_row_ = -1;
   std::map<std::pair<const Band*, const expr::Node*>, AggState> aggs_;
@@ -427,7 +430,18 @@ void Engine::Validate() {
       handler_known(b.on_after_print, "Band \"" + b.name + "\" OnAfterPrint");
       if (!b.child.empty()) {
         Band* c = rep_.FindBand(b.child);
-        if (!c || c->kind != BandKind::Child) errors.push_back("Band \"" + b.name + "\": child band \"" + b.child + "\" not found");
+        if (!c || c->kind != BandKind::Child) {
+          errors.push_back("Band \"" + b.name + "\": child band \"" + b.child + "\" not found");
+        } else {
+          // Child bands print after their parents: a chain that comes back never ends.
+          std::set<const Band*> seen = {&b};
+          for (Band* n = c; n && !n->child.empty(); n = rep_.FindBand(n->child)) {
+            if (!seen.insert(n).second) {
+              errors.push_back("Band \"" + b.name + "\": its child bands form a loop");
+              break;
+            }
+          }
+        }
       }
       if (!b.condition.empty()) {
         try {
@@ -729,6 +743,14 @@ void Engine::EmitObjects(Band& b, double top) {
 }
 
 bool Engine::PrintBand(Band& b, bool forced, double* top_out) {
+  // A band that shows itself (directly or through its handlers) would never end.
+  struct Depth {
+    int& d;
+    explicit Depth(int& depth) : d(depth) { ++d; }
+    ~Depth() { --d; }
+  } depth(print_depth_);
+  if (print_depth_ > kMaxPrintDepth)
+    throw ReportError("Band \"" + b.name + "\" is shown from within itself");
   RunHandler(b.on_before_print);
   if (!b.visible && !forced) return false;
   const bool page_band = IsPageBand(b.kind);
