@@ -681,6 +681,11 @@ class PagesBinding : public Binding {
   QTabWidget* tabs_;
 };
 
+class SheetBinding : public Binding {
+ public:
+  SheetBinding(FormWindow& w, forms::Control& c, QWidget* page) : Binding(w, c, page) {}
+};
+
 class GenericBinding : public Binding {
  public:
   GenericBinding(FormWindow& w, forms::Control& c, QWidget* parent) : Binding(w, c, new QWidget(parent)) {}
@@ -753,19 +758,15 @@ void FormWindow::Build(forms::Control& c, QWidget* parent_widget) {
   const std::string_view cls = c.ClassName();
   if (auto* x = dynamic_cast<forms::TabSheet*>(&c)) {
     auto* page = new QWidget();
-    b = std::make_unique<GenericBinding>(*this, *x, page);
-    delete b->Widget();  // GenericBinding made its own widget; a page is added to the tabs
-    b.reset();
-    struct SheetBinding : Binding {
-      SheetBinding(FormWindow& w, forms::Control& c, QWidget* page) : Binding(w, c, page) {}
-    };
     b = std::make_unique<SheetBinding>(*this, *x, page);
     b->geometry_managed_ = true;
-    if (auto* pc = by_control_.count(x->Parent()) ? dynamic_cast<PagesBinding*>(by_control_[x->Parent()]) : nullptr)
+    auto found = by_control_.find(x->Parent());
+    if (auto* pc = found == by_control_.end() ? nullptr : dynamic_cast<PagesBinding*>(found->second))
       pc->AddPage(page, x->Caption());
     children_parent = page;
   } else if (auto* x = dynamic_cast<forms::PageControl*>(&c)) {
     b = std::make_unique<PagesBinding>(*this, *x, parent_widget);
+    children_parent = b->Widget();  // the tab sheets add themselves as pages
   } else if (auto* x = dynamic_cast<forms::Panel*>(&c)) {
     b = std::make_unique<PanelBinding>(*this, *x, parent_widget);
     children_parent = b->Widget();
@@ -977,12 +978,15 @@ void FormWindow::CaptureAnchors(forms::Control& parent) {
   // parent's size.
   const int pw = &parent == &form_ ? form_.ClientWidth() : parent.Width();
   const int ph = &parent == &form_ ? form_.ClientHeight() : parent.Height();
+  // A parent without a designed size (an aligned panel whose size was never set) gets
+  // its children's distances at the first layout, once alignment has sized it.
+  const bool sized = pw > 0 && ph > 0;
   for (forms::Control* c : parent.Controls()) {
     if (c->GetAlign() == forms::Align::None) {
       AnchorInfo& a = anchors_[c];
       a.right = pw - (c->Left() + c->Width());
       a.bottom = ph - (c->Top() + c->Height());
-      a.valid = true;
+      a.valid = sized;
     }
     CaptureAnchors(*c);
   }

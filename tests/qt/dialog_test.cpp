@@ -15,6 +15,8 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTreeWidget>
 
 #include <functional>
@@ -24,6 +26,8 @@
 #include "platform/forms/forms.h"
 #include "platform/qt/form_window.h"
 #include "platform/qt/gui_host.h"
+#include "platform/qt/preview_window.h"
+#include "platform/report/prepared.h"
 #include "platform/qt/qt_frontend.h"
 #include "platform/runtime/application.h"
 #include "platform/runtime/exceptions.h"
@@ -535,6 +539,163 @@ TEST(RunInteractive, EndsWhenTheDialogClosesOrTheApplicationTerminates) {
     EXPECT_EQ(rt::App().MessageTexts().back(), "找不到类 TFrm_X");
   }
   rt::App().Reset();
+}
+
+}  // namespace
+
+namespace {
+
+// A sizeable dialog with pages, like the code dictionary: a top bar with an edit and
+// buttons anchored to the right, a tree filling the rest, a bottom bar.
+struct PagesDialog : forms::Form {
+  forms::Panel Panel3{this, "Panel3"};
+  forms::Panel Panel1{this, "Panel1"};
+  forms::PageControl PageControl1{&Panel1, "PageControl1"};
+  forms::TabSheet TabSheet1{&PageControl1, "TabSheet1"};
+  forms::Panel Panel4{&TabSheet1, "Panel4"};
+  forms::Edit EditCode1{&Panel4, "EditCode1"};
+  forms::Button FindCodeBtn1{&Panel4, "FindCodeBtn1"};
+  forms::TreeView CodeTree{&TabSheet1, "CodeTree"};
+  forms::TabSheet TabSheet2{&PageControl1, "TabSheet2"};
+  forms::ListBox CodeList{&TabSheet2, "CodeList"};
+  forms::Panel Panel2{this, "Panel2"};
+  forms::Button Button1{&Panel2, "Button1"};
+  Counts counts;
+  int tree_width_seen = 0;
+
+  PagesDialog() : forms::Form("CodeDictForm") {
+    SetCaption("会计科目字典");
+    SetClientSize(377, 559);
+    SetBorderStyle(forms::BorderStyle::Sizeable);
+    Panel3.SetAlign(forms::Align::Top);
+    Panel3.SetHeight(8);
+    Panel2.SetAlign(forms::Align::Bottom);
+    Panel2.SetHeight(33);
+    Panel1.SetAlign(forms::Align::Client);
+    PageControl1.SetAlign(forms::Align::Client);
+    PageControl1.SetBounds(0, 0, 377, 518);
+    TabSheet1.SetCaption(" 分层方式 ");
+    TabSheet2.SetCaption(" 列表方式 ");
+    Panel4.SetAlign(forms::Align::Top);
+    Panel4.SetBounds(0, 0, 369, 34);
+    EditCode1.SetBounds(4, 6, 209, 20);
+    FindCodeBtn1.SetCaption("开始查找");
+    FindCodeBtn1.SetBounds(369 - 78, 4, 75, 25);
+    forms::Anchors right;
+    right.left = false;
+    right.right = true;
+    FindCodeBtn1.SetAnchors(right);
+    CodeTree.SetAlign(forms::Align::Client);
+    CodeList.SetAlign(forms::Align::Client);
+    Button1.SetCaption("确定");
+    Button1.SetBounds(377 - 81, 4, 75, 25);
+    Button1.SetAnchors(right);
+    PageControl1.OnChange = [this](forms::Control&) { ++counts["PageControl1.OnChange"]; };
+    OnResize = [this](forms::Control&) {
+      ++counts["Form.OnResize"];
+      tree_width_seen = CodeTree.Width();
+      EditCode1.SetWidth(CodeTree.Width() - 160);
+    };
+  }
+};
+
+struct PagesFixture : DialogFixture {
+  PagesDialog pages;
+  void TearDown() override {
+    if (pages.Visible()) pages.Hide();
+    DialogFixture::TearDown();
+  }
+};
+
+TEST_F(PagesFixture, PagesAnchorsAndResize) {
+  pages.Show();
+  qtui::FormWindow* w = frontend.WindowOf(pages);
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+  auto* tabs = qobject_cast<QTabWidget*>(w->WidgetOf("PageControl1"));
+  ASSERT_NE(tabs, nullptr);
+  ASSERT_EQ(tabs->count(), 2);
+  EXPECT_EQ(tabs->tabText(0), QString(" 分层方式 "));
+  EXPECT_EQ(tabs->currentIndex(), 0);
+  // The bars and the client area as aligned.
+  EXPECT_EQ(w->WidgetOf("Panel3")->geometry(), QRect(0, 0, 377, 8));
+  EXPECT_EQ(w->WidgetOf("Panel2")->geometry(), QRect(0, 559 - 33, 377, 33));
+  EXPECT_EQ(w->WidgetOf("Panel1")->geometry(), QRect(0, 8, 377, 559 - 41));
+  EXPECT_EQ(w->WidgetOf("Button1")->geometry(), QRect(377 - 81, 4, 75, 25));
+  // Inside the page, the button keeps its distance to the bar's right edge.
+  const int bar_w = pages.Panel4.Width();
+  EXPECT_EQ(pages.FindCodeBtn1.Left() + pages.FindCodeBtn1.Width(), bar_w - 3);
+
+  // The user widens the window: OnResize sees the new sizes; anchored buttons follow.
+  w->resize(477, 600);
+  QApplication::processEvents();
+  EXPECT_GE(pages.counts["Form.OnResize"], 1);
+  EXPECT_EQ(pages.ClientWidth(), 477);
+  EXPECT_EQ(pages.tree_width_seen, pages.CodeTree.Width());
+  EXPECT_EQ(pages.Panel4.Width(), bar_w + 100);
+  EXPECT_EQ(pages.FindCodeBtn1.Left() + pages.FindCodeBtn1.Width(), bar_w + 100 - 3);
+  EXPECT_EQ(w->WidgetOf("Button1")->geometry(), QRect(477 - 81, 4, 75, 25));
+  EXPECT_EQ(w->WidgetOf("EditCode1")->width(), pages.CodeTree.Width() - 160);
+
+  // Choosing the other page: OnChange once; choosing it again: nothing.
+  tabs->tabBar()->setCurrentIndex(1);
+  QApplication::processEvents();
+  EXPECT_EQ(pages.counts["PageControl1.OnChange"], 1);
+  EXPECT_EQ(pages.PageControl1.ActivePageIndex(), 1);
+  tabs->tabBar()->setCurrentIndex(1);
+  EXPECT_EQ(pages.counts["PageControl1.OnChange"], 1);
+  // A page chosen by code shows without OnChange.
+  pages.PageControl1.SetActivePageIndex(0);
+  QApplication::processEvents();
+  EXPECT_EQ(tabs->currentIndex(), 0);
+  EXPECT_EQ(pages.counts["PageControl1.OnChange"], 1);
+}
+
+// Terminate from inside a modal sub-dialog ends every loop at once.
+TEST_F(DialogFixture, TerminateEndsNestedLoops) {
+  qtui::FormWindow& w = ShowDialog();
+  SubDialog sub;
+  sub.Button2.OnClick = [](forms::Control&) { rt::App().Terminate(); };
+  int result = -1;
+  dialog.on_button1 = [&] { result = sub.ShowModal(); };
+  QTimer::singleShot(0, [&] {
+    qtui::FormWindow* sw = frontend.WindowOf(sub);
+    ASSERT_NE(sw, nullptr);
+    QTest::mouseClick(qobject_cast<QPushButton*>(sw->WidgetOf("Button2")), Qt::LeftButton);
+  });
+  QTest::mouseClick(Widget<QPushButton>(w, "Button1"), Qt::LeftButton);
+  EXPECT_TRUE(rt::App().Terminated());
+  EXPECT_EQ(result, forms::mrCancel);
+  EXPECT_TRUE(frontend.TerminateRequested());
+  // Nothing waits for the user any more.
+  EXPECT_EQ(sub.ShowModal(), forms::mrCancel);
+}
+
+// ShowReport opens the preview modally with the edition's overwrite rule.
+TEST_F(DialogFixture, ShowReportOpensThePreview) {
+  report::PreparedReport rep;
+  rep.title = "总分类帐";
+  rep.pages.resize(2);
+  struct Case {
+    bool overwrite_without_asking;
+  };
+  for (const Case c : {Case{true}, Case{false}}) {
+    rt::PreviewOptions opt;
+    opt.title = "打印《总分类帐》";
+    opt.overwrite_without_asking = c.overwrite_without_asking;
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+      auto* p = qobject_cast<qtui::PreviewWindow*>(QApplication::activeModalWidget());
+      ASSERT_NE(p, nullptr);
+      EXPECT_EQ(p->windowTitle(), QString("打印《总分类帐》"));
+      EXPECT_EQ(p->PageCount(), 2);
+      EXPECT_DOUBLE_EQ(p->Zoom(), 1.0);
+      seen = true;
+      p->close();
+    });
+    frontend.ShowReport(rep, opt);
+    EXPECT_TRUE(seen);
+  }
 }
 
 }  // namespace
