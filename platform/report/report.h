@@ -357,7 +357,8 @@ class NRV_API Script {
   RowSource& Dataset(std::string_view dataset);
   // Prints the named band now, at the current position, whatever its visibility.
   void ShowBand(std::string_view band_name);
-  // Evaluates one expression or expands a text with [...] parts, as a memo would.
+  // Evaluates one expression, or expands a text with [...] parts as a memo without a
+  // display format would. [TotalPages] gives TotalPages() here.
   Value Eval(std::string_view expr);
   std::string Expand(std::string_view text);
 
