@@ -411,8 +411,13 @@ class ComboBinding : public Binding {
       box_->addItems(items);
       items_dirty_ = false;
     }
-    box_->setCurrentIndex(combo_.ItemIndex());
-    if (box_->isEditable() && box_->currentText() != Q(combo_.Text())) box_->setEditText(Q(combo_.Text()));
+    // Keep the user's cursor where it is when the text stays the same.
+    QLineEdit* le = box_->isEditable() ? box_->lineEdit() : nullptr;
+    const int cursor = le ? le->cursorPosition() : 0;
+    const QString before = le ? le->text() : QString();
+    if (box_->currentIndex() != combo_.ItemIndex()) box_->setCurrentIndex(combo_.ItemIndex());
+    if (le && box_->currentText() != Q(combo_.Text())) box_->setEditText(Q(combo_.Text()));
+    if (le && le->text() == before) le->setCursorPosition(cursor);
     pushing_ = false;
   }
   forms::ComboBox& combo_;

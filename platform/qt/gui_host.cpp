@@ -8,6 +8,7 @@
 #include "platform/forms/form.h"
 #include "platform/qt/form_window.h"
 #include "platform/qt/qt_frontend.h"
+#include "platform/render/paint.h"
 #include "platform/runtime/application.h"
 #include "platform/runtime/exceptions.h"
 
@@ -17,10 +18,15 @@ namespace {
 // The QApplication for the interactive host: the one that exists, or a new one.
 // A plain QGuiApplication (made by an export before any window) cannot show widgets.
 QApplication* EnsureApplication(int& argc, char** argv, std::unique_ptr<QApplication>& owned) {
-  if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) return app;
-  if (QCoreApplication::instance()) return nullptr;
-  owned = std::make_unique<QApplication>(argc, argv);
-  return owned.get();
+  QApplication* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+  if (!app && QCoreApplication::instance()) return nullptr;
+  if (!app) {
+    owned = std::make_unique<QApplication>(argc, argv);
+    app = owned.get();
+  }
+  // Reports prepared from the dialog measure their texts with the fonts they print in.
+  render::InstallQtTextMeasurer();
+  return app;
 }
 
 void ShowError(const std::exception& e) { rt::App().ShowException(e); }

@@ -19,7 +19,8 @@ namespace qtui {
 enum class Outcome {
   Closed,      // the dialog was closed (by the user, "退出", or the dialog itself)
   Terminated,  // a handler ended the application (Application.Terminate)
-  Failed,      // the dialog could not be created (an error escaped the factory; it was shown)
+  Failed,      // the dialog could not be created (an error escaped the factory; it was shown),
+               // or the process already has a Qt application without widgets
 };
 
 using DialogFactory = std::function<std::unique_ptr<forms::Form>()>;

@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -178,6 +180,7 @@ TEST_F(DialogFixture, WindowHasTheFormsCaptionSizeFontAndPlace) {
   EXPECT_EQ(w.minimumSize(), w.maximumSize());  // fixed dialog border
   EXPECT_EQ(w.font().family(), QString("AR PL UMing CN"));
   EXPECT_EQ(w.font().pixelSize(), 12);
+  EXPECT_EQ(QFontInfo(w.font()).family(), QString("AR PL UMing CN"));  // installed, not a fallback
   const QRect avail = w.screen()->availableGeometry();
   EXPECT_NEAR(w.frameGeometry().center().x(), avail.center().x(), 2);
   EXPECT_NEAR(w.frameGeometry().center().y(), avail.center().y(), 2);
@@ -696,6 +699,59 @@ TEST_F(DialogFixture, ShowReportOpensThePreview) {
     frontend.ShowReport(rep, opt);
     EXPECT_TRUE(seen);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Date pickers and lookup lists (the receivables dialogs and the user list).
+struct PickerDialog : forms::Form {
+  forms::DateTimePicker DateCB1{this, "DateCB1"};
+  forms::LookupComboBox UserCB{this, "UserCB"};
+  Counts counts;
+  PickerDialog() : forms::Form("Frm_Pickers") {
+    SetClientSize(300, 120);
+    DateCB1.SetBounds(10, 10, 120, 21);
+    DateCB1.SetDate(rt::EncodeDate(2016, 3, 31));
+    UserCB.SetBounds(10, 50, 120, 21);
+    UserCB.SetRows({{"1001", "张三"}, {"1002", "李四"}});
+    DateCB1.OnChange = [this](forms::Control&) { ++counts["DateCB1.OnChange"]; };
+    UserCB.OnClick = [this](forms::Control&) { ++counts["UserCB.OnClick"]; };
+    UserCB.OnChange = [this](forms::Control&) { ++counts["UserCB.OnChange"]; };
+  }
+};
+
+TEST_F(DialogFixture, DatePickerAndLookupList) {
+  PickerDialog d;
+  d.Show();
+  qtui::FormWindow* w = frontend.WindowOf(d);
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+  auto* date = qobject_cast<QDateEdit*>(w->WidgetOf("DateCB1"));
+  ASSERT_NE(date, nullptr);
+  EXPECT_EQ(date->date(), QDate(2016, 3, 31));
+  date->setFocus();
+  date->setCurrentSection(QDateTimeEdit::DaySection);
+  QTest::keyClick(date, Qt::Key_Down);
+  EXPECT_EQ(d.counts["DateCB1.OnChange"], 1);
+  EXPECT_EQ(d.DateCB1.Date().DateText(), "2016-03-30");
+  // A date set by code shows without OnChange.
+  d.DateCB1.SetDate(rt::EncodeDate(2015, 1, 1));
+  QApplication::processEvents();
+  EXPECT_EQ(date->date(), QDate(2015, 1, 1));
+  EXPECT_EQ(d.counts["DateCB1.OnChange"], 1);
+
+  auto* users = qobject_cast<QComboBox*>(w->WidgetOf("UserCB"));
+  ASSERT_NE(users, nullptr);
+  EXPECT_FALSE(users->isEditable());
+  EXPECT_EQ(users->count(), 2);
+  users->setFocus();
+  QTest::keyClick(users, Qt::Key_Down);
+  EXPECT_EQ(d.counts["UserCB.OnClick"], 1);
+  EXPECT_EQ(d.counts["UserCB.OnChange"], 1);
+  EXPECT_EQ(d.UserCB.KeyValue(), "1001");
+  d.Hide();
 }
 
 }  // namespace
