@@ -1,11 +1,14 @@
 // The dialog start-up of the seventeen families, over the recording family.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "frame/dialog.h"
 #include "frame/package.h"
+#include "ledger/facts.h"
 #include "tests/frame/fixture.h"
 #include "tests/frame/recording_family.h"
 
@@ -418,6 +421,64 @@ TEST_F(StartupTest, DatabaseErrorDuringStartUpIsShownAndEndsIt) {
   EXPECT_EQ(events.back(), "Open");
   EXPECT_EQ(std::count(events.begin(), events.end(), "Lists"), 0);
   EXPECT_EQ(std::count(events.begin(), events.end(), "Script"), 0);
+}
+
+}  // namespace
+}  // namespace frametest
+
+namespace frametest {
+namespace {
+
+// Start-up on the generated small ledger, for the logon contexts it is made with.
+TEST_F(StartupTest, SmallLedgerContexts) {
+#ifndef NRV_SMALL_LEDGER_PATH
+  GTEST_SKIP() << "no small ledger in this build";
+#else
+  struct stat sb {};
+  if (stat(NRV_SMALL_LEDGER_PATH, &sb) != 0) GTEST_SKIP() << "small ledger not built";
+  logon_ = std::string("sqlite:") + NRV_SMALL_LEDGER_PATH;
+  const std::string main_item = std::string(ledger::kSobMainName) + "（" +
+                                std::string(ledger::kUnitMain) + "）";
+  const std::string second_item = std::string(ledger::kSobSecondName) + "（" +
+                                  std::string(ledger::kUnitMain) + "）";
+  const std::string jj_item =
+      std::string(ledger::kSobJJName) + "（" + std::string(ledger::kUnitJJ) + "）";
+  struct Case {
+    const char* what;
+    int resp, org;
+    std::vector<std::string> items;  // empty: access refused
+    const char* segment;
+    int proj_id;
+  };
+  const Case cases[] = {
+      {"main", ledger::kRespMain, ledger::kOrgMain, {main_item, second_item}, "SEGMENT5",
+       ledger::kVsProject},
+      {"JJCOA", ledger::kRespJJ, ledger::kOrgJJ, {jj_item}, "SEGMENT2", ledger::kVsProjectJJ},
+      {"user and site values only", ledger::kRespNone, ledger::kOrgMain, {}, "", 0},
+      {"other chart", ledger::kRespOtherChart, ledger::kOrgMain, {}, "", 0},
+      {"unit without code", ledger::kRespMain, ledger::kOrgNoUnit, {}, "", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Log().clear();
+    rt::App().Reset();
+    frame::ResetGlobals();
+    resp_ = std::to_string(c.resp);
+    org_ = std::to_string(c.org);
+    auto dialog = Create("Trialbal");
+    const Events events = Run(*dialog);
+    EXPECT_EQ(dialog->sobCB->Items().Values(), c.items);
+    if (c.items.empty()) {
+      EXPECT_EQ(events.back(), "Terminate");
+      EXPECT_EQ(std::count(events.begin(), events.end(), "Message:您没有访问权限!"), 1);
+      continue;
+    }
+    EXPECT_EQ(events.back(), "Open");
+    EXPECT_EQ(frame::SEGMENT, c.segment);
+    frame::DM->BookSets.First();
+    EXPECT_EQ(frame::DM->BookSets.FieldByName("PROJ_ID").AsInteger(), c.proj_id);
+  }
+#endif
 }
 
 }  // namespace
