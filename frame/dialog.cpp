@@ -211,6 +211,11 @@ void ReportDialog::SetSOBList() {
 }
 
 void ReportDialog::FormClose(forms::Control&, forms::CloseAction&) {
+  // The code dictionary's query runs on the data module's session, which goes now.
+  if (code_dict_) {
+    code_dict_->AcctCode.Close();
+    code_dict_->AcctCode.SetSession(nullptr);
+  }
   if (dm_) {
     dm_->CloseDB();
     if (DM == dm_.get()) DM = nullptr;
