@@ -156,10 +156,12 @@ void PaintText(QPainter& p, FontCache& fonts, const PreparedObject& o, double s,
 
   // Clipping costs a graphics-state change per memo in PDF; clip only when the text
   // would reach past the box.
-  bool wrap = false, clip = false;
+  bool wrap = false, clip = false, one_line = false;
   bool multi = text.contains(QChar('\n'));
-  if (!multi && fe.Width(text) <= inner.width() + 0.01 * s) {
+  double width = multi ? 0 : fe.Width(text);
+  if (!multi && width <= inner.width() + 0.01 * s) {
     clip = fm.height() > box.height() + 0.01 * s;
+    one_line = true;
   } else if (o.word_wrap || multi) {
     wrap = o.word_wrap;
     QRectF br = fm.boundingRect(inner, flags | (wrap ? Qt::TextWordWrap : 0), text);
@@ -176,7 +178,18 @@ void PaintText(QPainter& p, FontCache& fonts, const PreparedObject& o, double s,
       p.setClipRect(box);
     }
   }
-  if (wrap) {
+  if (one_line) {
+    // One line that fits: place it from its measured width, which skips the line
+    // layout that a rectangle-based drawText does (most cells of a ledger).
+    double x = inner.left();
+    if (o.halign == report::HAlign::Center) x = inner.left() + (inner.width() - width) / 2;
+    else if (o.halign == report::HAlign::Right) x = inner.right() - width;
+    double y;
+    if (o.valign == report::VAlign::Top) y = inner.top() + fm.ascent();
+    else if (o.valign == report::VAlign::Bottom) y = inner.bottom() - fm.descent();
+    else y = inner.top() + (inner.height() - fm.height()) / 2 + fm.ascent();
+    p.drawText(QPointF(x, y), text);
+  } else if (wrap) {
     QTextOption opt{Qt::Alignment(flags)};
     opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     p.drawText(inner, text, opt);
