@@ -1,6 +1,6 @@
 #pragma once
-// The SQLite side of the Oracle compatibility: the statement rewrite, the Oracle
-// functions, and the clock behind SYSDATE.
+// The SQLite side of the Oracle compatibility: the statement rewrite and the Oracle
+// functions (SYSDATE reads the runtime's clock, rt::Now).
 #include "platform/runtime/api.h"
 #include <string>
 #include <string_view>
@@ -13,7 +13,9 @@ namespace data {
 // literals, quoted names and comments:
 //   Fnd_Profile.VALUE(x)  ->  NRV_PROFILE_VALUE(x)   (any case, blanks allowed)
 //   SYSDATE (bare)        ->  SYSDATE()
-// Everything else is left as written.
+// and, in the same pass, drops a schema prefix before a site function
+// (APPS.Nrv_Qx_Getref5(...) -> Nrv_Qx_Getref5(...)) and writes :name parameters in
+// upper case (Oracle binds them ignoring case). Everything else is left as written.
 NRV_API std::string RewriteOracleSql(std::string_view sql);
 
 // Registers the Oracle functions (NVL, DECODE, TO_CHAR, TO_DATE, TO_NUMBER, TRUNC,

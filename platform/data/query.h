@@ -4,8 +4,9 @@
 // A Query holds SQL with :NAME parameters, bound by name ignoring case; a name may
 // occur several times, binding a name the text lacks is harmless, and a parameter
 // never bound keeps the default its .sql header declares (NULL without one). An
-// empty text binds as NULL, as Oracle reads it. Open/ExecSQL runs the statement and
-// keeps all its rows (see DataSet for the cursor).
+// empty text binds as NULL, as Oracle reads it, and an empty text in a result reads
+// as NULL too. Open/ExecSQL runs the statement and keeps all its rows (see DataSet
+// for the cursor).
 #include "platform/runtime/api.h"
 #include <functional>
 #include <map>
