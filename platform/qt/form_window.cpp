@@ -733,7 +733,7 @@ FormWindow::FormWindow(forms::Form& form, QWidget* parent) : QDialog(parent), fo
     if (prev) QWidget::setTabOrder(prev, w);
     prev = w;
   }
-  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+  focus_connection_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
     if (detached_) return;
     for (QWidget* w = now; w && w != this; w = w->parentWidget())
       for (auto& b : bindings_)
@@ -744,7 +744,12 @@ FormWindow::FormWindow(forms::Form& form, QWidget* parent) : QDialog(parent), fo
   });
 }
 
-FormWindow::~FormWindow() { DetachFromModel(true); }
+FormWindow::~FormWindow() {
+  // The widgets below are deleted after this body, and losing their focus must not reach
+  // a window that is half gone.
+  disconnect(focus_connection_);
+  DetachFromModel(true);
+}
 
 void FormWindow::DetachFromModel(bool model_alive) {
   if (detached_) return;

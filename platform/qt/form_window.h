@@ -93,6 +93,7 @@ class FormWindow : public QDialog {
   bool laying_out_ = false;
   bool detached_ = false;  // bounds written by the layout are not new design bounds
   int form_observer_ = 0;
+  QMetaObject::Connection focus_connection_;
   std::shared_ptr<bool> form_alive_ = std::make_shared<bool>(true);
   int applied_client_w_ = -1, applied_client_h_ = -1;
 
