@@ -78,6 +78,8 @@
 //                       MN || '-' || :YEAR as the period name
 //   {{PREFIX_LENGTHS}}  a row source of the code lengths that occur among the account
 //                       values of :COA_ID, each capped at the cut, in column N.
+//   {{PROJ_PREFIX_LENGTHS}} the same for the project values of :PROJ_ID (not capped), in
+//                       column N; for the project half of a per-project roll-up.
 //
 // Prefix roll-up, linear in the number of detail rows: expand every detail row into
 // one row per code length and join the entries on equality, so an index answers it:
