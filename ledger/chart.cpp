@@ -285,11 +285,11 @@ class Builder {
       if (nested > 0) {
         int per = (extra + nested - 1) / nested;
         for (int g = 0; g < nested; ++g) {
-          int mid = Child(p, 10 + g, g, true);
+          int mid = Child(p, 20 + g, g, true);
           for (int k = 0; k < per && g * per + k < extra; ++k) Child(mid, 1 + k, g * per + k, false);
         }
       } else {
-        for (int k = 0; k < extra; ++k) Child(p, 10 + k, k, false);
+        for (int k = 0; k < extra; ++k) Child(p, 20 + k, k, false);
       }
     }
   }

@@ -53,6 +53,13 @@ class Rng {
   uint64_t s_;
 };
 
+// FNV-1a: a stable hash of a code, the same on every platform.
+uint64_t Fnv(const std::string& s) {
+  uint64_t h = 1469598103934665603ull;
+  for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
+  return h;
+}
+
 // ---- Dates and periods ----------------------------------------------------------------
 
 std::string Date(int y, int m, int d) {
@@ -800,8 +807,16 @@ int Generator::Pick(const Book& b, Era era, Role role, const std::string& projec
   if (pool.empty()) return -1;
   // Values dated 2007-01-01 carry lines from 2007, values that ended in 2006 up to 2006,
   // values dated 9999-01-01 none.
+  // A project books on a few accounts of a wide pool, not on all of them.
+  size_t spread = pool.size();
+  size_t base = 0;
+  if (!project.empty() && project != ledger::kNoProject && pool.size() > 6) {
+    spread = 3;
+    base = Fnv(project);
+  }
   for (int tries = 0; tries < 8; ++tries) {
-    int acct = rng_.Pick(pool);
+    int acct = pool[(base + static_cast<size_t>(rng_.Range(0, static_cast<int64_t>(spread) - 1))) %
+                    pool.size()];
     const Account& a = vs.accounts[acct];
     if (!a.start.empty() && std::stoi(a.start.substr(0, 4)) > year && era != kNew) continue;
     if (!a.end.empty() && std::stoi(a.end.substr(0, 4)) < year) continue;
@@ -1284,7 +1299,7 @@ void Generator::Conversion(const Book& b, int year) {
         for (int k : main_.pool[kNew][r])
           if (main_.accounts[k].code.compare(0, 4, m->second) == 0) cands.push_back(k);
     if (cands.empty()) continue;
-    int target = CcidFor(b, cands[std::hash<std::string>{}(a.code) % cands.size()], c.project);
+    int target = CcidFor(b, cands[Fnv(a.code) % cands.size()], c.project);
     Journal& j = is_usd ? usd : cny;
     int64_t e = is_usd ? ebal : bal;
     if (bal >= 0) {

@@ -1,0 +1,588 @@
+// Invariants of the generated small ledger, and the generator's command line.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "ledger/facts.h"
+
+namespace {
+
+class Ledger {
+ public:
+  explicit Ledger(const std::string& path, bool read_only = true) {
+    int flags = read_only ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+      ADD_FAILURE() << "cannot open " << path;
+    }
+  }
+  ~Ledger() { sqlite3_close(db_); }
+
+  // All rows of a query, each column as text ("" for NULL).
+  std::vector<std::vector<std::string>> Rows(const std::string& sql) const {
+    std::vector<std::vector<std::string>> out;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+      ADD_FAILURE() << sqlite3_errmsg(db_) << "\n" << sql;
+      return out;
+    }
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      std::vector<std::string> row;
+      for (int i = 0; i < sqlite3_column_count(st); ++i) {
+        const unsigned char* t = sqlite3_column_text(st, i);
+        row.push_back(t ? reinterpret_cast<const char*>(t) : "");
+      }
+      out.push_back(row);
+    }
+    sqlite3_finalize(st);
+    return out;
+  }
+  double Number(const std::string& sql) const {
+    auto rows = Rows(sql);
+    return rows.empty() || rows[0].empty() ? 0 : std::atof(rows[0][0].c_str());
+  }
+  bool Exec(const std::string& sql) const {
+    return sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+const Ledger& Small() {
+  static Ledger ledger(NRV_SMALL_LEDGER);
+  return ledger;
+}
+
+std::string Quote(std::string_view s) { return "'" + std::string(s) + "'"; }
+
+// Period key year*100+month, for ordering period names 'MM-YYYY'.
+const char* kPeriods =
+    "P AS (SELECT PERIOD_NAME, PERIOD_YEAR * 100 + PERIOD_NUM K, PERIOD_YEAR Y FROM GL_PERIODS)";
+
+// ---- Balances ----------------------------------------------------------------------------
+
+TEST(LedgerBalances, DebitsEqualCreditsInEveryPeriod) {
+  auto rows = Small().Rows(
+      "SELECT L.SET_OF_BOOKS_ID, L.PERIOD_NAME,"
+      " ROUND(SUM(COALESCE(L.ACCOUNTED_DR, 0)) - SUM(COALESCE(L.ACCOUNTED_CR, 0)), 2) D"
+      " FROM GL_JE_LINES L JOIN GL_JE_HEADERS H ON H.JE_HEADER_ID = L.JE_HEADER_ID"
+      " WHERE H.ACTUAL_FLAG = 'A' GROUP BY 1, 2 HAVING ABS(D) > 0.001");
+  for (auto& r : rows) ADD_FAILURE() << "books " << r[0] << " period " << r[1] << " off by " << r[2];
+  EXPECT_GT(Small().Number("SELECT COUNT(DISTINCT PERIOD_NAME) FROM GL_JE_LINES"), 50);
+}
+
+TEST(LedgerBalances, EveryJournalBalances) {
+  auto rows = Small().Rows(
+      "SELECT H.NAME FROM GL_JE_LINES L JOIN GL_JE_HEADERS H ON H.JE_HEADER_ID = L.JE_HEADER_ID"
+      " WHERE H.ACTUAL_FLAG = 'A' GROUP BY H.JE_HEADER_ID, H.NAME"
+      " HAVING ABS(SUM(COALESCE(L.ACCOUNTED_DR, 0)) - SUM(COALESCE(L.ACCOUNTED_CR, 0))) > 0.001");
+  for (auto& r : rows) ADD_FAILURE() << "unbalanced journal " << r[0];
+}
+
+// The begin balance of every detail combination is the sum of the posted actual lines
+// before its period: of all years for balance-sheet accounts, of its own year for revenue
+// and expense (closed at year end). The surplus accounts that take the closing are
+// checked as a whole below.
+TEST(LedgerBalances, BeginBalancesFollowFromPostedLines) {
+  std::string sql = std::string("WITH ") + kPeriods +
+                    ", LN AS (SELECT L.SET_OF_BOOKS_ID S, L.CODE_COMBINATION_ID C, P.K, P.Y,"
+                    " SUM(COALESCE(L.ACCOUNTED_DR, 0) - COALESCE(L.ACCOUNTED_CR, 0)) NET"
+                    " FROM GL_JE_LINES L JOIN GL_JE_HEADERS H ON H.JE_HEADER_ID = L.JE_HEADER_ID"
+                    " JOIN P ON P.PERIOD_NAME = L.PERIOD_NAME"
+                    " WHERE L.STATUS = 'P' AND H.ACTUAL_FLAG = 'A' GROUP BY 1, 2, 3, 4),"
+                    " B AS (SELECT B.SET_OF_BOOKS_ID S, B.CODE_COMBINATION_ID C, P.K, P.Y,"
+                    " B.BEGIN_BALANCE_DR - B.BEGIN_BALANCE_CR BB, C.ACCOUNT_TYPE T, C.SEGMENT3 A"
+                    " FROM GL_BALANCES B JOIN P ON P.PERIOD_NAME = B.PERIOD_NAME"
+                    " JOIN GL_CODE_COMBINATIONS C ON C.CODE_COMBINATION_ID = B.CODE_COMBINATION_ID"
+                    " WHERE B.ACTUAL_FLAG = 'A' AND B.CURRENCY_CODE = 'CNY' AND C.SUMMARY_FLAG = 'N')"
+                    " SELECT B.S, B.A, B.K, B.BB, (SELECT COALESCE(SUM(NET), 0) FROM LN"
+                    "  WHERE LN.S = B.S AND LN.C = B.C AND LN.K < B.K"
+                    "  AND (B.T IN ('A', 'L', 'O') OR LN.Y = B.Y)) X"
+                    " FROM B WHERE B.A NOT IN ('306', '3001', '40101', '970010601')"
+                    " AND ABS(B.BB - X) > 0.001";
+  auto rows = Small().Rows(sql);
+  for (size_t i = 0; i < rows.size() && i < 10; ++i)
+    ADD_FAILURE() << "books " << rows[i][0] << " account " << rows[i][1] << " period "
+                  << rows[i][2] << ": begin " << rows[i][3] << ", lines " << rows[i][4];
+  // Every combination that has posted lines has balance rows.
+  EXPECT_EQ(0, Small().Number(
+                   "SELECT COUNT(*) FROM (SELECT DISTINCT L.SET_OF_BOOKS_ID, L.CODE_COMBINATION_ID"
+                   " FROM GL_JE_LINES L JOIN GL_JE_HEADERS H ON H.JE_HEADER_ID = L.JE_HEADER_ID"
+                   " WHERE L.STATUS = 'P' AND H.ACTUAL_FLAG = 'A') X WHERE NOT EXISTS"
+                   " (SELECT 1 FROM GL_BALANCES B WHERE B.SET_OF_BOOKS_ID = X.SET_OF_BOOKS_ID"
+                   " AND B.CODE_COMBINATION_ID = X.CODE_COMBINATION_ID AND B.ACTUAL_FLAG = 'A')"));
+}
+
+TEST(LedgerBalances, BeginBalancesOfEachBooksSumToZero) {
+  auto rows = Small().Rows(
+      "SELECT B.SET_OF_BOOKS_ID, B.PERIOD_NAME, ROUND(SUM(B.BEGIN_BALANCE_DR - B.BEGIN_BALANCE_CR), 2)"
+      " FROM GL_BALANCES B JOIN GL_CODE_COMBINATIONS C ON C.CODE_COMBINATION_ID = B.CODE_COMBINATION_ID"
+      " WHERE B.ACTUAL_FLAG = 'A' AND B.CURRENCY_CODE = 'CNY' AND C.SUMMARY_FLAG = 'N'"
+      " GROUP BY 1, 2 HAVING ABS(SUM(B.BEGIN_BALANCE_DR - B.BEGIN_BALANCE_CR)) > 0.001");
+  for (auto& r : rows) ADD_FAILURE() << "books " << r[0] << " period " << r[1] << ": " << r[2];
+  // Revenue and expense start every year at zero.
+  EXPECT_EQ(0, Small().Number(
+                   "SELECT COUNT(*) FROM GL_BALANCES B JOIN GL_CODE_COMBINATIONS C"
+                   " ON C.CODE_COMBINATION_ID = B.CODE_COMBINATION_ID"
+                   " WHERE B.ACTUAL_FLAG = 'A' AND C.ACCOUNT_TYPE IN ('R', 'E')"
+                   " AND B.PERIOD_NAME LIKE '01-%' AND ABS(B.BEGIN_BALANCE_DR - B.BEGIN_BALANCE_CR) > 0.001"));
+}
+
+TEST(LedgerBalances, PeriodNetIsThePostedActivityOnly) {
+  auto rows = Small().Rows(
+      "SELECT B.SET_OF_BOOKS_ID, B.CODE_COMBINATION_ID, B.PERIOD_NAME FROM GL_BALANCES B"
+      " JOIN GL_CODE_COMBINATIONS C ON C.CODE_COMBINATION_ID = B.CODE_COMBINATION_ID"
+      " WHERE B.ACTUAL_FLAG = 'A' AND B.CURRENCY_CODE = 'CNY' AND C.SUMMARY_FLAG = 'N'"
+      " AND ABS(B.PERIOD_NET_DR - COALESCE((SELECT SUM(L.ACCOUNTED_DR) FROM GL_JE_LINES L"
+      "  JOIN GL_JE_HEADERS H ON H.JE_HEADER_ID = L.JE_HEADER_ID"
+      "  WHERE L.SET_OF_BOOKS_ID = B.SET_OF_BOOKS_ID AND L.CODE_COMBINATION_ID = B.CODE_COMBINATION_ID"
+      "  AND L.PERIOD_NAME = B.PERIOD_NAME AND L.STATUS = 'P' AND H.ACTUAL_FLAG = 'A'), 0)) > 0.001");
+  EXPECT_TRUE(rows.empty()) << rows.size() << " rows, first combination " << rows[0][1];
+}
+
+TEST(LedgerBalances, SummaryCombinationsCarryTheSumOfTheirDetails) {
+  auto rows = Small().Rows(
+      "SELECT S.SEGMENT3, B.PERIOD_NAME, B.BEGIN_BALANCE_DR - B.BEGIN_BALANCE_CR,"
+      " (SELECT SUM(D.BEGIN_BALANCE_DR - D.BEGIN_BALANCE_CR) FROM GL_BALANCES D"
+      "  JOIN GL_CODE_COMBINATIONS DC ON DC.CODE_COMBINATION_ID = D.CODE_COMBINATION_ID"
+      "  WHERE DC.SUMMARY_FLAG = 'N' AND DC.CHART_OF_ACCOUNTS_ID = S.CHART_OF_ACCOUNTS_ID"
+      "  AND DC.SEGMENT1 = S.SEGMENT1 AND SUBSTR(DC.SEGMENT3, 1, LENGTH(S.SEGMENT3)) = S.SEGMENT3"
+      "  AND D.SET_OF_BOOKS_ID = B.SET_OF_BOOKS_ID AND D.PERIOD_NAME = B.PERIOD_NAME"
+      "  AND D.ACTUAL_FLAG = 'A' AND D.CURRENCY_CODE = 'CNY')"
+      " FROM GL_BALANCES B JOIN GL_CODE_COMBINATIONS S ON S.CODE_COMBINATION_ID = B.CODE_COMBINATION_ID"
+      " WHERE S.SUMMARY_FLAG = 'Y'");
+  ASSERT_FALSE(rows.empty());
+  for (auto& r : rows)
+    EXPECT_NEAR(std::atof(r[2].c_str()), std::atof(r[3].c_str()), 0.001) << r[0] << " " << r[1];
+}
+
+// ---- Content -------------------------------------------------------------------------------
+
+TEST(LedgerContent, EveryTableTheQueriesReadHasRows) {
+  const char* tables[] = {
+      "FND_ID_FLEX_STRUCTURES", "FND_ID_FLEX_SEGMENTS", "FND_FLEX_VALUE_SETS",
+      "FND_FLEX_VALUES_VL", "FND_FLEX_HIERARCHIES", "FND_FLEX_HIERARCHIES_VL",
+      "FND_FLEX_VALUE_NORM_HIERARCHY", "FND_PROFILE_OPTIONS", "FND_PROFILE_OPTION_VALUES",
+      "FND_RESPONSIBILITY_VL", "FND_USER", "FND_USER_RESP_GROUPS", "FND_LOOKUP_VALUES_VL",
+      "GL_SETS_OF_BOOKS", "GL_PERIODS", "GL_PERIOD_STATUSES", "GL_CODE_COMBINATIONS",
+      "GL_BALANCES", "GL_JE_SOURCES_TL", "GL_JE_BATCHES", "GL_JE_HEADERS", "GL_JE_LINES",
+      "PO_VENDORS", "AP_BATCHES_ALL", "AP_INVOICES_ALL", "AP_INVOICE_DISTRIBUTIONS_ALL",
+      "AP_INVOICE_DISTRIBUTIONS", "AP_CHECKS_ALL", "AP_INVOICE_PAYMENTS_ALL",
+      "AP_INVOICE_PAYMENTS", "AP_AE_HEADERS_ALL", "AP_AE_LINES_ALL",
+      "HR_ALL_ORGANIZATION_UNITS", "HR_OPERATING_UNITS", "PER_ALL_PEOPLE_F",
+      "PER_ALL_ASSIGNMENTS_F", "PA_PROJECTS_ALL", "PA_TASKS"};
+  for (const char* t : tables)
+    EXPECT_GT(Small().Number(std::string("SELECT COUNT(*) FROM ") + t), 0) << t;
+}
+
+TEST(LedgerContent, NoEmptyTextIsStored) {
+  auto tables = Small().Rows("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'");
+  ASSERT_GT(tables.size(), 30u);
+  for (auto& t : tables) {
+    for (auto& col : Small().Rows("SELECT name, type FROM pragma_table_info('" + t[0] + "')")) {
+      if (col[1] != "TEXT") continue;
+      EXPECT_EQ(0, Small().Number("SELECT COUNT(*) FROM " + t[0] + " WHERE " + col[0] + " = ''"))
+          << t[0] << "." << col[0];
+    }
+  }
+}
+
+// The sets of books a responsibility sees, as the set-of-books query finds them: the
+// profile value at the responsibility level for the unit of the operating unit.
+std::vector<std::vector<std::string>> BookSetsFor(int resp, int org, bool any_level = false) {
+  std::string level = any_level ? "" : " AND POV.LEVEL_ID = 10003";
+  return Small().Rows(
+      "SELECT SOB.SET_OF_BOOKS_ID, VS.FLEX_VALUE_SET_NAME, FV.FLEX_VALUE, SEG.FLEX_VALUE_SET_ID,"
+      " PSEG.FLEX_VALUE_SET_ID FROM GL_SETS_OF_BOOKS SOB"
+      " JOIN FND_ID_FLEX_STRUCTURES ST ON ST.ID_FLEX_NUM = SOB.CHART_OF_ACCOUNTS_ID"
+      " JOIN FND_FLEX_VALUE_SETS VS ON VS.FLEX_VALUE_SET_NAME = ST.ID_FLEX_STRUCTURE_CODE || '_INS'"
+      " JOIN FND_FLEX_VALUES_VL FV ON FV.FLEX_VALUE_SET_ID = VS.FLEX_VALUE_SET_ID"
+      " JOIN HR_ALL_ORGANIZATION_UNITS ORG ON ORG.ATTRIBUTE1 = FV.FLEX_VALUE"
+      " JOIN FND_ID_FLEX_SEGMENTS SEG ON SEG.ID_FLEX_NUM = ST.ID_FLEX_NUM"
+      "  AND SEG.APPLICATION_COLUMN_NAME = 'SEGMENT3'"
+      " LEFT JOIN FND_ID_FLEX_SEGMENTS PSEG ON PSEG.ID_FLEX_NUM = ST.ID_FLEX_NUM"
+      "  AND PSEG.APPLICATION_COLUMN_NAME = CASE WHEN VS.FLEX_VALUE_SET_NAME LIKE '%JJCOA%'"
+      "  THEN 'SEGMENT2' ELSE 'SEGMENT5' END"
+      " WHERE ORG.ORGANIZATION_ID = " + std::to_string(org) +
+      " AND SOB.SET_OF_BOOKS_ID IN (SELECT CAST(POV.PROFILE_OPTION_VALUE AS INTEGER)"
+      "  FROM FND_PROFILE_OPTIONS PO JOIN FND_PROFILE_OPTION_VALUES POV"
+      "  ON POV.PROFILE_OPTION_ID = PO.PROFILE_OPTION_ID AND POV.APPLICATION_ID = PO.APPLICATION_ID"
+      "  JOIN FND_RESPONSIBILITY_VL R ON R.RESPONSIBILITY_ID = POV.LEVEL_VALUE"
+      "  WHERE PO.PROFILE_OPTION_NAME = 'GL_SET_OF_BKS_ID'" + level +
+      "  AND R.RESPONSIBILITY_ID = " + std::to_string(resp) + ")"
+      " ORDER BY SOB.SET_OF_BOOKS_ID");
+}
+
+TEST(LedgerContent, ResponsibilitiesSeeTheirSetsOfBooks) {
+  using namespace ledger;
+  struct Case {
+    const char* what;
+    int resp, org;
+    std::vector<int> sobs;
+    std::string coa_name, unit;
+    int coa_id, proj_id;
+  };
+  const Case cases[] = {
+      {"ordinary books", kRespMain, kOrgMain, {kSobMain, kSobSecond}, std::string(kCoaNameMain),
+       std::string(kUnitMain), kVsAccount, kVsProject},
+      {"another unit on the same chart", kRespMain, kOrgSecond, {kSobMain, kSobSecond},
+       std::string(kCoaNameMain), std::string(kUnitSecond), kVsAccount, kVsProject},
+      {"JJCOA books", kRespJJ, kOrgJJ, {kSobJJ}, std::string(kCoaNameJJ), std::string(kUnitJJ),
+       kVsAccountJJ, kVsProjectJJ},
+      {"no responsibility-level value", kRespNone, kOrgMain, {}, "", "", 0, 0},
+      {"books of another chart", kRespOtherChart, kOrgMain, {}, "", "", 0, 0},
+      {"operating unit without a unit code", kRespMain, kOrgNoUnit, {}, "", "", 0, 0},
+  };
+  for (const Case& c : cases) {
+    auto rows = BookSetsFor(c.resp, c.org);
+    ASSERT_EQ(c.sobs.size(), rows.size()) << c.what;
+    for (size_t i = 0; i < rows.size(); ++i) {
+      EXPECT_EQ(std::to_string(c.sobs[i]), rows[i][0]) << c.what;
+      EXPECT_EQ(c.coa_name, rows[i][1]) << c.what;
+      EXPECT_EQ(c.unit, rows[i][2]) << c.what;
+      EXPECT_EQ(std::to_string(c.coa_id), rows[i][3]) << c.what;
+      EXPECT_EQ(std::to_string(c.proj_id), rows[i][4]) << c.what;
+    }
+  }
+  // The user-level value names a set of books under the id of kRespNone: a query that
+  // forgets the level would grant it.
+  EXPECT_EQ(1u, BookSetsFor(kRespNone, kOrgMain, true).size());
+  // The "JJCOA" chart has no SEGMENT5: with the ordinary project segment it has no project set.
+  EXPECT_EQ(0, Small().Number("SELECT COUNT(*) FROM FND_ID_FLEX_SEGMENTS WHERE ID_FLEX_NUM = " +
+                              std::to_string(kChartJJ) + " AND APPLICATION_COLUMN_NAME = 'SEGMENT5'"));
+}
+
+TEST(LedgerContent, SiteProfileValues) {
+  const std::pair<const char*, std::string_view> cases[] = {{"GL_MONITOR", ledger::kProfileMonitor},
+                                                            {"gl_chuna", ledger::kProfileChuna},
+                                                            {"GLJJ_CHUNA", ledger::kProfileChunaJJ}};
+  for (auto& [name, value] : cases) {
+    auto rows = Small().Rows(
+        std::string("SELECT V.PROFILE_OPTION_VALUE FROM FND_PROFILE_OPTIONS O JOIN FND_PROFILE_OPTION_VALUES V"
+                    " ON V.PROFILE_OPTION_ID = O.PROFILE_OPTION_ID AND V.APPLICATION_ID = O.APPLICATION_ID"
+                    " WHERE V.LEVEL_ID = 10001 AND O.PROFILE_OPTION_NAME = '") + name + "'");
+    ASSERT_EQ(1u, rows.size()) << name;
+    EXPECT_EQ(std::string(value), rows[0][0]) << name;
+  }
+}
+
+// ---- Charts ----------------------------------------------------------------------------------
+
+TEST(LedgerCharts, CodesHaveTheStructureOfTheirChart) {
+  using namespace ledger;
+  std::string vs = std::to_string(kVsAccount);
+  // Old chart (no start date, first character not 9): odd lengths 3 to 13.
+  EXPECT_EQ(0, Small().Number("SELECT COUNT(*) FROM FND_FLEX_VALUES WHERE FLEX_VALUE_SET_ID = " + vs +
+                              " AND START_DATE_ACTIVE IS NOT '2015-01-01 00:00:00'"
+                              " AND (LENGTH(FLEX_VALUE) % 2 = 0 OR LENGTH(FLEX_VALUE) > 13)"));
+  // New chart: even lengths 4 to 14, but for the one odd-length value.
+  auto odd_new = Small().Rows("SELECT FLEX_VALUE FROM FND_FLEX_VALUES WHERE FLEX_VALUE_SET_ID = " + vs +
+                              " AND START_DATE_ACTIVE = '2015-01-01 00:00:00'"
+                              " AND (LENGTH(FLEX_VALUE) % 2 = 1 OR LENGTH(FLEX_VALUE) > 14)");
+  ASSERT_EQ(1u, odd_new.size());
+  EXPECT_EQ(std::string(kCodeOddNew), odd_new[0][0]);
+  struct Count {
+    const char* what;
+    std::string where;
+  };
+  const Count present[] = {
+      {"old level-1 codes of 3", "LENGTH(FLEX_VALUE) = 3 AND FLEX_VALUE NOT LIKE '9%'"},
+      {"old details of 13", "LENGTH(FLEX_VALUE) = 13 AND SUMMARY_FLAG = 'N'"},
+      {"new level-1 codes of 4", "LENGTH(FLEX_VALUE) = 4"},
+      {"new details of 14", "LENGTH(FLEX_VALUE) = 14 AND SUMMARY_FLAG = 'N'"},
+      {"codes beginning with 9", "FLEX_VALUE LIKE '9%'"},
+  };
+  for (const Count& c : present)
+    EXPECT_GT(Small().Number("SELECT COUNT(*) FROM FND_FLEX_VALUES WHERE FLEX_VALUE_SET_ID = " + vs +
+                             " AND " + c.where), 0) << c.what;
+  // JJCOA chart: level-1 codes of 3, odd lengths up to 13.
+  EXPECT_GT(Small().Number("SELECT COUNT(*) FROM FND_FLEX_VALUES WHERE FLEX_VALUE_SET_ID = " +
+                           std::to_string(kVsAccountJJ) + " AND LENGTH(FLEX_VALUE) = 3"), 0);
+  EXPECT_EQ(0, Small().Number("SELECT COUNT(*) FROM FND_FLEX_VALUES WHERE FLEX_VALUE_SET_ID = " +
+                              std::to_string(kVsAccountJJ) +
+                              " AND (LENGTH(FLEX_VALUE) % 2 = 0 OR LENGTH(FLEX_VALUE) > 13)"));
+  // A value is a parent exactly when a longer value of its chart begins with it.
+  EXPECT_EQ(0, Small().Number(
+                   "SELECT COUNT(*) FROM FND_FLEX_VALUES P WHERE P.FLEX_VALUE_SET_ID IN (" + vs + ", " +
+                   std::to_string(kVsAccountJJ) + ") AND P.SUMMARY_FLAG = 'N' AND EXISTS (SELECT 1"
+                   " FROM FND_FLEX_VALUES C WHERE C.FLEX_VALUE_SET_ID = P.FLEX_VALUE_SET_ID"
+                   " AND LENGTH(C.FLEX_VALUE) = LENGTH(P.FLEX_VALUE) + 2"
+                   " AND SUBSTR(C.FLEX_VALUE, 1, LENGTH(P.FLEX_VALUE)) = P.FLEX_VALUE"
+                   " AND C.START_DATE_ACTIVE IS P.START_DATE_ACTIVE)"));
+}
+
+TEST(LedgerCharts, AccountTypesAndLevels) {
+  using namespace ledger;
+  for (int vs : {kVsAccount, kVsAccountJJ}) {
+    std::string v = std::to_string(vs);
+    EXPECT_EQ(0, Small().Number("SELECT COUNT(*) FROM FND_FLEX_VALUES WHERE FLEX_VALUE_SET_ID = " + v +
+                                " AND (LENGTH(COMPILED_VALUE_ATTRIBUTES) <> 5"
+                                " OR SUBSTR(COMPILED_VALUE_ATTRIBUTES, 5, 1) NOT IN ('A','L','O','R','E'))"));
+    auto levels = Small().Rows("SELECT H.HIERARCHY_CODE, COUNT(*) FROM FND_FLEX_VALUES V"
+                               " JOIN FND_FLEX_HIERARCHIES H ON H.FLEX_VALUE_SET_ID = V.FLEX_VALUE_SET_ID"
+                               " AND H.HIERARCHY_ID = V.STRUCTURED_HIERARCHY_LEVEL WHERE V.FLEX_VALUE_SET_ID = " +
+                               v + " GROUP BY 1");
+    std::map<std::string, int> by_code;
+    for (auto& r : levels) by_code[r[0]] = std::atoi(r[1].c_str());
+    for (const char* code : {"一级科目", "二级科目", "三级科目", "四级科目", "五级科目"})
+      EXPECT_GT(by_code[code], 0) << vs << " " << code;
+  }
+  // Types of known codes: character 5 after the trim of characters 4 and 5.
+  const std::pair<std::string_view, char> types[] = {
+      {kOldCash, 'A'}, {kOldPay, 'L'}, {kOldExpense, 'E'}, {kNewExpense, 'E'},
+      {kFundsIncome, 'R'}, {kFundsCarried, 'O'}, {kFundsAdvance, 'L'}};
+  for (auto& [code, type] : types)
+    EXPECT_EQ(std::string(1, type),
+              Small().Rows("SELECT SUBSTR(COMPILED_VALUE_ATTRIBUTES, 5, 1) FROM FND_FLEX_VALUES"
+                           " WHERE FLEX_VALUE_SET_ID = " + std::to_string(kVsAccount) +
+                           " AND FLEX_VALUE = " + Quote(code))[0][0]) << code;
+}
+
+TEST(LedgerCharts, KnownCodesExist) {
+  using namespace ledger;
+  struct Known {
+    int vs;
+    std::string_view code;
+    const char* summary;
+    const char* enabled;
+  };
+  const Known known[] = {
+      {kVsAccount, kOldCash, "Y", "Y"},       {kVsAccount, kOldCashDaily, "Y", "Y"},
+      {kVsAccount, kOldBank, "Y", "Y"},       {kVsAccount, kOldBank2, "Y", "Y"},
+      {kVsAccount, kOldRecv, "Y", "Y"},       {kVsAccount, kOldPay, "Y", "Y"},
+      {kVsAccount, kOldDetail13, "N", "Y"},   {kVsAccount, kNewCash, "Y", "Y"},
+      {kVsAccount, kNewCashDaily, "Y", "Y"},  {kVsAccount, kNewBank, "Y", "Y"},
+      {kVsAccount, kNewBank2, "Y", "Y"},      {kVsAccount, kNewRecv, "Y", "Y"},
+      {kVsAccount, kNewPay, "Y", "Y"},        {kVsAccount, kNewDetail14, "N", "Y"},
+      {kVsAccount, kFundsRoot, "Y", "Y"},     {kVsAccount, kFundsSpend, "Y", "Y"},
+      {kVsAccount, kFundsLoan, "Y", "Y"},     {kVsAccount, kFundsAdvance, "Y", "Y"},
+      {kVsAccount, kFundsIncome, "Y", "Y"},   {kVsAccount, kFundsCarried, "Y", "Y"},
+      {kVsAccount, kCodeFrom2007, "N", "Y"},  {kVsAccount, kCodeFrom9999, "N", "Y"},
+      {kVsAccount, kCodeTo2006, "N", "Y"},    {kVsAccount, kCodeDisabled, "N", "N"},
+      {kVsAccount, kCodeDisabledNew, "N", "N"}, {kVsAccount, kCodeOddNew, "N", "Y"},
+      {kVsAccount, kCodeUsdNew, "N", "Y"},    {kVsAccount, kCodeUsdOld, "N", "Y"},
+      {kVsAccountJJ, kJJCash, "Y", "Y"},      {kVsAccountJJ, kJJBank, "Y", "Y"},
+      {kVsAccountJJ, kJJBank2, "Y", "Y"},     {kVsAccountJJ, kJJRecv, "Y", "Y"},
+      {kVsAccountJJ, kJJPay, "Y", "Y"},       {kVsProject, kProjGroup, "Y", "Y"},
+      {kVsProject, kProjDetail, "N", "Y"},    {kVsProject, kProjParent, "Y", "Y"},
+      {kVsProject, kProjSub, "N", "Y"},       {kVsProject, kNoProject, "N", "Y"},
+      {kVsProjectJJ, kProjJJ, "N", "Y"},      {kVsUnitMain, kUnitMain, "N", "Y"},
+      {kVsUnitMain, kUnitSecond, "N", "Y"},   {kVsUnitJJ, kUnitJJ, "N", "Y"},
+  };
+  for (const Known& k : known) {
+    auto rows = Small().Rows("SELECT SUMMARY_FLAG, ENABLED_FLAG FROM FND_FLEX_VALUES_VL WHERE FLEX_VALUE_SET_ID = " +
+                             std::to_string(k.vs) + " AND FLEX_VALUE = " + Quote(k.code));
+    ASSERT_EQ(1u, rows.size()) << k.code;
+    EXPECT_EQ(k.summary, rows[0][0]) << k.code;
+    EXPECT_EQ(k.enabled, rows[0][1]) << k.code;
+  }
+  // Every fiscal year of the small ledger has the periods 01 to 13.
+  for (int y : kYearsSmall)
+    EXPECT_EQ(13, Small().Number("SELECT COUNT(*) FROM GL_PERIODS WHERE PERIOD_YEAR = " + std::to_string(y)));
+  EXPECT_EQ(static_cast<double>(kYearsSmall.size() * 13), Small().Number("SELECT COUNT(*) FROM GL_PERIODS"));
+}
+
+// ---- Rows of every class a query filter exists to exclude -------------------------------------
+
+TEST(LedgerContent, EveryExcludedClassHasRows) {
+  using namespace ledger;
+  std::string acct = std::to_string(kVsAccount);
+  struct Case {
+    const char* what;
+    std::string sql;  // a count that must be positive
+  };
+  const std::string lines_on =
+      "SELECT COUNT(*) FROM GL_JE_LINES L JOIN GL_CODE_COMBINATIONS C"
+      " ON C.CODE_COMBINATION_ID = L.CODE_COMBINATION_ID WHERE ";
+  const Case cases[] = {
+      {"non-CNY balances", "SELECT COUNT(*) FROM GL_BALANCES WHERE CURRENCY_CODE <> 'CNY'"},
+      {"budget balances", "SELECT COUNT(*) FROM GL_BALANCES WHERE ACTUAL_FLAG = 'B'"},
+      {"encumbrance balances", "SELECT COUNT(*) FROM GL_BALANCES WHERE ACTUAL_FLAG = 'E'"},
+      {"budget journal lines",
+       "SELECT COUNT(*) FROM GL_JE_LINES L JOIN GL_JE_HEADERS H ON H.JE_HEADER_ID = L.JE_HEADER_ID"
+       " WHERE H.ACTUAL_FLAG <> 'A'"},
+      {"summary combinations with balances",
+       "SELECT COUNT(*) FROM GL_BALANCES B JOIN GL_CODE_COMBINATIONS C"
+       " ON C.CODE_COMBINATION_ID = B.CODE_COMBINATION_ID WHERE C.SUMMARY_FLAG = 'Y'"},
+      {"another unit in the same books",
+       lines_on + "L.SET_OF_BOOKS_ID = " + std::to_string(kSobMain) + " AND C.SEGMENT1 = " + Quote(kUnitSecond)},
+      {"other books on the same chart",
+       lines_on + "L.SET_OF_BOOKS_ID = " + std::to_string(kSobSecond) + " AND C.SEGMENT1 = " + Quote(kUnitMain)},
+      {"odd-length new code with lines", lines_on + "C.SEGMENT3 = " + Quote(kCodeOddNew)},
+      {"value starting 2007-01-01 with lines", lines_on + "C.SEGMENT3 = " + Quote(kCodeFrom2007)},
+      {"value ending 2006-12-31 with lines", lines_on + "C.SEGMENT3 = " + Quote(kCodeTo2006)},
+      {"value starting 9999-01-01",
+       "SELECT COUNT(*) FROM FND_FLEX_VALUES WHERE START_DATE_ACTIVE = '9999-01-01 00:00:00'"},
+      {"disabled values with lines",
+       lines_on + "C.SEGMENT3 IN (SELECT FLEX_VALUE FROM FND_FLEX_VALUES WHERE ENABLED_FLAG = 'N'"
+                  " AND FLEX_VALUE_SET_ID = " + acct + ")"},
+      {"period-13 lines", "SELECT COUNT(*) FROM GL_JE_LINES WHERE PERIOD_NAME LIKE '13-%'"},
+      {"unposted lines", "SELECT COUNT(*) FROM GL_JE_LINES WHERE STATUS = 'U'"},
+      {"lines in US dollars",
+       "SELECT COUNT(*) FROM GL_JE_LINES L JOIN GL_JE_HEADERS H ON H.JE_HEADER_ID = L.JE_HEADER_ID"
+       " WHERE H.CURRENCY_CODE = 'USD'"},
+      {"empty 2006 names", "SELECT COUNT(*) FROM FND_FLEX_VALUES WHERE FLEX_VALUE_SET_ID = " + acct +
+                               " AND ATTRIBUTE5 IS NULL"},
+      {"empty later names", "SELECT COUNT(*) FROM FND_FLEX_VALUES WHERE FLEX_VALUE_SET_ID = " + acct +
+                                " AND ATTRIBUTE6 IS NULL AND START_DATE_ACTIVE IS NULL"},
+      {"2006 names that differ", "SELECT COUNT(*) FROM FND_FLEX_VALUES WHERE ATTRIBUTE5 <> ATTRIBUTE6"},
+      {"new chart lines with 9 codes", lines_on + "C.SEGMENT3 LIKE '9%' AND L.PERIOD_NAME LIKE '%-2016'"},
+      {"user-level set of books", "SELECT COUNT(*) FROM FND_PROFILE_OPTION_VALUES WHERE LEVEL_ID = 10004"},
+      {"site-level set of books",
+       "SELECT COUNT(*) FROM FND_PROFILE_OPTION_VALUES WHERE LEVEL_ID = 10001 AND PROFILE_OPTION_ID = 1001"},
+      {"journal lines of the general ledger only",
+       lines_on + "L.GL_SL_LINK_ID IS NULL AND C.SEGMENT3 LIKE " + Quote(std::string(kNewRecv) + "%")},
+      {"journal lines from payables", lines_on + "L.GL_SL_LINK_ID IS NOT NULL"},
+      {"carry-forward journals", "SELECT COUNT(*) FROM GL_JE_HEADERS WHERE JE_SOURCE = 'Carry Forward'"},
+      {"payroll journals", "SELECT COUNT(*) FROM GL_JE_HEADERS WHERE JE_SOURCE = 'Payroll'"},
+      {"vouchers of several headers",
+       "SELECT COUNT(*) FROM (SELECT SET_OF_BOOKS_ID, SUBSTR(NAME, 1, 11) FROM GL_JE_HEADERS"
+       " GROUP BY 1, 2, JE_BATCH_ID HAVING COUNT(*) > 1)"},
+      {"lines with a typed preparer", "SELECT COUNT(*) FROM GL_JE_LINES WHERE ATTRIBUTE4 IS NOT NULL"},
+      {"lines without a handler", "SELECT COUNT(*) FROM GL_JE_LINES WHERE ATTRIBUTE1 IS NULL"},
+      {"lines with a cheque number", "SELECT COUNT(*) FROM GL_JE_LINES WHERE ATTRIBUTE2 LIKE 'ZP%'"},
+      {"JJCOA lines with projects in SEGMENT2",
+       lines_on + "C.CHART_OF_ACCOUNTS_ID = " + std::to_string(kChartJJ) + " AND C.SEGMENT2 <> '0'"},
+      {"paid prepayments",
+       "SELECT COUNT(*) FROM AP_INVOICES_ALL WHERE INVOICE_TYPE_LOOKUP_CODE = 'PREPAYMENT'"
+       " AND PAYMENT_STATUS_FLAG = 'Y' AND INVOICE_AMOUNT <> 0"},
+      {"applied prepayments",
+       "SELECT COUNT(*) FROM AP_INVOICE_DISTRIBUTIONS_ALL WHERE PREPAY_DISTRIBUTION_ID IS NOT NULL"},
+      {"reversed distributions", "SELECT COUNT(*) FROM AP_INVOICE_DISTRIBUTIONS_ALL WHERE REVERSAL_FLAG = 'Y'"},
+      {"unposted distributions with accounting",
+       "SELECT COUNT(*) FROM AP_INVOICE_DISTRIBUTIONS_ALL D JOIN AP_AE_LINES_ALL L"
+       " ON L.SOURCE_TABLE = 'AP_INVOICE_DISTRIBUTIONS' AND L.SOURCE_ID = D.INVOICE_DISTRIBUTION_ID"
+       " WHERE D.POSTED_FLAG = 'N'"},
+      {"accounting lines with an error", "SELECT COUNT(*) FROM AP_AE_LINES_ALL WHERE ACCOUNTING_ERROR_CODE IS NOT NULL"},
+      {"payment accounting lines",
+       "SELECT COUNT(*) FROM AP_AE_LINES_ALL WHERE SOURCE_TABLE = 'AP_INVOICE_PAYMENTS'"},
+      {"unpaid invoices", "SELECT COUNT(*) FROM AP_INVOICES_ALL WHERE PAYMENT_STATUS_FLAG = 'N'"},
+      {"suppliers without a type", "SELECT COUNT(*) FROM PO_VENDORS WHERE VENDOR_TYPE_LOOKUP_CODE IS NULL"},
+      {"a person with two names", "SELECT COUNT(*) FROM (SELECT PERSON_ID FROM PER_ALL_PEOPLE_F"
+                                  " GROUP BY 1 HAVING COUNT(DISTINCT LAST_NAME) > 1)"},
+      {"a person with two supervisors", "SELECT COUNT(*) FROM (SELECT PERSON_ID FROM PER_ALL_ASSIGNMENTS_F"
+                                        " GROUP BY 1 HAVING COUNT(*) > 1)"},
+      {"an expired funding source",
+       "SELECT COUNT(*) FROM FND_LOOKUP_VALUES_VL WHERE END_DATE_ACTIVE IS NOT NULL"},
+      {"a template project", "SELECT COUNT(*) FROM PA_PROJECTS_ALL WHERE TEMPLATE_FLAG = 'Y'"},
+      {"a project value without a task",
+       "SELECT COUNT(*) FROM FND_FLEX_VALUES V WHERE V.FLEX_VALUE_SET_ID = " + std::to_string(kVsProject) +
+           " AND V.SUMMARY_FLAG = 'N' AND LENGTH(V.FLEX_VALUE) > 6"
+           " AND NOT EXISTS (SELECT 1 FROM PA_TASKS T WHERE T.TASK_NUMBER = V.FLEX_VALUE)"},
+      {"a department that is also a project group",
+       "SELECT COUNT(*) FROM FND_FLEX_VALUES D JOIN FND_FLEX_VALUES G ON G.FLEX_VALUE = D.FLEX_VALUE"
+       " WHERE D.FLEX_VALUE_SET_ID = " + std::to_string(kVsDept) + " AND G.FLEX_VALUE_SET_ID = " +
+           std::to_string(kVsProject) + " AND D.SUMMARY_FLAG = 'Y' AND G.SUMMARY_FLAG = 'Y'"},
+      {"project descriptions with several &",
+       "SELECT COUNT(*) FROM FND_FLEX_VALUES WHERE FLEX_VALUE_SET_ID = " + std::to_string(kVsProject) +
+           " AND DESCRIPTION LIKE '%&%&%'"},
+  };
+  for (const Case& c : cases) EXPECT_GT(Small().Number(c.sql), 0) << c.what;
+}
+
+// ---- Schema ---------------------------------------------------------------------------------------
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+TEST(LedgerSchema, DateColumnsTakeOnlyTheLedgerForm) {
+  auto dir = std::filesystem::temp_directory_path() / ("ledger_schema_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::string path = (dir / "s.db").string();
+  {
+    Ledger db(path, false);
+    ASSERT_TRUE(db.Exec(ReadFile(NRV_LEDGER_SCHEMA)));
+    const std::pair<const char*, bool> cases[] = {
+        {"'2015-03-01 00:00:00'", true}, {"NULL", true},           {"'2015-03-01'", false},
+        {"'2015-3-1 00:00:00'", false},  {"'01-03-2015 00:00:00'", false}, {"'2015-03-01T00:00:00'", false}};
+    int id = 1;
+    for (auto& [value, ok] : cases) {
+      std::string sql = "INSERT INTO GL_JE_LINES (JE_HEADER_ID, JE_LINE_NUM, EFFECTIVE_DATE) VALUES (" +
+                        std::to_string(id++) + ", 1, " + value + ")";
+      EXPECT_EQ(ok, db.Exec(sql)) << value;
+    }
+    // Every date column is checked.
+    auto unchecked = db.Rows(
+        "SELECT m.name, p.name FROM sqlite_master m, pragma_table_info(m.name) p"
+        " WHERE m.type = 'table' AND ((p.name LIKE '%DATE%' AND p.name NOT LIKE '%BY') OR p.name IN ('DATE_FROM', 'DATE_TO'))"
+        " AND INSTR(m.sql, p.name || ' TEXT CHECK') = 0");
+    for (auto& r : unchecked) ADD_FAILURE() << r[0] << "." << r[1] << " has no check";
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// ---- The command line -------------------------------------------------------------------------------
+
+int RunGen(const std::string& args) {
+  std::string cmd = std::string(NRV_LEDGERGEN) + " " + args + " > /dev/null 2>&1";
+  int rc = std::system(cmd.c_str());
+  return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+}
+
+std::string Digest(const std::string& path) {
+  Ledger db(path);
+  std::string d;
+  for (const char* q : {"SELECT COUNT(*), SUM(ACCOUNTED_DR), SUM(ACCOUNTED_CR), SUM(CODE_COMBINATION_ID) FROM GL_JE_LINES",
+                        "SELECT COUNT(*), SUM(BEGIN_BALANCE_DR), SUM(LENGTH(PERIOD_NAME) * CODE_COMBINATION_ID) FROM GL_BALANCES",
+                        "SELECT GROUP_CONCAT(NAME, '|') FROM (SELECT NAME FROM GL_JE_HEADERS ORDER BY JE_HEADER_ID)",
+                        "SELECT COUNT(*), SUM(ACCOUNTED_DR) FROM AP_AE_LINES_ALL"})
+    for (auto& r : db.Rows(q))
+      for (auto& c : r) d += c + ";";
+  return d;
+}
+
+TEST(LedgerGenerator, SameSeedSameLedger) {
+  auto dir = std::filesystem::temp_directory_path() / ("ledgergen_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::string a = (dir / "a.db").string(), b = (dir / "b.db").string(), c = (dir / "c.db").string();
+  ASSERT_EQ(0, RunGen("--size small --seed 7 --out " + a));
+  ASSERT_EQ(0, RunGen("--size small --seed 7 --out " + b));
+  ASSERT_EQ(0, RunGen("--size small --seed 8 --out " + c));
+  EXPECT_EQ(Digest(a), Digest(b));
+  EXPECT_NE(Digest(a), Digest(c));
+  // Writing over an existing ledger replaces it whole; no temporary file stays behind.
+  ASSERT_EQ(0, RunGen("--size small --seed 8 --out " + a));
+  EXPECT_EQ(Digest(a), Digest(c));
+  int files = 0;
+  for (auto& e : std::filesystem::directory_iterator(dir)) (void)e, ++files;
+  EXPECT_EQ(3, files);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(LedgerGenerator, BadArgumentsAndFailures) {
+  auto dir = std::filesystem::temp_directory_path() / ("ledgergen_args_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::string out = (dir / "x.db").string();
+  const std::pair<std::string, int> cases[] = {
+      {"", 2},
+      {"--size huge --out " + out, 2},
+      {"--size small", 2},
+      {"--out " + out, 2},
+      {"--size small --out " + out + " --seed abc", 2},
+      {"--size small --out " + out + " --seed -3", 2},
+      {"--size small --out " + out + " --colour red", 2},
+      {"--size small --out " + (dir / "missing" / "x.db").string(), 1},
+  };
+  for (auto& [args, rc] : cases) EXPECT_EQ(rc, RunGen(args)) << args;
+  EXPECT_FALSE(std::filesystem::exists(out));
+  EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
