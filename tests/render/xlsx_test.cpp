@@ -172,3 +172,21 @@ TEST(XlsxExport, NumberFormatFollowsTheDisplayFormat) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(XlsxExport, EmptyReportAndBlankPagesGiveAReadableWorkbook) {
+  rtest::TempDir dir;
+  struct Case { const char* name; int pages; } cases[] = {{"no pages", 0}, {"blank pages", 2}};
+  for (const Case& c : cases) {
+    report::PreparedReport rep;
+    rep.title = "a/b:c*d?[e]";  // characters a sheet name cannot hold
+    rep.pages.resize(static_cast<size_t>(c.pages));
+    std::string xlsx = dir.File(std::string(c.name) + ".xlsx");
+    render::ExportXlsx(rep, xlsx);
+    Dump d = ReadBack(dir, xlsx);
+    EXPECT_TRUE(d.Has("sheet a_b_c_d__e_ ")) << c.name << "\n" << d.text;
+  }
+}
+
+}  // namespace
