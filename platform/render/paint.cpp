@@ -19,7 +19,8 @@ namespace render {
 
 namespace {
 
-constexpr double kMmPerPt = 25.4 / 72.0;
+// Frame and line widths are pixels at 96 dpi, as the layouts give them ("2 pixels wide").
+constexpr double kMmPerLinePx = 25.4 / 96.0;
 constexpr double kMmPerPx96 = 25.4 / 96.0;
 constexpr double kEps = 1e-6;
 
@@ -49,31 +50,31 @@ int VFlags(report::VAlign a) {
 // x range; vertical: pos is x, [a, b] the y range.
 struct Segment {
   bool vertical;
-  double width_pt;
+  double width_px;
   double pos;
   double a, b;
 };
 
-void AddSegment(std::vector<Segment>& out, bool vertical, double width_pt, double pos,
+void AddSegment(std::vector<Segment>& out, bool vertical, double width_px, double pos,
                 double a, double b) {
   if (b < a) std::swap(a, b);
   if (b - a < kEps) return;
-  if (!(width_pt > 0)) width_pt = 1;
-  out.push_back({vertical, width_pt, pos, a, b});
+  if (!(width_px > 0)) width_px = 1;
+  out.push_back({vertical, width_px, pos, a, b});
 }
 
 // Joins collinear segments of equal width that touch or overlap, so a table's grid is
 // a few long lines instead of four short ones per cell (the PDF engine pays per line).
 std::vector<Segment> MergeSegments(std::vector<Segment> segs) {
   std::sort(segs.begin(), segs.end(), [](const Segment& l, const Segment& r) {
-    return std::tie(l.vertical, l.width_pt, l.pos, l.a) < std::tie(r.vertical, r.width_pt, r.pos, r.a);
+    return std::tie(l.vertical, l.width_px, l.pos, l.a) < std::tie(r.vertical, r.width_px, r.pos, r.a);
   });
   std::vector<Segment> out;
   constexpr double kTouch = 0.01;  // mm
   for (const Segment& s : segs) {
     if (!out.empty()) {
       Segment& c = out.back();
-      if (c.vertical == s.vertical && c.width_pt == s.width_pt && std::abs(c.pos - s.pos) < kTouch &&
+      if (c.vertical == s.vertical && c.width_px == s.width_px && std::abs(c.pos - s.pos) < kTouch &&
           s.a <= c.b + kTouch) {
         c.b = std::max(c.b, s.b);
         continue;
@@ -245,25 +246,25 @@ void PaintPage(QPainter& p, const PreparedPage& page, double s) {
 
   std::vector<Segment> merged = MergeSegments(std::move(segs));
   std::sort(merged.begin(), merged.end(),
-            [](const Segment& l, const Segment& r) { return l.width_pt < r.width_pt; });
+            [](const Segment& l, const Segment& r) { return l.width_px < r.width_px; });
   std::vector<QLineF> batch;
-  auto flush = [&](double width_pt) {
+  auto flush = [&](double width_px) {
     if (batch.empty()) return;
-    QPen pen(QColor(Qt::black), width_pt * kMmPerPt * s, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+    QPen pen(QColor(Qt::black), width_px * kMmPerLinePx * s, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
     p.setPen(pen);
     p.drawLines(batch.data(), static_cast<int>(batch.size()));
     batch.clear();
   };
   for (size_t i = 0; i < merged.size(); ++i) {
     const Segment& g = merged[i];
-    if (i > 0 && merged[i - 1].width_pt != g.width_pt) flush(merged[i - 1].width_pt);
+    if (i > 0 && merged[i - 1].width_px != g.width_px) flush(merged[i - 1].width_px);
     if (g.vertical) batch.emplace_back(g.pos * s, g.a * s, g.pos * s, g.b * s);
     else batch.emplace_back(g.a * s, g.pos * s, g.b * s, g.pos * s);
   }
-  if (!merged.empty()) flush(merged.back().width_pt);
+  if (!merged.empty()) flush(merged.back().width_px);
   for (const PreparedObject* o : diagonals) {
     double w = o->line_width > 0 ? o->line_width : 1;
-    p.setPen(QPen(QColor(Qt::black), w * kMmPerPt * s, Qt::SolidLine, Qt::FlatCap));
+    p.setPen(QPen(QColor(Qt::black), w * kMmPerLinePx * s, Qt::SolidLine, Qt::FlatCap));
     p.drawLine(QLineF(o->x * s, o->y * s, (o->x + o->w) * s, (o->y + o->h) * s));
   }
   p.restore();

@@ -61,7 +61,8 @@ bool HasContent(const PreparedObject& o) {
   return !o.text.empty() || o.fill_color != 0xFFFFFFFFu;
 }
 
-uint8_t Weight(double width_pt) { return width_pt >= 1.5 ? 2 : 1; }
+// Frame widths are pixels at 96 dpi: 1 thin, 2 and more thick.
+uint8_t Weight(double width_px) { return width_px >= 1.5 ? 2 : 1; }
 
 // Excel number format for a memo that shows one number, from its display format, or
 // from the printed text when the format says nothing. Empty: write the text instead.
