@@ -6,6 +6,12 @@
 // library) together with nrv_frame. The family defines the two functions below, under
 // these fixed names; the package's entry code calls them. The family's edition table is
 // a constant chosen by `package.edition`.
+//
+// Building a family: reports/<family>/CMakeLists.txt defines the static library
+// family_<family lowercase> (position-independent, -fvisibility=hidden) linking
+// nrv_frame; packages/ then builds each of the family's packages from it
+// (nrv_add_package). Its .sql files are embedded (embed_text_files) and expanded with
+// data::ExpandSql(text, SqlBlocks(constants)) from the edition table.
 #include <memory>
 #include <string>
 #include <string_view>
