@@ -304,8 +304,11 @@ class XlsxWriter {
       if (near(s, 210) && near(l, 297)) worksheet_set_paper(ws_, 9);
       else if (near(s, 297) && near(l, 420)) worksheet_set_paper(ws_, 8);
       if (cols_.size() >= 2) {
-        double left = std::max(0.0, cols_[0]) / 25.4;
-        double right = std::max(0.0, p.width_mm - cols_[cols_.size() - 1]) / 25.4;
+        // The page's own margins, a little narrower: Excel rounds column widths to whole
+        // pixels, and a table that fills the band exactly must not spill onto a second
+        // sheet of paper.
+        double left = 0.8 * std::max(0.0, cols_[0]) / 25.4;
+        double right = 0.8 * std::max(0.0, p.width_mm - cols_[cols_.size() - 1]) / 25.4;
         worksheet_set_margins(ws_, left, right, 0.4, 0.4);
       }
     }
