@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/runtime/exceptions.h"
+#include "platform/runtime/sysutils.h"
 
 namespace data {
 
@@ -43,7 +44,7 @@ std::string FormatReal(double v) {
 std::string Value::AsString() const {
   switch (v_.index()) {
     case 1: return std::to_string(std::get<1>(v_));
-    case 2: return FormatReal(std::get<2>(v_));
+    case 2: return rt::FloatToStr(std::get<2>(v_));
     case 3: return std::get<3>(v_);
     default: return {};
   }

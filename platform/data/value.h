@@ -38,8 +38,9 @@ class NRV_API Value {
   bool IsNull() const { return v_.index() == 0; }
   bool IsNumber() const { return v_.index() == 1 || v_.index() == 2; }
 
-  // Text form: '' for NULL, integers in decimal, reals in their shortest decimal
-  // form without exponent ("3" for 3.0, "0.1" for 0.1).
+  // Text form: '' for NULL, integers in decimal, reals as the old platform's fields
+  // print them (rt::FloatToStr: up to 15 significant digits, "3" for 3.0, "0.3" for
+  // 0.1 + 0.2).
   std::string AsString() const;
   // 0 for NULL; a real is rounded half away from zero; text is parsed (surrounding
   // blanks allowed) and rt::EConvertError is raised when it is not a number.

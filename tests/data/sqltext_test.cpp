@@ -22,7 +22,7 @@ TEST(ValueTest, Conversions) {
   EXPECT_EQ(Value(3.0).AsString(), "3");
   EXPECT_EQ(Value(0.1).AsString(), "0.1");
   EXPECT_EQ(Value(-1234.5).AsString(), "-1234.5");
-  EXPECT_EQ(Value(1e20).AsString(), "100000000000000000000");
+  EXPECT_EQ(Value(0.1 + 0.2).AsString(), "0.3");
   EXPECT_EQ(Value(42).AsString(), "42");
   EXPECT_EQ(Value(" 17 ").AsInteger(), 17);
   EXPECT_EQ(Value("2.5").AsFloat(), 2.5);
