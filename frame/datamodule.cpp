@@ -130,6 +130,17 @@ void TDM::OpenBookSet() {
   BookSet.First();
 }
 
+void TDM::TakeSetOfBooks(int sob_no) {
+  data::Query& q = BookSets;
+  q.SetRecNo(sob_no);
+  SOB_ID = static_cast<std::int32_t>(q.FieldByName("SOB_ID").AsInteger());
+  SOB_NAME = q.FieldByName("SOB_NAME").AsString();
+  ACCT_ID = static_cast<std::int32_t>(q.FieldByName("ACCT_ID").AsInteger());
+  INS_CODE = q.FieldByName("INS_CODE").AsString();
+  INS_NAME = q.FieldByName("INS_NAME").AsString();
+  COA_ID = static_cast<std::int32_t>(q.FieldByName("COA_ID").AsInteger());
+}
+
 void TDM::ExecuteScript() { OraScript1.Execute(); }
 
 void TDM::CloseDB() {

@@ -94,6 +94,12 @@ class TDM {
   // Database errors propagate.
   virtual void OpenBookSet();
 
+  // The common part of the families' SetSQLParam: moves BookSets to row `sob_no`
+  // (1-based, as SOB_NO) and copies its SOB_ID, SOB_NAME, ACCT_ID, INS_CODE, INS_NAME
+  // and COA_ID into the globals. Families copy COA_NAME and PROJ_ID themselves where
+  // their Part says so.
+  void TakeSetOfBooks(int sob_no);
+
   // Executes OraScript1.
   virtual void ExecuteScript();
 

@@ -277,6 +277,16 @@ TEST_F(StartupTest, ThreeSetsOfBooks) {
             (std::vector<std::string>{"甲账套（0101）", "乙账套（0101）", "丙账套（0101）"}));
   EXPECT_EQ(dialog->sobCB->ItemIndex(), 0);
   EXPECT_EQ(frame::SOB_NO, 1);
+  // The chosen row's columns go to the globals.
+  for (int no : {2, 1, 3}) {
+    frame::DM->TakeSetOfBooks(no);
+    EXPECT_EQ(frame::SOB_ID, 10 + no);
+    EXPECT_EQ(frame::ACCT_ID, 1);
+    EXPECT_EQ(frame::INS_CODE, "0101");
+    EXPECT_EQ(frame::INS_NAME, "单位0101");
+    EXPECT_EQ(frame::COA_ID, 1001);
+  }
+  EXPECT_EQ(frame::SOB_NAME, "丙账套");
 }
 
 TEST_F(StartupTest, ProjectSegmentMissingLeavesProjIdEmpty) {
