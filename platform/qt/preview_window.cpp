@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <stdexcept>
 
 #include <QAction>
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPageSetupDialog>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScreen>
@@ -449,7 +451,8 @@ bool PreviewWindow::PrintWith(QPrinter& printer, QString* error) {
     printer.setFromTo(page, page);
   }
   try {
-    render::PrintReport(rep_, printer);
+    if (print_paper_) PrintFitted(printer);
+    else render::PrintReport(rep_, printer);
     return true;
   } catch (const std::exception& e) {
     if (error) *error = QString::fromUtf8(e.what());
@@ -457,10 +460,49 @@ bool PreviewWindow::PrintWith(QPrinter& printer, QString* error) {
   }
 }
 
+void PreviewWindow::SetPrintPaper(std::optional<QPageLayout> paper) { print_paper_ = std::move(paper); }
+
+void PreviewWindow::PrintFitted(QPrinter& printer) {
+  // The paper chosen in page setup: every page is scaled down to fit its printable area
+  // (never enlarged) and centred on it.
+  const int n = PageCount();
+  int first = 0, last = n - 1;
+  if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+    first = std::clamp(printer.fromPage() - 1, 0, n - 1);
+    last = printer.toPage() > 0 ? std::clamp(printer.toPage() - 1, first, n - 1) : n - 1;
+  }
+  printer.setFullPage(false);
+  printer.setDocName(Q(rep_.title));
+  if (!printer.setPageLayout(*print_paper_)) {
+    printer.setPageSize(print_paper_->pageSize());
+    printer.setPageOrientation(print_paper_->orientation());
+  }
+  QPainter painter;
+  if (!painter.begin(&printer)) throw std::runtime_error("打印失败：无法启动打印机");
+  for (int i = first; i <= last; ++i) {
+    if (i > first && !printer.newPage()) {
+      painter.end();
+      throw std::runtime_error("打印失败：无法开始新的一页");
+    }
+    const report::PreparedPage& pg = rep_.pages[i];
+    const QRectF area = printer.pageLayout().paintRectPixels(printer.resolution());
+    const double dev_per_mm = printer.logicalDpiX() / 25.4;
+    const double w = pg.width_mm * dev_per_mm, h = pg.height_mm * dev_per_mm;
+    const double scale = std::min({1.0, area.width() / w, area.height() / h});
+    painter.save();
+    painter.translate((area.width() - w * scale) / 2, (area.height() - h * scale) / 2);
+    painter.scale(scale, scale);
+    render::PaintPage(painter, pg, dev_per_mm);
+    painter.restore();
+  }
+  if (!painter.end()) throw std::runtime_error("打印失败");
+}
+
 void PreviewWindow::PageSetup() {
   QPageSetupDialog dlg(printer_.get(), this);
   dlg.setWindowTitle(QStringLiteral("页面设置"));
-  dlg.exec();
+  // Accepted, the paper is used for printing: pages that do not fit are scaled down.
+  if (dlg.exec() == QDialog::Accepted) SetPrintPaper(printer_->pageLayout());
 }
 
 void PreviewWindow::ExportPdf() {

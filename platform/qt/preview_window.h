@@ -4,9 +4,11 @@
 // and save and open of prepared reports. Only the pages on screen are painted.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <QDialog>
+#include <QPageLayout>
 #include <QString>
 
 #include "platform/report/prepared.h"
@@ -81,7 +83,11 @@ class PreviewWindow : public QDialog {
 
   // Prints on `printer` as its settings say (all pages, a page range, or the page on
   // screen for QPrinter::CurrentPage). Print() asks for them through QPrintDialog.
+  // Without a paper chosen in page setup every page prints on its own paper size; with
+  // one, pages are printed on that paper, scaled down to fit where they are larger.
   bool PrintWith(QPrinter& printer, QString* error);
+  void SetPrintPaper(std::optional<QPageLayout> paper);
+  const std::optional<QPageLayout>& PrintPaper() const { return print_paper_; }
 
   // The printer used by page setup and print (its paper and orientation persist).
   QPrinter& Printer();
@@ -103,6 +109,7 @@ class PreviewWindow : public QDialog {
   void ReportChanged();
   void UpdateNavigator();
   bool MayWrite(const QString& path, QString* error);
+  void PrintFitted(QPrinter& printer);
   void ShowError(const QString& msg);
   QString ChooseFile(PreviewHooks::FileKind kind, const QString& suggested);
 
@@ -110,6 +117,7 @@ class PreviewWindow : public QDialog {
   PreviewConfig cfg_;
   PreviewHooks hooks_;
   std::unique_ptr<QPrinter> printer_;
+  std::optional<QPageLayout> print_paper_;
   PagesView* view_ = nullptr;
   QTreeWidget* outline_ = nullptr;
   QSpinBox* page_box_ = nullptr;

@@ -309,3 +309,46 @@ TEST_F(PreviewFixture, PrintsTheChosenPages) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string PdfPageSize(const fs::path& pdf) {
+  QProcess p;
+  p.start("pdfinfo", {QString::fromStdString(pdf.string())});
+  if (!p.waitForFinished(30000)) return {};
+  for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split('\n'))
+    if (line.startsWith("Page size:")) return line.mid(10).trimmed().toStdString();
+  return {};
+}
+
+// The paper of page setup: an A3 landscape page printed on A4 portrait paper is scaled
+// to fit it; without page setup each page keeps its own paper.
+TEST_F(PreviewFixture, PageSetupPaperIsUsedForPrinting) {
+  auto dir = TestDir("paper");
+  report::PreparedReport rep = qttest::SampleReport(2);
+  for (auto& pg : rep.pages) {
+    pg.width_mm = 420;
+    pg.height_mm = 297;
+    pg.landscape = true;
+  }
+  qtui::PreviewWindow w(rep, qtui::PreviewConfig{});
+  auto print = [&](const char* name) {
+    const fs::path out = dir / name;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(out.string()));
+    QString err;
+    EXPECT_TRUE(w.PrintWith(printer, &err)) << err.toStdString();
+    return out;
+  };
+  const fs::path own = print("own.pdf");
+  EXPECT_NE(PdfPageSize(own).find("1191 x 842"), std::string::npos) << PdfPageSize(own);
+  w.SetPrintPaper(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10),
+                              QPageLayout::Millimeter));
+  const fs::path fitted = print("fitted.pdf");
+  EXPECT_NE(PdfPageSize(fitted).find("595 x 842"), std::string::npos) << PdfPageSize(fitted);
+  EXPECT_EQ(PdfPages(fitted), 2);
+  EXPECT_NE(Pdftotext(fitted).find("页2金额"), std::string::npos);
+}
+
+}  // namespace
