@@ -258,7 +258,12 @@ void TFrm_Trialbal::Button1Click(forms::Control&) {
   last_query_ = static_cast<int>(q);
   dm->OpenBalance(q);
   dm->frxDBDataset2.SetDataSet(&dm->BalanceQueryOf(q));
-  (per_account ? frxReport1 : frxReport2).ShowReport();
+  rt::PreviewOptions options;
+  options.title = kTitle;
+  options.package = Package().name;
+  // The _N and _J editions' exports replace an existing file without asking.
+  options.overwrite_without_asking = edition_.edition != frame::Edition::Plain;
+  (per_account ? frxReport1 : frxReport2).ShowReport(options);
 }
 
 }  // namespace trialbal

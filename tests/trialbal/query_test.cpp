@@ -66,7 +66,7 @@ const Case kCases[] = {
     {frame::Edition::N, false, "2015", "01", "13", "1", "9", "1", "6", "1", "9"},
     {frame::Edition::N, false, "2016", "02", "02", "1002", "1002", "1", "1", "11010102", "11010102"},
     {frame::Edition::N, false, "2016", "12", "13", "5001", "5001", "1", "6", "110101", "110101"},
-    {frame::Edition::N, true, "2016", "01", "06", "2", "3", "1", "6", "J", "K"},
+    {frame::Edition::N, true, "2016", "01", "06", "2", "3", "1", "6", "J0101001", "J9999999"},
     // _J: the old chart's years.
     {frame::Edition::J, false, "2006", "01", "12", "1", "9", "1", "6", "110101", "119999"},
     {frame::Edition::J, false, "2007", "04", "06", "101", "108", "1", "2", "11010101", "11019999"},
@@ -77,6 +77,7 @@ const Case kCases[] = {
     {frame::Edition::Plain, false, "2016", "01", "06", "1", "9", "1", "6", "11010101", "11019999"},
     {frame::Edition::Plain, false, "2014", "13", "13", "1", "9", "1", "6", "1", "9"},
     {frame::Edition::Plain, true, "2006", "01", "12", "2", "3", "1", "6", "J", "K"},
+    {frame::Edition::Plain, true, "2016", "01", "12", "2", "3", "2", "3", "J0101001", "J0109999"},
 };
 
 bool Near(double a, double b) { return std::fabs(a - b) < 1e-6; }

@@ -238,7 +238,12 @@ std::vector<Row> ReferenceTable(const std::string& path, const Request& r, const
     e.has_child = v.summary;
     e.level = level_of(v);
     if (!InRange(e.code, r.code1, r.code2)) continue;
-    entries.push_back(e);
+    // Values whose codes coincide once cut make one entry when all else is equal too.
+    bool seen = false;
+    for (const Row& x : entries)
+      seen = seen || (x.code == e.code && x.name == e.name && x.acct_type == e.acct_type &&
+                      x.has_child == e.has_child && x.level == e.level);
+    if (!seen) entries.push_back(e);
   }
 
   std::vector<Row> out;
@@ -278,7 +283,11 @@ std::vector<Row> ReferenceTable(const std::string& path, const Request& r, const
     }
   }
   std::stable_sort(out.begin(), out.end(), [](const Row& a, const Row& b) {
-    return a.proj_code != b.proj_code ? a.proj_code < b.proj_code : a.code < b.code;
+    if (a.proj_code != b.proj_code) return a.proj_code < b.proj_code;
+    if (a.code != b.code) return a.code < b.code;
+    // Names last when empty, as NULLs sort last.
+    if (a.name.empty() != b.name.empty()) return b.name.empty();
+    return a.name < b.name;
   });
   return out;
 }

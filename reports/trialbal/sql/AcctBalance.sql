@@ -2,7 +2,8 @@
 -- in the account and level ranges carries the sums of the detail accounts whose code
 -- begins with its code. The posted-only and unposted variants and the two charts
 -- differ in the placeholders only (enabled test, posted test, zero-row filter on the
--- detail rows, level mapping, status).
+-- detail rows, level mapping, status). Values whose codes coincide once cut stand in
+-- the dictionary once, so no detail row is counted twice.
 -- param: YEAR text '2015'
 -- param: SOB_ID integer 0
 -- param: INS_CODE text ''
@@ -36,7 +37,7 @@ SELECT SUBSTR(:PERIOD_NAME1, 4, 4) PeriodYear,
        SUM(R.BAL1) BA1, SUM(R.SDR) SDR, SUM(R.SCR) SCR,
        SUM(R.SDR1) SDR1, SUM(R.SCR1) SCR1, SUM(R.BAL) BAL,
        '{{TB_STATUS}}' AStatus
-  FROM (SELECT {{CODE_V}} Code,
+  FROM (SELECT DISTINCT {{CODE_V}} Code,
                {{CODE_NAME_V}} CodeName,
                {{ACCT_TYPE_V}} AcctType,
                V.SUMMARY_FLAG HasChild,
@@ -88,4 +89,4 @@ SELECT SUBSTR(:PERIOD_NAME1, 4, 4) PeriodYear,
    AND SUBSTR(A.Code, 1, LENGTH(:SELE_CODE2)) <= :SELE_CODE2
    AND A.CodeLevel BETWEEN TO_NUMBER(:P1) AND TO_NUMBER(:P2)
  GROUP BY A.Code, A.CodeName, A.AcctType, A.HasChild, A.CodeLevel
- ORDER BY A.Code
+ ORDER BY A.Code, A.CodeName NULLS LAST

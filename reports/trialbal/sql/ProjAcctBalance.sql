@@ -99,7 +99,7 @@ SELECT SUBSTR(:PERIOD_NAME1, 4, 4) PeriodYear,
                  WHERE 1 = 1
                    {{NONZERO_ROW}}) R
             ON R.PProj = P.ProjCode
-          JOIN (SELECT {{CODE_V}} Code,
+          JOIN (SELECT DISTINCT {{CODE_V}} Code,
                        {{CODE_NAME_V}} CodeName,
                        {{ACCT_TYPE_V}} AcctType,
                        V.SUMMARY_FLAG HasChild,
@@ -117,4 +117,4 @@ SELECT SUBSTR(:PERIOD_NAME1, 4, 4) PeriodYear,
  WHERE 1 = 1
    {{NONZERO_ROW}}
    AND G.CodeLevel BETWEEN TO_NUMBER(:P1) AND TO_NUMBER(:P2)
- ORDER BY G.ProjCode, G.Code
+ ORDER BY G.ProjCode, G.Code, G.CodeName NULLS LAST
