@@ -23,9 +23,19 @@ void Fail(const std::string& message) {
 
 namespace {
 mode_t DefaultFileMode() {
-  // The mode an ordinary new file gets (mkstemp creates 0600).
-  mode_t mask = umask(022);
-  umask(mask);
+  // The mode an ordinary new file gets (mkstemp creates 0600). The umask is read where
+  // the kernel shows it, so other threads never see it changed.
+  mode_t mask = 022;
+  if (FILE* f = std::fopen("/proc/self/status", "r")) {
+    char line[256];
+    unsigned value = 0;
+    while (std::fgets(line, sizeof line, f) != nullptr)
+      if (std::sscanf(line, "Umask: %o", &value) == 1) {
+        mask = static_cast<mode_t>(value);
+        break;
+      }
+    std::fclose(f);
+  }
   return 0666 & ~mask;
 }
 }  // namespace
