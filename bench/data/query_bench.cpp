@@ -129,7 +129,7 @@ int main(int argc, char** argv) {
     data::Session s;
     s.SetConnectString("sqlite:" + ledger);
     s.Connect();
-    const std::string year = argc > 2 ? argv[2] : BusiestYear(s);
+    const std::string year = argc > 2 && *argv[2] ? argv[2] : BusiestYear(s);
 
     data::Query lines(&s, "Lines");
     lines.SetSQL("SELECT COUNT(*) FROM GL_JE_LINES WHERE SUBSTR(PERIOD_NAME, 4, 4) = :YEAR");
