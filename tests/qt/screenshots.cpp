@@ -1,18 +1,24 @@
 // Writes screenshots of a dialog window and of the preview window as PNG files into the
 // folder given as the first argument (default: the current folder), for looking at the
 // real layout. Not a test: nothing is checked here.
-//   qt_screenshots <folder> [<package library> <dialog class>]
+//   qt_screenshots <folder> [<package library> <dialog class> [--run]]
 // With a package, its registered dialog is shown too (created, not started: no logon).
+// With --run, the dialog runs in the interactive host with the host's settings (logon
+// text and ids from NRV_LOGON, NRV_RESP_ID, NRV_ORG_ID): shown, "显示" pressed, the
+// preview captured and closed, then "退出".
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "platform/forms/forms.h"
 #include "platform/qt/form_window.h"
+#include "platform/qt/gui_host.h"
 #include "platform/qt/preview_window.h"
 #include "platform/qt/qt_frontend.h"
 #include "platform/runtime/application.h"
@@ -147,6 +153,37 @@ int main(int argc, char** argv) {
   if (!preview.grab().save(preview_png)) return 1;
   std::printf("%s\n", qPrintable(preview_png));
 
+  if (argc > 4 && std::string(argv[4]) == "--run") {
+    rt::App().SetFrontend(nullptr);
+    auto pkg = rt::LoadPackage(argv[2]);
+    const QString cls = QString::fromLocal8Bit(argv[3]);
+    auto top_window = [] () -> qtui::FormWindow* {
+      for (QWidget* tl : QApplication::topLevelWidgets())
+        if (auto* fw = qobject_cast<qtui::FormWindow*>(tl); fw && fw->isVisible()) return fw;
+      return nullptr;
+    };
+    QTimer::singleShot(200, [&] {
+      qtui::FormWindow* w = top_window();
+      if (!w) return;
+      w->grab().save(out.filePath(cls + "-run.png"));
+      std::printf("%s\n", qPrintable(out.filePath(cls + "-run.png")));
+      // The preview opens inside the click; it is captured and closed from a timer.
+      QTimer::singleShot(300, [&] {
+        auto* p = qobject_cast<qtui::PreviewWindow*>(QApplication::activeModalWidget());
+        if (!p) return;
+        p->grab().save(out.filePath(cls + "-preview.png"));
+        std::printf("%s\n", qPrintable(out.filePath(cls + "-preview.png")));
+        p->close();
+      });
+      QTest::mouseClick(qobject_cast<QWidget*>(w->WidgetOf("Button1")), Qt::LeftButton);
+      if (auto* again = top_window()) QTest::mouseClick(again->WidgetOf("Button2"), Qt::LeftButton);
+    });
+    auto outcome = qtui::RunInteractive(argc, argv, [&] { return rt::CreateRegisteredForm(argv[3]); });
+    std::printf("outcome %d; messages:", static_cast<int>(outcome));
+    for (const std::string& m : rt::App().MessageTexts()) std::printf(" [%s]", m.c_str());
+    std::printf("\n");
+    return 0;
+  }
   if (argc > 3) {
     try {
       auto pkg = rt::LoadPackage(argv[2]);
