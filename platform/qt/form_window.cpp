@@ -1060,6 +1060,10 @@ void FormWindow::RunGuarded(const std::function<void()>& f) {
   }
   // Every window shows the model's state after the action (a handler may have changed
   // controls on another form).
+  FlushAll();
+}
+
+void FormWindow::FlushAll() {
   std::vector<FormWindow*> all(AllWindows().begin(), AllWindows().end());
   for (FormWindow* w : all)
     if (AllWindows().count(w)) w->Flush();

@@ -51,6 +51,8 @@ class FormWindow : public QDialog {
   void PlaceOnScreen();
   // Pushes every pending model change to the widgets now.
   void Flush();
+  // The same for every open window.
+  static void FlushAll();
   // Lets go of the model (observers removed); the window shows nothing new after this
   // and passes no user action on. Used when the form is closed, as it may be destroyed
   // before the window is.

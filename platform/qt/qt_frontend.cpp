@@ -48,6 +48,7 @@ void QtFrontend::ShowMessage(const std::string& text) {
   // After Terminate the application is on its way out: boxes are not shown any more
   // (the record in rt::App() still has them).
   if (terminated_) return;
+  FormWindow::FlushAll();  // the dialog under the box shows what the handler did so far
   QMessageBox box(QMessageBox::NoIcon, AppTitle(), Q(text), QMessageBox::Ok, DialogParent());
   box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
   box.exec();
@@ -64,6 +65,7 @@ rt::MsgResult QtFrontend::MessageBox(const std::string& text, const std::string&
   }
   const bool has_cancel = buttons == rt::MsgButtons::OKCancel || buttons == rt::MsgButtons::YesNoCancel;
   if (terminated_) return has_cancel ? rt::MsgResult::Cancel : (buttons == rt::MsgButtons::YesNo ? rt::MsgResult::No : rt::MsgResult::OK);
+  FormWindow::FlushAll();
   QMessageBox box(QMessageBox::NoIcon, caption.empty() ? AppTitle() : Q(caption), Q(text), qb, DialogParent());
   if (auto* b = box.button(QMessageBox::Ok)) b->setText(QStringLiteral("确定"));
   if (auto* b = box.button(QMessageBox::Cancel)) b->setText(QStringLiteral("取消"));
@@ -83,6 +85,7 @@ rt::MsgResult QtFrontend::MessageBox(const std::string& text, const std::string&
 
 void QtFrontend::ShowException(const std::exception& e) {
   if (terminated_) return;
+  FormWindow::FlushAll();
   QMessageBox box(QMessageBox::Critical, AppTitle(), QString::fromUtf8(e.what()), QMessageBox::Ok, DialogParent());
   box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
   box.exec();
@@ -134,6 +137,7 @@ int QtFrontend::RunModal(forms::Form& form) {
 
 void QtFrontend::RunUntilClosed(forms::Form& form) {
   if (terminated_ || !WindowOf(form)) return;
+  FormWindow::FlushAll();  // what OnShow filled in shows before the first event
   QEventLoop loop;
   loops_.push_back({&form, &loop});
   loop.exec();  // ended by FormClosed of this form, or by Terminate
@@ -142,6 +146,7 @@ void QtFrontend::RunUntilClosed(forms::Form& form) {
 
 void QtFrontend::ShowReport(const report::PreparedReport& prepared, const rt::PreviewOptions& options) {
   if (terminated_) return;
+  FormWindow::FlushAll();
   PreviewConfig cfg;
   cfg.ask_before_overwrite = !options.overwrite_without_asking;
   report::PreparedReport copy = prepared;

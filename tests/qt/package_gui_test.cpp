@@ -1,0 +1,89 @@
+// A real package in the interactive host: its dialog opens as a window on the small
+// ledger, "显示" opens the preview with the prepared report, "退出" ends the run.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "ledger/facts.h"
+#include "platform/forms/form.h"
+#include "platform/qt/form_window.h"
+#include "platform/qt/gui_host.h"
+#include "platform/qt/preview_window.h"
+#include "platform/runtime/application.h"
+#include "platform/runtime/package.h"
+#include "platform/runtime/registry.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+qtui::FormWindow* TopFormWindow() {
+  for (QWidget* tl : QApplication::topLevelWidgets())
+    if (auto* fw = qobject_cast<qtui::FormWindow*>(tl); fw && fw->isVisible()) return fw;
+  return nullptr;
+}
+
+TEST(PackageInWindow, DialogPreviewAndExit) {
+#if defined(QT_PACKAGE_DIR) && defined(QT_SMALL_LEDGER)
+  const fs::path lib = fs::path(QT_PACKAGE_DIR) / "libTrialbal_N.so";
+  if (!fs::exists(lib) || !fs::exists(QT_SMALL_LEDGER)) GTEST_SKIP() << "package or small ledger not built";
+  // The host libraries read the logon text and the ids from the host's settings.
+  setenv("NRV_SETTINGS", "/dev/null", 1);
+  setenv("NRV_LOGON", (std::string("sqlite:") + QT_SMALL_LEDGER).c_str(), 1);
+  setenv("NRV_RESP_ID", std::to_string(ledger::kRespMain).c_str(), 1);
+  setenv("NRV_ORG_ID", std::to_string(ledger::kOrgMain).c_str(), 1);
+  rt::App().Reset();
+  auto pkg = rt::LoadPackage(lib.string());
+
+  struct Seen {
+    QString title;
+    QSize size;
+    int sets_of_books = -1;
+    int preview_pages = -1;
+    QString preview_title;
+    bool preview_has_heading = false;
+  } seen;
+  QTimer::singleShot(0, [&] {
+    qtui::FormWindow* w = TopFormWindow();
+    ASSERT_NE(w, nullptr);
+    seen.title = w->windowTitle();
+    seen.size = w->size();
+    if (auto* sob = qobject_cast<QComboBox*>(w->WidgetOf("sobCB"))) seen.sets_of_books = sob->count();
+    QTimer::singleShot(0, [&] {
+      auto* p = qobject_cast<qtui::PreviewWindow*>(QApplication::activeModalWidget());
+      ASSERT_NE(p, nullptr);
+      seen.preview_pages = p->PageCount();
+      seen.preview_title = p->windowTitle();
+      seen.preview_has_heading = p->FindNext("科目编码");
+      p->close();
+    });
+    QTest::mouseClick(qobject_cast<QPushButton*>(w->WidgetOf("Button1")), Qt::LeftButton);
+    QTest::mouseClick(qobject_cast<QPushButton*>(w->WidgetOf("Button2")), Qt::LeftButton);
+  });
+  int argc = 1;
+  char arg0[] = "nrvhost";
+  char* argv[] = {arg0, nullptr};
+  const auto outcome = qtui::RunInteractive(argc, argv, [] { return rt::CreateRegisteredForm("TFrm_Trialbal_N"); });
+  EXPECT_EQ(outcome, qtui::Outcome::Closed);
+  EXPECT_EQ(seen.title, QString("打印《科目发生额及余额表》"));
+  EXPECT_EQ(seen.size, QSize(562, 257));
+  EXPECT_GE(seen.sets_of_books, 1);
+  EXPECT_GE(seen.preview_pages, 1);
+  EXPECT_FALSE(seen.preview_title.isEmpty());
+  EXPECT_TRUE(seen.preview_has_heading);
+  EXPECT_TRUE(rt::App().MessageTexts().empty()) << rt::App().MessageTexts().front();
+  rt::App().Reset();
+#else
+  GTEST_SKIP() << "built without packages";
+#endif
+}
+
+}  // namespace
