@@ -297,6 +297,25 @@ class Builder {
   void Finish() {
     // A value is a parent when another value of its chart begins with its code.
     auto& acc = vs_->accounts;
+    // Detail accounts of the two charts have the full length (13 old, 14 new): a value
+    // without children gets one detail child, its code padded with zeros. The project
+    // funds, the "JJCOA" chart and the deliberately odd new code keep their lengths.
+    std::vector<bool> has_child(acc.size(), false);
+    for (size_t i = 0; i < acc.size(); ++i) {
+      int p = Parent(acc[i].code, acc[i].era);
+      if (p >= 0) has_child[p] = true;
+    }
+    size_t n = acc.size();
+    for (size_t i = 0; i < n; ++i) {
+      if (has_child[i] || acc[i].role == kBankOdd) continue;
+      size_t full = acc[i].era == kOld ? 13 : acc[i].era == kNew ? 14 : 0;
+      if (acc[i].code.size() >= full) continue;
+      Account d = acc[i];
+      d.code = acc[i].code + std::string(full - acc[i].code.size(), '0');
+      d.level = LevelOf(d.era, d.code.size());
+      d.expandable = false;
+      Add(d);
+    }
     for (auto& a : acc) a.summary = false;
     for (size_t i = 0; i < acc.size(); ++i) {
       int p = Parent(acc[i].code, acc[i].era);

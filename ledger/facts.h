@@ -110,15 +110,29 @@ inline constexpr std::string_view kFundsAdvance = "9700104";  // 合同预收款
 inline constexpr std::string_view kFundsIncome = "9700105";   // 课题收入
 inline constexpr std::string_view kFundsCarried = "9700106";  // 结余资金
 
-// Values of the classes the query filters exist to exclude.
-inline constexpr std::string_view kCodeFrom2007 = "10802";        // START_DATE_ACTIVE 2007-01-01
-inline constexpr std::string_view kCodeFrom9999 = "10803";        // START_DATE_ACTIVE 9999-01-01
-inline constexpr std::string_view kCodeTo2006 = "10804";          // END_DATE_ACTIVE 2006-12-31
-inline constexpr std::string_view kCodeDisabled = "1020199";      // ENABLED_FLAG 'N', has lines
-inline constexpr std::string_view kCodeDisabledNew = "10020199";  // ENABLED_FLAG 'N', has lines
-inline constexpr std::string_view kCodeOddNew = "1002011";        // new chart, odd length, has lines
-inline constexpr std::string_view kCodeUsdNew = "10020201";       // bank account with USD lines
-inline constexpr std::string_view kCodeUsdOld = "1020201";        // bank account with USD lines
+// Detail accounts have the full length: 13 characters in the old chart, 14 in the new.
+// A value that has no sub-accounts of its own has one detail child, its code padded
+// with zeros (1010101 本部库存现金 -> 1010101000000 本部库存现金). The project-funds
+// codes (9...) and the "JJCOA" chart keep their lengths.
+inline constexpr std::string_view kOldCashAccount = "1010101000000";   // a cash account
+inline constexpr std::string_view kNewCashAccount = "10010101000000";  // a cash account
+// The accounts revenue and expense close into (carry-forward journals during the year,
+// the balances at year end); project funds close into the carried-over funds.
+inline constexpr std::string_view kOldSurplus = "3060000000000";       // 事业结余
+inline constexpr std::string_view kNewSurplus = "30010000000000";      // 累计盈余
+inline constexpr std::string_view kJJSurplus = "40101";                // 累计结余
+inline constexpr std::string_view kFundsCarriedDetail = "970010601";   // 上年结余
+
+// Detail values of the classes the query filters exist to exclude (their parents,
+// the same codes without the zeros, carry the same dates and flags).
+inline constexpr std::string_view kCodeFrom2007 = "1080200000000";   // START_DATE_ACTIVE 2007-01-01
+inline constexpr std::string_view kCodeFrom9999 = "1080300000000";   // START_DATE_ACTIVE 9999-01-01
+inline constexpr std::string_view kCodeTo2006 = "1080400000000";     // END_DATE_ACTIVE 2006-12-31
+inline constexpr std::string_view kCodeDisabled = "1020199000000";   // ENABLED_FLAG 'N', has lines
+inline constexpr std::string_view kCodeDisabledNew = "10020199000000";  // ENABLED_FLAG 'N', has lines
+inline constexpr std::string_view kCodeOddNew = "1002011";         // new chart, odd length, has lines
+inline constexpr std::string_view kCodeUsdNew = "10020201000000";  // bank account with USD lines
+inline constexpr std::string_view kCodeUsdOld = "1020201000000";   // bank account with USD lines
 
 // "JJCOA" chart (value set kVsAccountJJ), level-1 codes of 3 characters.
 inline constexpr std::string_view kJJCash = "233";

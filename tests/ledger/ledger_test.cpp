@@ -110,8 +110,9 @@ TEST(LedgerBalances, BeginBalancesFollowFromPostedLines) {
                     " SELECT B.S, B.A, B.K, B.BB, (SELECT COALESCE(SUM(NET), 0) FROM LN"
                     "  WHERE LN.S = B.S AND LN.C = B.C AND LN.K < B.K"
                     "  AND (B.T IN ('A', 'L', 'O') OR LN.Y = B.Y)) X"
-                    " FROM B WHERE B.A NOT IN ('306', '3001', '40101', '970010601')"
-                    " AND ABS(B.BB - X) > 0.001";
+                    " FROM B WHERE B.A NOT IN (" + Quote(ledger::kOldSurplus) + ", " +
+                    Quote(ledger::kNewSurplus) + ", " + Quote(ledger::kJJSurplus) + ", " +
+                    Quote(ledger::kFundsCarriedDetail) + ") AND ABS(B.BB - X) > 0.001";
   auto rows = Small().Rows(sql);
   for (size_t i = 0; i < rows.size() && i < 10; ++i)
     ADD_FAILURE() << "books " << rows[i][0] << " account " << rows[i][1] << " period "
@@ -293,6 +294,10 @@ TEST(LedgerCharts, CodesHaveTheStructureOfTheirChart) {
                               " AND (LENGTH(FLEX_VALUE) % 2 = 1 OR LENGTH(FLEX_VALUE) > 14)");
   ASSERT_EQ(1u, odd_new.size());
   EXPECT_EQ(std::string(kCodeOddNew), odd_new[0][0]);
+  // Details have the full length but for the project funds and the odd new code.
+  EXPECT_EQ(0, Small().Number("SELECT COUNT(*) FROM FND_FLEX_VALUES WHERE FLEX_VALUE_SET_ID = " + vs +
+                              " AND SUMMARY_FLAG = 'N' AND FLEX_VALUE NOT LIKE '9%' AND FLEX_VALUE <> " +
+                              Quote(kCodeOddNew) + " AND LENGTH(FLEX_VALUE) NOT IN (13, 14)"));
   struct Count {
     const char* what;
     std::string where;
@@ -370,6 +375,9 @@ TEST(LedgerCharts, KnownCodesExist) {
       {kVsAccount, kFundsLoan, "Y", "Y"},     {kVsAccount, kFundsAdvance, "Y", "Y"},
       {kVsAccount, kFundsIncome, "Y", "Y"},   {kVsAccount, kFundsCarried, "Y", "Y"},
       {kVsAccount, kCodeFrom2007, "N", "Y"},  {kVsAccount, kCodeFrom9999, "N", "Y"},
+      {kVsAccount, kOldCashAccount, "N", "Y"}, {kVsAccount, kNewCashAccount, "N", "Y"},
+      {kVsAccount, kOldSurplus, "N", "Y"},    {kVsAccount, kNewSurplus, "N", "Y"},
+      {kVsAccountJJ, kJJSurplus, "N", "Y"},   {kVsAccount, kFundsCarriedDetail, "N", "Y"},
       {kVsAccount, kCodeTo2006, "N", "Y"},    {kVsAccount, kCodeDisabled, "N", "N"},
       {kVsAccount, kCodeDisabledNew, "N", "N"}, {kVsAccount, kCodeOddNew, "N", "Y"},
       {kVsAccount, kCodeUsdNew, "N", "Y"},    {kVsAccount, kCodeUsdOld, "N", "Y"},
