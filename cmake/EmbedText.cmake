@@ -18,7 +18,8 @@ function(embed_text_files target func)
     COMMAND ${CMAKE_COMMAND} -DOUT_CPP=${out_cpp} -DOUT_H=${out_h} -DFUNC=${func}
             "-DFILES=${abs_files}" -P ${CMAKE_SOURCE_DIR}/cmake/EmbedTextGen.cmake
     DEPENDS ${abs_files} ${CMAKE_SOURCE_DIR}/cmake/EmbedTextGen.cmake
-    COMMENT "Embedding text files for ${target}")
+    COMMENT "Embedding text files for ${target}"
+    VERBATIM)
   target_sources(${target} PRIVATE ${out_cpp} ${out_h})
   target_include_directories(${target} PRIVATE ${gen_dir})
 endfunction()
