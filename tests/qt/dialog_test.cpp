@@ -755,3 +755,33 @@ TEST_F(DialogFixture, DatePickerAndLookupList) {
 }
 
 }  // namespace
+
+namespace {
+
+// Enter clicks the form's default button and Escape its cancel button, as in the old
+// platform's dialogs; without them the keys do nothing.
+TEST_F(DialogFixture, EnterAndEscapeReachDefaultAndCancelButtons) {
+  dialog.Button1.SetDefault(true);
+  dialog.Button2.SetCancel(true);
+  qtui::FormWindow& w = ShowDialog();
+  QWidget* check = w.WidgetOf("CheckBox1");
+  check->setFocus();
+  QTest::keyClick(check, Qt::Key_Return);
+  ExpectCounts({{"Button1.OnClick", 1}});
+  QTest::keyClick(check, Qt::Key_Escape);
+  ExpectCounts({{"Button2.OnClick", 1}, {"Form.OnClose", 1}});
+  EXPECT_FALSE(dialog.Visible());
+}
+
+TEST_F(DialogFixture, EnterAndEscapeWithoutSuchButtonsDoNothing) {
+  qtui::FormWindow& w = ShowDialog();
+  QWidget* check = w.WidgetOf("CheckBox1");
+  check->setFocus();
+  QTest::keyClick(check, Qt::Key_Return);
+  QTest::keyClick(check, Qt::Key_Escape);
+  ExpectCounts({});
+  EXPECT_TRUE(dialog.Visible());
+  EXPECT_TRUE(w.isVisible());
+}
+
+}  // namespace

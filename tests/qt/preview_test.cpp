@@ -352,3 +352,27 @@ TEST_F(PreviewFixture, PageSetupPaperIsUsedForPrinting) {
 }
 
 }  // namespace
+
+namespace {
+
+// A report without pages (a broken file, or a report engine fault) shows an empty
+// window whose actions do nothing harmful.
+TEST_F(PreviewFixture, EmptyReportIsHarmless) {
+  qtui::PreviewWindow w(report::PreparedReport{}, qtui::PreviewConfig{});
+  w.SetHooks(user.Hooks());
+  w.show();
+  QApplication::processEvents();
+  EXPECT_EQ(w.PageCount(), 0);
+  EXPECT_EQ(w.CurrentPage(), -1);
+  w.GoToPage(3);
+  w.ZoomIn();
+  EXPECT_FALSE(w.FindNext("x"));
+  QString err;
+  QPrinter printer;
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString((TestDir("empty") / "e.pdf").string()));
+  EXPECT_TRUE(w.PrintWith(printer, &err));
+  EXPECT_TRUE(w.OutlineTree()->topLevelItemCount() == 0);
+}
+
+}  // namespace
