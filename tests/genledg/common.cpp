@@ -1,0 +1,90 @@
+#include "tests/genledg/common.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "frame/datamodule.h"
+#include "ledger/facts.h"
+
+namespace genledg_test {
+namespace {
+
+std::string FromEnvOr(const char* var, const char* built) {
+  if (const char* v = std::getenv(var); v && *v) return v;
+  if (built && *built && std::filesystem::exists(built)) return built;
+  return {};
+}
+
+}  // namespace
+
+std::string SmallLedger() {
+#ifdef GL_SMALL_LEDGER
+  return FromEnvOr("NRV_SMALL_LEDGER", GL_SMALL_LEDGER);
+#else
+  return FromEnvOr("NRV_SMALL_LEDGER", nullptr);
+#endif
+}
+
+std::string DemoLedger() {
+#ifdef GL_DEMO_LEDGER
+  return FromEnvOr("NRV_DEMO_LEDGER", GL_DEMO_LEDGER);
+#else
+  return FromEnvOr("NRV_DEMO_LEDGER", nullptr);
+#endif
+}
+
+Books MainBooks() {
+  return {ledger::kSobMain, ledger::kChartMain, ledger::kVsAccount, std::string(ledger::kUnitMain)};
+}
+Books SecondBooks() {
+  return {ledger::kSobSecond, ledger::kChartMain, ledger::kVsAccount,
+          std::string(ledger::kUnitSecond)};
+}
+Books JJBooks() {
+  return {ledger::kSobJJ, ledger::kChartJJ, ledger::kVsAccountJJ, std::string(ledger::kUnitJJ)};
+}
+
+Request MakeRequest(const Books& b, const std::string& year, const std::string& month,
+                    const std::string& code1, const std::string& code2, bool unposted) {
+  Request r;
+  r.year = year;
+  r.sob_id = b.sob_id;
+  r.ins_code = b.ins_code;
+  r.acct_id = b.acct_id;
+  r.coa_id = b.coa_id;
+  r.period_name = month + "-" + year;
+  r.code1 = code1;
+  r.code2 = code2;
+  r.unposted = unposted;
+  return r;
+}
+
+std::unique_ptr<genledg::TDM> ConnectedDM(const genledg::Edition& e, const std::string& path) {
+  auto dm = std::make_unique<genledg::TDM>(e);
+  dm->OraSession1.SetConnectString("sqlite:" + path);
+  dm->OraSession1.Connect();
+  return dm;
+}
+
+void SetGlobals(const Request& r) {
+  frame::YEAR = r.year;
+  frame::SOB_ID = r.sob_id;
+  frame::INS_CODE = r.ins_code;
+  frame::ACCT_ID = r.acct_id;
+  frame::COA_ID = r.coa_id;
+  frame::SeleCode1 = r.code1;
+  frame::SeleCode2 = r.code2;
+  genledg::PERIOD_NAME = r.period_name;
+  genledg::MStatus = r.unposted ? "A" : "P";
+}
+
+Rules RulesOf(const genledg::Edition& e) {
+  Rules r;
+  r.level1_len = e.code_keep;
+  r.detail = e.edition == frame::Edition::N   ? Rules::Len14
+             : e.edition == frame::Edition::J ? Rules::Odd
+                                              : Rules::Any;
+  return r;
+}
+
+}  // namespace genledg_test
