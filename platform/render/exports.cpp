@@ -72,6 +72,8 @@ void ExportPdf(const report::PreparedReport& rep, const std::string& path) {
     QPdfWriter writer(QString::fromStdString(out.temp_path()));
     writer.setTitle(QString::fromStdString(rep.title));
     writer.setCreator(QStringLiteral("Norvale Reports"));
+    // 1,200 dpi: finer resolutions land font sizes on whole device pixels but cost
+    // half as much time again in Qt's font engine; the painter allows for the rounding.
     writer.setResolution(1200);
     detail::ApplyLayout(writer, detail::LayoutFor(pages.front()));
     QPainter painter;

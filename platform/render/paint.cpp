@@ -160,7 +160,10 @@ void PaintText(QPainter& p, FontCache& fonts, const PreparedObject& o, double s,
   bool wrap = false, clip = false, one_line = false;
   bool multi = text.contains(QChar('\n'));
   double width = multi ? 0 : fe.Width(text);
-  if (!multi && width <= inner.width() + 0.01 * s) {
+  // Devices round font sizes to whole pixels (up to 0.3 % wider at printer resolutions
+  // than the measured auto width); such a sliver may reach into the text gap.
+  double slack = std::max(0.01 * s, 0.006 * width);
+  if (!multi && width <= inner.width() + slack) {
     clip = fm.height() > box.height() + 0.01 * s;
     one_line = true;
   } else if (o.word_wrap || multi) {

@@ -7,6 +7,7 @@
 
 #include "platform/render/export.h"
 #include "platform/render/paint.h"
+#include "platform/report/measure.h"
 #include "tests/render/fixtures.h"
 #include "tests/render/util.h"
 
@@ -89,6 +90,33 @@ TEST(PdfExport, FontsAreEmbeddedAndChineseTextExtracts) {
                         "单位：Norvale研究所", "人民币（大写）：壹拾元整", "5001.0101", "事业支出.课题甲",
                         "财务负责人：李四", "课题经费余额表"})
     EXPECT_NE(text.out.find(s), std::string::npos) << s;
+}
+
+TEST(PdfExport, AutoWidthTextStaysOnOneLine) {
+  // A box exactly as wide as the measured text plus its gaps (an auto-width memo) keeps
+  // the text on one line, whatever rounding the PDF device applies to the font size.
+  render::InstallQtTextMeasurer();
+  const report::TextMeasurer& m = report::GetTextMeasurer();
+  report::PreparedReport rep;
+  rep.pages.emplace_back();
+  double y = 10;
+  std::vector<std::string> texts;
+  for (const char* family : {"宋体", "黑体"})
+    for (double px : {12.0, 13.0, 15.0, 19.0, 14.666}) {
+      std::string t = "凭证编号：记-" + std::to_string(static_cast<int>(px * 1000)) + "号";
+      auto o = rtest::Memo({"B", "VNoM", 10, y, 0, 6, t});
+      o.font.family = family;
+      o.font.height_px = px;
+      o.w = m.TextWidthMm(t, o.font) + 2 * o.gap_mm;
+      rep.pages[0].objects.push_back(o);
+      texts.push_back(t);
+      y += 8;
+    }
+  rtest::TempDir dir;
+  std::string pdf = dir.File("auto.pdf");
+  render::ExportPdf(rep, pdf);
+  auto text = Shell("pdftotext -layout " + Quote(pdf) + " -");
+  for (const std::string& t : texts) EXPECT_NE(text.out.find(t), std::string::npos) << t << "\n" << text.out;
 }
 
 TEST(PdfExport, EmptyReportGivesOneBlankPage) {
