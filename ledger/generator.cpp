@@ -141,6 +141,12 @@ const char* const kTitles[] = {"新型功能材料制备与表征", "凝聚态�
 const char* const kFunders[] = {"国家自然科学基金&面上项目", "国家重点研发计划&课题",
                                 "院级课题&先导专项", "横向合作&技术开发", "所级自主项目&青年基金"};
 
+// HIERARCHY_ID bases: a value's STRUCTURED_HIERARCHY_LEVEL is base + level.
+constexpr int kHierAccount = 100;
+constexpr int kHierAccountJJ = 200;
+constexpr int kHierGroup = 301;
+constexpr int kHierGroupJJ = 401;
+
 struct Project {
   std::string code;
   std::string desc;   // DESCRIPTION: funder & kind & title
@@ -216,7 +222,7 @@ class Generator {
   // master data
   void WriteFoundation();
   void WriteValueSets();
-  void WriteAccounts(const ValueSetAccounts& vs, int vsid);
+  void WriteAccounts(const ValueSetAccounts& vs, int vsid, int hier_base);
   void WriteProjects();
   void WriteCalendar();
   void WritePeople();
@@ -473,11 +479,12 @@ void Generator::WriteValueSets() {
 
   Insert h(db_, "FND_FLEX_HIERARCHIES", "FLEX_VALUE_SET_ID,HIERARCHY_ID,HIERARCHY_CODE,HIERARCHY_NAME,DESCRIPTION");
   const char* levels[] = {"一级科目", "二级科目", "三级科目", "四级科目", "五级科目", "六级科目"};
-  for (int i = 0; i < 6; ++i) h.Row(kVsAccount, i + 1, levels[i], levels[i], levels[i]);
-  for (int i = 0; i < 5; ++i) h.Row(kVsAccountJJ, i + 1, levels[i], levels[i], levels[i]);
-  h.Row(kVsProject, 1, "课题组", "课题组", "课题组");
-  h.Row(kVsProject, 2, "课题", "课题", "课题");
-  h.Row(kVsProjectJJ, 1, "课题组", "课题组", "项目组");
+  // Hierarchy ids are unique over all value sets.
+  for (int i = 0; i < 6; ++i) h.Row(kVsAccount, kHierAccount + i + 1, levels[i], levels[i], levels[i]);
+  for (int i = 0; i < 5; ++i) h.Row(kVsAccountJJ, kHierAccountJJ + i + 1, levels[i], levels[i], levels[i]);
+  h.Row(kVsProject, kHierGroup, "课题组", "课题组", "课题组");
+  h.Row(kVsProject, kHierGroup + 1, "课题", "课题", "课题");
+  h.Row(kVsProjectJJ, kHierGroupJJ, "课题组", "课题组", "项目组");
 
   // Small value sets.
   Insert v(db_, "FND_FLEX_VALUES",
@@ -503,7 +510,7 @@ void Generator::WriteValueSets() {
   simple(kVsDeptJJ, "0", "无部门", "N", "Y");
 }
 
-void Generator::WriteAccounts(const ValueSetAccounts& vs, int vsid) {
+void Generator::WriteAccounts(const ValueSetAccounts& vs, int vsid, int hier_base) {
   Insert v(db_, "FND_FLEX_VALUES",
            "FLEX_VALUE_ID,FLEX_VALUE_SET_ID,FLEX_VALUE,DESCRIPTION,ENABLED_FLAG,SUMMARY_FLAG,"
            "START_DATE_ACTIVE,END_DATE_ACTIVE,STRUCTURED_HIERARCHY_LEVEL,COMPILED_VALUE_ATTRIBUTES,"
@@ -518,7 +525,7 @@ void Generator::WriteAccounts(const ValueSetAccounts& vs, int vsid) {
     std::string cva = std::string("Y\nY\n") + a.type;
     v.Row(next_value_id_++, vsid, a.code, a.full_name, a.enabled ? "Y" : "N",
           a.summary ? "Y" : "N", a.start, a.end,
-          no_level ? OptInt{} : Some(a.level), cva, a.name2006, a.name_late,
+          no_level ? OptInt{} : Some(hier_base + a.level), cva, a.name2006, a.name_late,
           "2005-01-01 00:00:00");
     ++stats_.accounts;
   }
@@ -555,7 +562,7 @@ void Generator::WriteProjects() {
     std::string gc = revoked ? "110199" : "1101" + Two(g + 1);
     std::string gname = revoked ? "已撤销课题组" : std::string(kGroupNames[g % 6]) +
                                                  (g >= 6 ? std::to_string(g / 6 + 1) : "");
-    v.Row(next_value_id_++, kVsProject, gc, gname, revoked ? "N" : "Y", "Y", kNull, kNull, 1,
+    v.Row(next_value_id_++, kVsProject, gc, gname, revoked ? "N" : "Y", "Y", kNull, kNull, kHierGroup,
           "Y\nY");
     nh.Row(kVsProject, gc, "C", gc + "00", gc + "99");
     int n = revoked ? 1 : cfg_.projects_per_group;
@@ -569,7 +576,7 @@ void Generator::WriteProjects() {
       pr.summary = (p == 1);
       projects_.push_back(pr);
       v.Row(next_value_id_++, kVsProject, pr.code, pr.desc, "Y", pr.summary ? "Y" : "N", kNull,
-            kNull, 2, "Y\nY");
+            kNull, kHierGroup + 1, "Y\nY");
       if (pr.summary) {
         nh.Row(kVsProject, pr.code, "C", pr.code + "01", pr.code + "99");
         for (int s = 1; s <= 2; ++s) {
@@ -604,7 +611,7 @@ void Generator::WriteProjects() {
   for (int g = 0; g < cfg_.jj_groups; ++g) {
     std::string gc = "J0101" + std::to_string(g);
     v.Row(next_value_id_++, kVsProjectJJ, gc, "资助项目组" + std::to_string(g + 1), "Y", "Y", kNull,
-          kNull, 1, "Y\nY");
+          kNull, kHierGroupJJ, "Y\nY");
     nh.Row(kVsProjectJJ, gc, "C", gc + "00", gc + "99");
     for (int p = 0; p < 4; ++p) {
       Project pr;
@@ -1651,8 +1658,8 @@ Stats Generator::Run() {
   WriteValueSets();
   main_ = BuildMainAccounts(cfg_.extra_accounts, cfg_.nested);
   jj_ = BuildJJAccounts(size_ == Size::kLarge ? 20 : 0);
-  WriteAccounts(main_, ledger::kVsAccount);
-  WriteAccounts(jj_, ledger::kVsAccountJJ);
+  WriteAccounts(main_, ledger::kVsAccount, kHierAccount);
+  WriteAccounts(jj_, ledger::kVsAccountJJ, kHierAccountJJ);
   WritePeople();
   WriteProjects();
   WriteCalendar();
