@@ -191,7 +191,7 @@ class XlsxWriter {
   XlsxWriter(const report::PreparedReport& rep, const std::string& path) : rep_(rep) {
     lxw_workbook_options opts{};
     opts.constant_memory = 0;
-    opts.use_zip64 = 1;
+    opts.use_zip64 = 0;  // plain zip: every spreadsheet program reads it
     wb_ = workbook_new_opt(path.c_str(), &opts);
     if (wb_ == nullptr) detail::Fail("导出失败：无法创建 Excel 文件：" + path);
   }
