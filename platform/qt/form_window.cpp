@@ -160,7 +160,9 @@ class PanelWidget : public QFrame {
 };
 
 QIcon TreeImage(int index) {
-  static QIcon icons[3];
+  // Made once and kept to the end of the process (never destroyed after the
+  // application object is gone).
+  static QIcon* icons = new QIcon[3];
   static bool made = false;
   if (!made) {
     QStyle* st = QApplication::style();
