@@ -20,7 +20,10 @@ std::vector<QueryText> FamilyQueries(const PackageIdentity& package) {
     const auto q = static_cast<trialbal::BalanceQuery>(i);
     out.push_back({std::string(trialbal::QueryName(q)), trialbal::BalanceQueryText(e, q)});
   }
-  out.push_back(CodeDictQuery(CodeDictSettingsFor(package.family, package.edition)));
+  // The code dictionary's own query has the data module's query name too.
+  QueryText dict = CodeDictQuery(CodeDictSettingsFor(package.family, package.edition));
+  dict.name = "CodeDictForm." + dict.name;
+  out.push_back(std::move(dict));
   return out;
 }
 
