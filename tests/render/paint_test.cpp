@@ -105,6 +105,33 @@ TEST(PaintPage, UnwrappedTextIsCutAtTheCellEdgeAndWrappedTextBreaks) {
   EXPECT_GT(DarkPixels(img, 10, 14, 8, 4), 5);
 }
 
+TEST(PaintPage, CutTextUnderTheCallersClipLeavesTheRestOfThePageIntact) {
+  // The preview clips to the page before painting; a cut text must not lose that clip
+  // nor the font, colour and frames of what follows.
+  render::EnsureGuiApplication();
+  report::PreparedPage page = OneMemo(rtest::Memo({"B", "Long", 10, 5, 20, 6, "课题经费余额表课题经费余额表"}));
+  page.objects[0].word_wrap = false;
+  auto red = rtest::Framed(rtest::Memo({"B", "Next", 10, 20, 40, 8, "借方金额"}));
+  red.font.color = 0xFF0000;
+  page.objects.push_back(red);
+  QImage img(static_cast<int>(100 * kPxPerMm), static_cast<int>(40 * kPxPerMm), QImage::Format_RGB32);
+  img.fill(Qt::white);
+  {
+    QPainter p(&img);
+    p.setClipRect(QRectF(0, 0, 60 * kPxPerMm, 40 * kPxPerMm));  // the caller's clip
+    render::PaintPage(p, page, kPxPerMm);
+  }
+  EXPECT_EQ(DarkPixels(img, 30.3, 5, 30, 6), 0) << "the cut text ran on";
+  int red_ink = 0;
+  for (int y = static_cast<int>(20 * kPxPerMm) + 3; y < static_cast<int>(28 * kPxPerMm) - 3; ++y)
+    for (int x = static_cast<int>(11 * kPxPerMm); x < static_cast<int>(49 * kPxPerMm); ++x) {
+      QRgb c = img.pixel(x, y);
+      if (qRed(c) - qGreen(c) > 100 && qRed(c) - qBlue(c) > 100) ++red_ink;
+    }
+  EXPECT_GT(red_ink, 20) << "the next text lost its colour";
+  EXPECT_GT(DarkPixels(img, 15, 27.5, 30, 1), 50) << "the next memo lost its frame";
+}
+
 TEST(PaintPage, FramesDrawOnlyTheirSides) {
   auto m = rtest::Memo({"B", "M", 10, 10, 40, 10, ""});
   m.frame.left = true;
