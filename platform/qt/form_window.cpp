@@ -213,7 +213,8 @@ class Binding : public QObject {
     const bool was = widget_->blockSignals(true);
     PushGeometry();
     widget_->setEnabled(control_.Enabled());
-    widget_->setVisible(control_.Visible());
+    // A tab sheet's visibility belongs to its tab widget (only the current page shows).
+    if (!geometry_managed_) widget_->setVisible(control_.Visible());
     if (font_dirty_) {
       widget_->setFont(QtFont(control_.Font()));
       font_dirty_ = false;

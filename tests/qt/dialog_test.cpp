@@ -620,6 +620,9 @@ TEST_F(PagesFixture, PagesAnchorsAndResize) {
   ASSERT_EQ(tabs->count(), 2);
   EXPECT_EQ(tabs->tabText(0), QString(" 分层方式 "));
   EXPECT_EQ(tabs->currentIndex(), 0);
+  // Only the current page shows.
+  EXPECT_TRUE(w->WidgetOf("CodeTree")->isVisible());
+  EXPECT_FALSE(w->WidgetOf("CodeList")->isVisible());
   // The bars and the client area as aligned.
   EXPECT_EQ(w->WidgetOf("Panel3")->geometry(), QRect(0, 0, 377, 8));
   EXPECT_EQ(w->WidgetOf("Panel2")->geometry(), QRect(0, 559 - 33, 377, 33));
