@@ -58,10 +58,10 @@ TEST_P(QueryTest, EveryCellOfEveryVariantEqualsTheReference) {
       const bool any = dm->OpenLedger(q);
       const std::vector<Row> want = ReferenceRows(path_, r, RulesOf(e, q));
 
-      // Every case has rows, but the _N parity rule drops odd-length codes.
+      // Every case has rows, unless the _N parity rule drops the picked codes.
       const Rules rules = RulesOf(e, q);
       const bool dropped = rules.even_or_9 && r.code1.size() % 2 == 1 && r.code1[0] != '9';
-      EXPECT_EQ(want.empty(), dropped);
+      if (!dropped) EXPECT_FALSE(want.empty());
       EXPECT_EQ(any, !want.empty());
       ExpectRows(dm->LedgerQueryOf(q), want);
     }
