@@ -46,13 +46,21 @@ const double kZoomSteps[] = {0.25, 0.5, 0.75, 1.0, 1.25, 1.5, 2.0, 3.0, 4.0, 6.0
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-// A file name from the report title: characters a file system refuses become '_'.
+// The folder of the last file chosen in this session (exports, save, open).
+QString& LastFolder() {
+  static QString folder;
+  return folder;
+}
+
+// A file name from the report title in the last folder used: characters a file system
+// refuses become '_'.
 QString SuggestedName(const report::PreparedReport& rep, const char* suffix) {
   QString base = Q(rep.title).trimmed();
   if (base.isEmpty()) base = QStringLiteral("report");
   for (QChar& c : base)
     if (QStringLiteral("/\\:*?\"<>|").contains(c) || c.unicode() < 0x20) c = u'_';
-  return QDir::current().filePath(base + '.' + QLatin1String(suffix));
+  const QDir dir = LastFolder().isEmpty() ? QDir::current() : QDir(LastFolder());
+  return dir.filePath(base + '.' + QLatin1String(suffix));
 }
 
 PreviewHooks DefaultHooks(QWidget* owner) {
@@ -428,7 +436,9 @@ void PreviewWindow::ShowError(const QString& msg) {
 }
 
 QString PreviewWindow::ChooseFile(PreviewHooks::FileKind kind, const QString& suggested) {
-  return hooks_.choose_file(kind, suggested);
+  const QString path = hooks_.choose_file(kind, suggested);
+  if (!path.isEmpty()) LastFolder() = QFileInfo(path).absolutePath();
+  return path;
 }
 
 void PreviewWindow::Print() {
@@ -506,15 +516,17 @@ void PreviewWindow::PageSetup() {
 }
 
 void PreviewWindow::ExportPdf() {
-  const QString path = ChooseFile(PreviewHooks::FileKind::Pdf, SuggestedName(rep_, "pdf"));
+  QString path = ChooseFile(PreviewHooks::FileKind::Pdf, SuggestedName(rep_, "pdf"));
   if (path.isEmpty()) return;
+  if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".pdf");
   QString err;
   if (!ExportPdfTo(path, &err)) ShowError(err);
 }
 
 void PreviewWindow::ExportXlsx() {
-  const QString path = ChooseFile(PreviewHooks::FileKind::Excel, SuggestedName(rep_, "xlsx"));
+  QString path = ChooseFile(PreviewHooks::FileKind::Excel, SuggestedName(rep_, "xlsx"));
   if (path.isEmpty()) return;
+  if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".xlsx");
   QString err;
   if (!ExportXlsxTo(path, &err)) ShowError(err);
 }

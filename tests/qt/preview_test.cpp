@@ -34,11 +34,13 @@ struct FakeUser {
   QString file;          // path to return from a file dialog
   bool answer = false;   // answer to a yes/no question
   QStringList questions, errors;
+  QString suggested;  // what the last file dialog was offered
   int file_dialogs = 0;
   qtui::PreviewHooks Hooks() {
     qtui::PreviewHooks h;
-    h.choose_file = [this](qtui::PreviewHooks::FileKind, const QString&) {
+    h.choose_file = [this](qtui::PreviewHooks::FileKind, const QString& offered) {
       ++file_dialogs;
+      suggested = offered;
       return file;
     };
     h.confirm = [this](const QString& q) {
@@ -373,6 +375,24 @@ TEST_F(PreviewFixture, EmptyReportIsHarmless) {
   printer.setOutputFileName(QString::fromStdString((TestDir("empty") / "e.pdf").string()));
   EXPECT_TRUE(w.PrintWith(printer, &err));
   EXPECT_TRUE(w.OutlineTree()->topLevelItemCount() == 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The file dialog offers the report title in the folder used last; a name typed without
+// a suffix gets the export's suffix.
+TEST_F(PreviewFixture, ExportFileNames) {
+  auto dir = TestDir("names");
+  auto w = Open(1);
+  user.file = QString::fromStdString((dir / "无后缀").string());
+  w->ExportPdf();
+  EXPECT_TRUE(fs::exists(dir / "无后缀.pdf"));
+  w->ExportXlsx();
+  EXPECT_TRUE(fs::exists(dir / "无后缀.xlsx"));
+  EXPECT_EQ(user.suggested, QString::fromStdString((dir / "科目发生额及余额表.xlsx").string()));
+  EXPECT_TRUE(user.errors.isEmpty()) << user.errors.join("; ").toStdString();
 }
 
 }  // namespace
