@@ -9,6 +9,7 @@
 
 #if defined(NRV_HAVE_RENDER) && __has_include("platform/render/export.h")
 #include "platform/render/export.h"
+#include "platform/render/paint.h"
 #define NRV_EXPORTS 1
 #else
 #define NRV_EXPORTS 0
@@ -18,7 +19,13 @@ namespace host {
 
 BatchFrontend::BatchFrontend(std::vector<Step> steps, OutputOptions output, std::ostream& out,
                              std::ostream& err)
-    : steps_(std::move(steps)), output_(std::move(output)), out_(out), err_(err) {}
+    : steps_(std::move(steps)), output_(std::move(output)), out_(out), err_(err) {
+#if NRV_EXPORTS
+  // Reports prepared in batch measure text with the same fonts as the windows and the
+  // PDF, so auto widths and wrapping come out the same.
+  render::InstallQtTextMeasurer();
+#endif
+}
 
 void BatchFrontend::FailWith(int code, const std::string& message) {
   err_ << "nrvhost: " << message << std::endl;

@@ -20,7 +20,7 @@ struct Font {
   unsigned color = 0x000000;    // 0xRRGGBB
 };
 
-// Which sides of a memo carry a frame line, and how thick each is (in points; 1 = thin).
+// Which sides of a memo carry a frame line, and how thick each is (in pixels at 96 dpi; 1 = thin).
 struct Frame {
   bool left = false, top = false, right = false, bottom = false;
   double left_width = 1, top_width = 1, right_width = 1, bottom_width = 1;
@@ -45,7 +45,7 @@ struct PreparedObject {
   std::string memo_name;              // template names, so tests and exports find cells
   std::string band_name;
   // Line
-  double line_width = 1;              // points
+  double line_width = 1;              // pixels at 96 dpi
 };
 
 struct PreparedPage {
