@@ -3,7 +3,9 @@
 -- begins with its code. The posted-only and unposted variants and the two charts
 -- differ in the placeholders only (enabled test, posted test, zero-row filter on the
 -- detail rows, level mapping, status). Values whose codes coincide once cut stand in
--- the dictionary once, so no detail row is counted twice.
+-- the dictionary once, so no detail row is counted twice. The journal lines are read
+-- through the period names of the year (the same lines as the year and month tests),
+-- lines first, so that an index on set of books and period answers it.
 -- param: YEAR text '2015'
 -- param: SOB_ID integer 0
 -- param: INS_CODE text ''
@@ -74,10 +76,16 @@ SELECT SUBSTR(:PERIOD_NAME1, 4, 4) PeriodYear,
                                     SUM(CASE WHEN {{PERIOD_MONTHS_L}} THEN L.ACCOUNTED_CR END) PCR,
                                     SUM(L.ACCOUNTED_DR) YDR,
                                     SUM(L.ACCOUNTED_CR) YCR
-                               FROM {{JE_JOIN}}
-                              WHERE {{JE_FILTER}}
+                               FROM GL_JE_LINES L
+                               CROSS JOIN GL_CODE_COMBINATIONS CC
+                               CROSS JOIN GL_JE_HEADERS JH
+                              WHERE CC.CODE_COMBINATION_ID = L.CODE_COMBINATION_ID
+                                AND JH.JE_HEADER_ID = L.JE_HEADER_ID
+                                AND {{JE_FILTER}}
                                 {{POSTED_L}}
                                 AND {{YTD_MONTHS_L}}
+                                AND L.PERIOD_NAME IN (SELECT M.MN || '-' || :YEAR FROM ({{MONTHS}}) M
+                                                      WHERE M.MN <= SUBSTR(:PERIOD_NAME2, 1, 2))
                               GROUP BY CC.SEGMENT3) J
                     ON J.JCode = D.Code) X
           JOIN ({{PREFIX_LENGTHS}}) PL

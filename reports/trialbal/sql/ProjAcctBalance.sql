@@ -3,7 +3,8 @@
 -- codes) with each dictionary entry of the account and level ranges carries the sums
 -- of the detail project and detail account pairs whose codes begin with the entry's
 -- codes. Pairs and entries that are all zero are left out. The posted-only and
--- unposted variants and the two charts differ in the placeholders only.
+-- unposted variants and the two charts differ in the placeholders only. The journal
+-- lines are read through the period names of the year, lines first.
 -- param: YEAR text '2015'
 -- param: SOB_ID integer 0
 -- param: INS_CODE text ''
@@ -75,10 +76,16 @@ SELECT SUBSTR(:PERIOD_NAME1, 4, 4) PeriodYear,
                                                CASE WHEN {{PERIOD_MONTHS_L}} THEN L.ACCOUNTED_DR END PDR,
                                                CASE WHEN {{PERIOD_MONTHS_L}} THEN L.ACCOUNTED_CR END PCR,
                                                L.ACCOUNTED_DR YDR, L.ACCOUNTED_CR YCR
-                                          FROM {{JE_JOIN}}
-                                         WHERE {{JE_FILTER}}
+                                          FROM GL_JE_LINES L
+                                          CROSS JOIN GL_CODE_COMBINATIONS CC
+                                          CROSS JOIN GL_JE_HEADERS JH
+                                         WHERE CC.CODE_COMBINATION_ID = L.CODE_COMBINATION_ID
+                                           AND JH.JE_HEADER_ID = L.JE_HEADER_ID
+                                           AND {{JE_FILTER}}
                                            {{POSTED_L}}
-                                           AND {{YTD_MONTHS_L}}) U
+                                           AND {{YTD_MONTHS_L}}
+                                           AND L.PERIOD_NAME IN (SELECT M.MN || '-' || :YEAR FROM ({{MONTHS}}) M
+                                                                 WHERE M.MN <= SUBSTR(:PERIOD_NAME2, 1, 2))) U
                                   JOIN (SELECT PV.FLEX_VALUE ProjCode
                                           FROM FND_FLEX_VALUES_VL PV
                                          WHERE PV.FLEX_VALUE_SET_ID = :PROJ_ID
