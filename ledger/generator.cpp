@@ -326,6 +326,9 @@ class Generator {
   };
   std::vector<Prepay> prepays_;
   int month_index_ = 0;
+  // Once a year each: an accounted prepayment not transferred to the ledger, a reversed
+  // distribution pair, an accounting line with an error code.
+  bool want_unposted_ = true, want_reversal_ = true, want_error_ = true;
   int last_year_ = 0;
 };
 
@@ -982,14 +985,23 @@ bool Generator::ManualJournal(const Book& b, int year, Journal* j) {
     int d = Pick(b, kNine, dr, proj, year), c = Pick(b, kNine, cr, proj, year);
     if (d >= 0 && c >= 0) pair(d, c, amount, desc, false);
   };
+  // Pays from cash only while the cash account holds the amount.
+  int64_t amt = 0;
   auto payer = [&]() {
     Role r = rng_.Chance(60) ? kBank : (rng_.Chance(50) ? kBank2 : kCash);
-    return Pick(b, era, r, proj, year);
+    int c = Pick(b, era, r, proj, year);
+    if (r == kCash && c >= 0 && Current(b.sob_index, c) < amt) {
+      r = kBank;
+      c = Pick(b, era, kBank, proj, year);
+    }
+    if (r == kBank && c >= 0 && Current(b.sob_index, c) < amt) c = Pick(b, era, kBank2, proj, year);
+    return c;
   };
-  int64_t amt;
+  auto holds = [&](int ccid) { return ccid >= 0 && Current(b.sob_index, ccid) >= amt; };
   if (kind < 6) {  // appropriation
     amt = rng_.Amount(50000, 500000);
-    int d = Pick(b, era, kBank2, proj, year), c = Pick(b, era, kRevFiscal, proj, year);
+    int d = Pick(b, era, rng_.Chance(40) ? kBank : kBank2, proj, year);
+    int c = Pick(b, era, kRevFiscal, proj, year);
     if (d < 0 || c < 0) return false;
     j->desc = "收到财政拨款";
     pair(d, c, amt, j->desc, false);
@@ -1039,6 +1051,7 @@ bool Generator::ManualJournal(const Book& b, int year, Journal* j) {
   } else if (kind < 65) {  // personal loan
     amt = rng_.Amount(500, 30000);
     int d = Pick(b, era, kRecvPerson, proj, year), c = Pick(b, era, kCash, proj, year);
+    if (!holds(c)) c = Pick(b, era, kBank, proj, year);
     if (d < 0 || c < 0) return false;
     j->desc = "职工借款";
     pair(d, c, amt, j->desc, false);
@@ -1050,7 +1063,7 @@ bool Generator::ManualJournal(const Book& b, int year, Journal* j) {
       d = CcidFor(b, project_expenses_[pidx][(era == kNew ? 4 : 0) + rng_.Range(0, 3)], proj);
     }
     int c = Pick(b, era, kRecvPerson, proj, year);
-    if (d < 0 || c < 0) return false;
+    if (d < 0 || !holds(c)) return false;
     j->desc = "借款报销冲账";
     pair(d, c, amt, j->desc, false);
     funds(kFSpend, kFLoan, amt, j->desc);
@@ -1087,14 +1100,14 @@ bool Generator::ManualJournal(const Book& b, int year, Journal* j) {
     int o = rng_.Chance(50) ? Pick(b, era, kRevOther, proj, year) : Pick(b, era, kBank, proj, year);
     if (r < 0 || o < 0) return false;
     j->desc = "技术服务应收款";
-    if (ccids_[o - 1000].type == 'R') pair(r, o, amt, j->desc, false);
+    if (ccids_[o - 1000].type == 'R' || !holds(r)) pair(r, o, amt, j->desc, false);
     else pair(o, r, amt, "收回应收款", true);
   } else if (kind < 91) {  // dealings with other units
     amt = rng_.Amount(1000, 50000);
     int r = Pick(b, era, kRecvUnit, proj, year), c = Pick(b, era, kBank, proj, year);
     if (r < 0 || c < 0) return false;
     j->desc = "单位往来款";
-    if (rng_.Chance(60)) pair(r, c, amt, j->desc, true);
+    if (rng_.Chance(60) || !holds(r)) pair(r, c, amt, j->desc, true);
     else pair(c, r, amt, "收回往来款", true);
   } else if (kind < 94) {  // notes
     amt = rng_.Amount(5000, 80000);
@@ -1113,7 +1126,7 @@ bool Generator::ManualJournal(const Book& b, int year, Journal* j) {
   } else {  // tax
     amt = rng_.Amount(100, 10000);
     int d = Pick(b, era, kTax, proj, year), c = Pick(b, era, kBank, proj, year);
-    if (d < 0 || c < 0) return false;
+    if (d < 0 || c < 0 || -Current(b.sob_index, d) < amt) return false;  // pays what is owed
     j->desc = "缴纳税金";
     pair(d, c, amt, j->desc, true);
   }
@@ -1161,6 +1174,8 @@ void Generator::GenerateBook(const Book& b, int year, int month) {
   if (month == 3) special(kBank, kBankDisabled, rng_.Amount(100, 5000), "原账户余额划转");
   if (month == 4 && era == kNew) special(kBankOdd, kBank, rng_.Amount(1000, 9000), "转入临时存款户");
   if (month == 5 && era == kNew) special(kBank, kBankOdd, rng_.Amount(100, 900), "临时存款户划回");
+  // Dealings with other units: the values valid in the year (dated from 2007, or ended 2006).
+  if (month == 6) special(kRecvUnit, kBank, rng_.Amount(1000, 9000), "单位往来款");
   // A receipt in US dollars, booked with a fee in CNY under the same voucher number.
   if (!b.jj) {
     int usd = Pick(b, era, kBankUsd, "", year), rev = Pick(b, era, kRevOther, "", year);
@@ -1454,7 +1469,8 @@ void Generator::Payables(const Book& b, int year, int month) {
       if (recv < 0) continue;
       int64_t amt = rng_.Amount(1000, 30000);
       int64_t inv = new_invoice(v, "PREPAYMENT", num, amt, day, "Y", amt, handler);
-      bool unposted = month_index_ % 11 == 5 && k == 0;  // accounted, not transferred
+      bool unposted = want_unposted_ && month >= 3;  // accounted, not transferred
+      if (unposted) want_unposted_ = false;
       int64_t dist = new_dist(inv, 1, "ITEM", amt, recv, day, 0, "", unposted ? "N" : "Y");
       account(day, "Purchase Invoices", "AP Invoices", v, inv, num, 0, 0, handler,
               {{recv, amt, 0, "AP_INVOICE_DISTRIBUTIONS", dist, "预付 " + std::string(num)},
@@ -1469,7 +1485,8 @@ void Generator::Payables(const Book& b, int year, int month) {
       std::string proj = detail_projects_[pi];
       int exp = CcidFor(b, project_expenses_[pi][(era == kNew ? 4 : 0) + rng_.Range(0, 3)], proj);
       int64_t amt = rng_.Amount(2000, 80000);
-      bool reversed = k == 1 && month % 6 == 2;
+      bool reversed = want_reversal_ && month >= 2;
+      if (reversed) want_reversal_ = false;
       int64_t inv = new_invoice(v, "STANDARD", num, amt, day, "N", 0, handler);
       std::vector<AeLine> lines;
       int64_t d1 = new_dist(inv, 1, "ITEM", amt, exp, day, 0, "", "Y");
@@ -1482,7 +1499,8 @@ void Generator::Payables(const Book& b, int year, int month) {
         lines.push_back({exp, 0, 1000 * 100, "AP_INVOICE_DISTRIBUTIONS", r2, "冲销错录"});
       }
       lines.push_back({liab, 0, amt, "AP_INVOICES", inv, "应付 " + std::string(num)});
-      bool error = k == 2 && month == 9;
+      bool error = want_error_ && month >= 4;
+      if (error) want_error_ = false;
       account(day, "Purchase Invoices", "AP Invoices", v, inv, num, 0, 0, handler, lines, true,
               error ? "AP_INVALID_ACCOUNT" : "");
       int when = static_cast<int>(rng_.Range(0, 3));
@@ -1735,6 +1753,7 @@ Stats Generator::Run() {
 
   for (size_t yi = 0; yi < cfg_.years.size(); ++yi) {
     int year = cfg_.years[yi];
+    want_unposted_ = want_reversal_ = want_error_ = true;
     for (int month = 1; month <= 13; ++month) {
       for (const Book& b : books_) {
         GenerateBook(b, year, month);

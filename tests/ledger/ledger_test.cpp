@@ -60,8 +60,11 @@ class Ledger {
   sqlite3* db_ = nullptr;
 };
 
+// The small ledger of the build, or another one named by NRV_SMALL_LEDGER (to check
+// the invariants on other seeds).
 const Ledger& Small() {
-  static Ledger ledger(NRV_SMALL_LEDGER);
+  const char* env = std::getenv("NRV_SMALL_LEDGER");
+  static Ledger ledger(env && *env ? env : NRV_SMALL_LEDGER);
   return ledger;
 }
 
