@@ -3,7 +3,10 @@
 -- begins with its code. The posted-only and unposted variants and the two charts
 -- differ in the placeholders only (enabled test, posted test, zero-row filter on the
 -- detail rows, level mapping, status). Values whose codes coincide once cut stand in
--- the dictionary once, so no detail row is counted twice. The journal lines are read
+-- the dictionary once, so no detail row is counted twice. Each detail account gets its
+-- opening balance and activity from one union of balance rows and journal lines, each
+-- joined to its account by an indexed lookup (every detail account also contributes a
+-- row of zeros, so it is there when nothing was booked). The journal lines are read
 -- through the period names of the year (the same lines as the year and month tests),
 -- lines first, so that an index on set of books and period answers it.
 -- param: YEAR text '2015'
@@ -52,42 +55,53 @@ SELECT SUBSTR(:PERIOD_NAME1, 4, 4) PeriodYear,
            {{TB_ENABLED_V}}) A
   JOIN (SELECT SUBSTR(X.Code, 1, PL.N) PCode,
                X.BAL1, X.SDR, X.SCR, X.SDR1, X.SCR1, X.BAL
-          FROM (SELECT D.Code,
+          FROM (SELECT Y.Code,
                        {{SIGNED_OPENING}} BAL1,
-                       NVL(PDR, 0) SDR, NVL(PCR, 0) SCR,
-                       NVL(YDR, 0) SDR1, NVL(YCR, 0) SCR1,
+                       PDR SDR, PCR SCR, YDR SDR1, YCR SCR1,
                        {{CLOSING}} BAL
-                  FROM (SELECT V.FLEX_VALUE Code, {{ACCT_TYPE_V}} AcctType
-                          FROM FND_FLEX_VALUES_VL V
-                         WHERE V.FLEX_VALUE_SET_ID = :COA_ID
-                           AND V.SUMMARY_FLAG = 'N'
-                           {{PARITY_V}}
-                           {{TB_ENABLED_V}}) D
-                  LEFT JOIN (SELECT SUBSTR(CC.SEGMENT3, 1, {{CUT}}) BCode,
-                                    SUM(B.BEGIN_BALANCE_DR) BDR1,
-                                    SUM(B.BEGIN_BALANCE_CR) BCR1
-                               FROM {{BAL_JOIN}}
-                              WHERE {{BAL_FILTER}}
-                                AND B.PERIOD_NAME = :PERIOD_NAME1
-                              GROUP BY SUBSTR(CC.SEGMENT3, 1, {{CUT}})) OB
-                    ON OB.BCode = D.Code
-                  LEFT JOIN (SELECT CC.SEGMENT3 JCode,
-                                    SUM(CASE WHEN {{PERIOD_MONTHS_L}} THEN L.ACCOUNTED_DR END) PDR,
-                                    SUM(CASE WHEN {{PERIOD_MONTHS_L}} THEN L.ACCOUNTED_CR END) PCR,
-                                    SUM(L.ACCOUNTED_DR) YDR,
-                                    SUM(L.ACCOUNTED_CR) YCR
-                               FROM GL_JE_LINES L
-                               CROSS JOIN GL_CODE_COMBINATIONS CC
-                               CROSS JOIN GL_JE_HEADERS JH
-                              WHERE CC.CODE_COMBINATION_ID = L.CODE_COMBINATION_ID
-                                AND JH.JE_HEADER_ID = L.JE_HEADER_ID
-                                AND {{JE_FILTER}}
-                                {{POSTED_L}}
-                                AND {{YTD_MONTHS_L}}
-                                AND L.PERIOD_NAME IN (SELECT M.MN || '-' || :YEAR FROM ({{MONTHS}}) M
-                                                      WHERE M.MN <= SUBSTR(:PERIOD_NAME2, 1, 2))
-                              GROUP BY CC.SEGMENT3) J
-                    ON J.JCode = D.Code) X
+                  FROM (SELECT U.Code, U.AcctType,
+                               SUM(U.BDR1) BDR1, SUM(U.BCR1) BCR1,
+                               SUM(U.PDR) PDR, SUM(U.PCR) PCR,
+                               SUM(U.YDR) YDR, SUM(U.YCR) YCR
+                          FROM (SELECT V.FLEX_VALUE Code, {{ACCT_TYPE_V}} AcctType,
+                                       0 BDR1, 0 BCR1, 0 PDR, 0 PCR, 0 YDR, 0 YCR
+                                  FROM FND_FLEX_VALUES_VL V
+                                 WHERE V.FLEX_VALUE_SET_ID = :COA_ID
+                                   AND V.SUMMARY_FLAG = 'N'
+                                   {{PARITY_V}}
+                                   {{TB_ENABLED_V}}
+                                UNION ALL
+                                SELECT V.FLEX_VALUE, {{ACCT_TYPE_V}},
+                                       NVL(K.BDR1, 0), NVL(K.BCR1, 0), NVL(K.PDR, 0),
+                                       NVL(K.PCR, 0), NVL(K.YDR, 0), NVL(K.YCR, 0)
+                                  FROM (SELECT SUBSTR(CC.SEGMENT3, 1, {{CUT}}) KCode,
+                                               B.BEGIN_BALANCE_DR BDR1, B.BEGIN_BALANCE_CR BCR1,
+                                               0 PDR, 0 PCR, 0 YDR, 0 YCR
+                                          FROM {{BAL_JOIN}}
+                                         WHERE {{BAL_FILTER}}
+                                           AND B.PERIOD_NAME = :PERIOD_NAME1
+                                        UNION ALL
+                                        SELECT CC.SEGMENT3 KCode, 0 BDR1, 0 BCR1,
+                                               CASE WHEN {{PERIOD_MONTHS_L}} THEN L.ACCOUNTED_DR END PDR,
+                                               CASE WHEN {{PERIOD_MONTHS_L}} THEN L.ACCOUNTED_CR END PCR,
+                                               L.ACCOUNTED_DR YDR, L.ACCOUNTED_CR YCR
+                                          FROM GL_JE_LINES L
+                                          CROSS JOIN GL_CODE_COMBINATIONS CC
+                                          CROSS JOIN GL_JE_HEADERS JH
+                                         WHERE CC.CODE_COMBINATION_ID = L.CODE_COMBINATION_ID
+                                           AND JH.JE_HEADER_ID = L.JE_HEADER_ID
+                                           AND {{JE_FILTER}}
+                                           {{POSTED_L}}
+                                           AND {{YTD_MONTHS_L}}
+                                           AND L.PERIOD_NAME IN (SELECT M.MN || '-' || :YEAR FROM ({{MONTHS}}) M
+                                                                 WHERE M.MN <= SUBSTR(:PERIOD_NAME2, 1, 2))) K
+                                  JOIN FND_FLEX_VALUES_VL V
+                                    ON V.FLEX_VALUE_SET_ID = :COA_ID
+                                   AND V.FLEX_VALUE = K.KCode
+                                   AND V.SUMMARY_FLAG = 'N'
+                                   {{PARITY_V}}
+                                   {{TB_ENABLED_V}}) U
+                         GROUP BY U.Code, U.AcctType) Y) X
           JOIN ({{PREFIX_LENGTHS}}) PL
             ON PL.N <= LENGTH(X.Code)
          WHERE 1 = 1
