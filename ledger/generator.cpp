@@ -1389,7 +1389,8 @@ void Generator::Payables(const Book& b, int year, int month) {
                         l.table, l.source, v.id, kNull, l.desc, n == 1 ? error : std::string(),
                         to_gl ? Some(link) : OptInt{}, 1, docseq, v.name, std::to_string(invoice_id),
                         check_id ? std::to_string(check_id) : std::string(),
-                        check_no ? std::to_string(check_no) : std::string(), inv_num, ref6,
+                        check_no ? std::to_string(check_no) : std::string(),
+                        l.table == "AP_CHECKS" ? std::string() : inv_num, ref6,
                         ref6 == "AP Payments" ? "P" + handler : std::string(), kNull, kNull, kNull,
                         date);
       ++stats_.ap_lines;

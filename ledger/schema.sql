@@ -544,7 +544,8 @@ CREATE TABLE AP_AE_HEADERS_ALL (
 -- 'AP_INVOICE_PAYMENTS' (SOURCE_ID an invoice payment) or 'AP_CHECKS' (cash line, SOURCE_ID
 -- the check). THIRD_PARTY_ID is the supplier. REFERENCE1 supplier name, REFERENCE2 invoice
 -- id as text, REFERENCE3 check id as text (payments), REFERENCE4 check number (payments),
--- REFERENCE5 invoice number, REFERENCE6 'AP Invoices' or 'AP Payments', REFERENCE7 a
+-- REFERENCE5 invoice number (NULL on the cash line of a payment, whose voucher's other
+-- line carries it), REFERENCE6 'AP Invoices' or 'AP Payments', REFERENCE7 a
 -- one-character tag followed by the handler (payments). SUBLEDGER_DOC_SEQUENCE_VALUE is
 -- the voucher number.
 CREATE TABLE AP_AE_LINES_ALL (
