@@ -1,0 +1,23 @@
+-- The journal batches of a period of a set of books and unit, for the batch list;
+-- a batch whose headers differ in status comes once per status.
+-- param: SOB_ID integer 0
+-- param: INS_CODE text ''
+-- param: PERIOD_NAME text ''
+-- column: ABatch text
+-- column: ADate date
+-- column: AStatus text
+SELECT DISTINCT B.NAME ABatch,
+       B.DEFAULT_EFFECTIVE_DATE ADate,
+       JH.STATUS AStatus
+  FROM GL_JE_LINES L
+  JOIN GL_CODE_COMBINATIONS CC ON CC.CODE_COMBINATION_ID = L.CODE_COMBINATION_ID
+  JOIN GL_JE_HEADERS JH ON JH.JE_HEADER_ID = L.JE_HEADER_ID
+  JOIN GL_JE_BATCHES B ON B.JE_BATCH_ID = JH.JE_BATCH_ID
+ WHERE L.SET_OF_BOOKS_ID = :SOB_ID
+   AND L.PERIOD_NAME = :PERIOD_NAME
+   AND CC.SEGMENT1 = :INS_CODE
+   AND JH.ACTUAL_FLAG = 'A'
+   AND B.SET_OF_BOOKS_ID = :SOB_ID
+   AND B.DEFAULT_PERIOD_NAME = :PERIOD_NAME
+   AND B.ACTUAL_FLAG = 'A'
+ ORDER BY ADate NULLS LAST, ABatch, AStatus NULLS LAST

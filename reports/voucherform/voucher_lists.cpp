@@ -1,0 +1,1 @@
+#include "reports/voucherform/voucher_lists.h"
