@@ -120,7 +120,7 @@ inline constexpr std::string_view kNewCashAccount = "10010101000000";  // a cash
 // the balances at year end); project funds close into the carried-over funds.
 inline constexpr std::string_view kOldSurplus = "3060000000000";       // 事业结余
 inline constexpr std::string_view kNewSurplus = "30010000000000";      // 累计盈余
-inline constexpr std::string_view kJJSurplus = "40101";                // 累计结余
+inline constexpr std::string_view kJJSurplus = "31101";                // 累计结余
 inline constexpr std::string_view kFundsCarriedDetail = "970010601";   // 上年结余
 
 // Detail values of the classes the query filters exist to exclude (their parents,

@@ -331,6 +331,15 @@ TEST(LedgerCharts, CodesHaveTheStructureOfTheirChart) {
                    " AND C.START_DATE_ACTIVE IS P.START_DATE_ACTIVE)"));
 }
 
+// Some queries look an account code up in the values without naming the value set: a
+// code that lines carry is a value of one value set only.
+TEST(LedgerCharts, AccountCodesOfCombinationsAreValuesOfOneSet) {
+  auto rows = Small().Rows(
+      "SELECT C.SEGMENT3, COUNT(V.FLEX_VALUE) FROM (SELECT DISTINCT SEGMENT3 FROM GL_CODE_COMBINATIONS) C"
+      " LEFT JOIN FND_FLEX_VALUES V ON V.FLEX_VALUE = C.SEGMENT3 GROUP BY 1 HAVING COUNT(V.FLEX_VALUE) <> 1");
+  for (auto& r : rows) ADD_FAILURE() << r[0] << " is a value of " << r[1] << " value sets";
+}
+
 TEST(LedgerCharts, AccountTypesAndLevels) {
   using namespace ledger;
   for (int vs : {kVsAccount, kVsAccountJJ}) {
