@@ -121,7 +121,7 @@ void TFrm_Genledg::SetSQLParam() {
   PERIOD_NAME = MonthCB.Text() + "-" + YearCB.Text();
   frame::SeleCode1 = rt::Copy(CodeCB1.Text(), 1, edition_.code_keep);
   frame::SeleCode2 = rt::Copy(CodeCB2.Text(), 1, edition_.code_keep);
-  MStatus = CheckBox1.Checked() ? "A" : "P";
+  MStatus = std::string(1, CheckBox1.Checked() ? 'A' : 'P');
 }
 
 bool TFrm_Genledg::CheckInput() {

@@ -75,7 +75,7 @@ void SetGlobals(const Request& r) {
   frame::SeleCode1 = r.code1;
   frame::SeleCode2 = r.code2;
   genledg::PERIOD_NAME = r.period_name;
-  genledg::MStatus = r.unposted ? "A" : "P";
+  genledg::MStatus = std::string(1, r.unposted ? 'A' : 'P');
 }
 
 Rules RulesOf(const genledg::Edition& e) {
