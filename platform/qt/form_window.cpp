@@ -223,6 +223,7 @@ class Binding : public QObject {
     PushContent();
     widget_->blockSignals(was);
     content_dirty_ = false;
+    AfterPush();
   }
 
   virtual void PushGeometry() {
@@ -238,6 +239,8 @@ class Binding : public QObject {
 
  protected:
   virtual void PushContent() {}
+  // Runs after a push, with the widget's signals live again.
+  virtual void AfterPush() {}
   // Called for a property change; the default marks the binding for the next flush.
   virtual void OnModelChange(std::string_view prop) {
     if (prop == "Bounds") {
@@ -653,9 +656,27 @@ class TreeBinding : public Binding {
     QTreeWidgetItem* sel_item = sel && items_.count(sel) ? items_[sel] : nullptr;
     view_->setCurrentItem(sel_item);
     if (!sel_item) view_->clearSelection();
-    if (sel_item) view_->scrollToItem(sel_item);
+    reveal_ = nullptr;
+    if (sel_item) {
+      bool hidden = false;
+      for (forms::TreeNode* p = sel->Parent(); p; p = p->Parent()) hidden = hidden || !p->Expanded();
+      if (hidden) reveal_ = sel;  // expanded through the model after the push
+      else view_->scrollToItem(sel_item);
+    }
     pushing_ = false;
   }
+  void AfterPush() override {
+    // A node selected by code is made visible as the old platform's tree did: its
+    // collapsed parents are expanded, each with OnExpanded.
+    forms::TreeNode* node = reveal_;
+    reveal_ = nullptr;
+    if (!node || node != tree_.Selected() || nodes_dirty_) return;
+    std::vector<forms::TreeNode*> chain;
+    for (forms::TreeNode* p = node->Parent(); p; p = p->Parent()) chain.push_back(p);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+      if (!(*it)->Expanded()) (*it)->Expand();
+  }
+  forms::TreeNode* reveal_ = nullptr;
   forms::TreeView& tree_;
   QTreeWidget* view_;
   bool nodes_dirty_ = true;

@@ -788,3 +788,26 @@ TEST_F(DialogFixture, EnterAndEscapeWithoutSuchButtonsDoNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A node selected by code inside a collapsed branch is made visible: its parents are
+// expanded through the model (OnExpanded once each), so view and model agree.
+TEST_F(DialogFixture, NodeSelectedByCodeIsRevealed) {
+  qtui::FormWindow& w = ShowDialog();
+  auto* tree = Widget<QTreeWidget>(w, "CodeTree");
+  forms::TreeNode* root = dialog.CodeTree.Items()[0];
+  ASSERT_FALSE(root->Expanded());
+  dialog.on_button1 = [this] { dialog.CodeTree.SetSelected(dialog.CodeTree.FindNode("1002-银行存款")); };
+  QTest::mouseClick(Widget<QPushButton>(w, "Button1"), Qt::LeftButton);
+  ExpectCounts({{"Button1.OnClick", 1}, {"CodeTree.OnExpanded", 1}});
+  EXPECT_TRUE(root->Expanded());
+  EXPECT_TRUE(tree->topLevelItem(0)->isExpanded());
+  EXPECT_EQ(tree->currentItem(), tree->topLevelItem(0)->child(1));
+  // Pushing again keeps it so.
+  QApplication::processEvents();
+  EXPECT_TRUE(tree->topLevelItem(0)->isExpanded());
+  ExpectCounts({});
+}
+
+}  // namespace

@@ -1,13 +1,15 @@
 // Writes screenshots of a dialog window and of the preview window as PNG files into the
 // folder given as the first argument (default: the current folder), for looking at the
 // real layout. Not a test: nothing is checked here.
-//   qt_screenshots <folder> [<package library> <dialog class> [--run]]
+//   qt_screenshots <folder> [<package library> <dialog class> [--run [--dict]]]
 // With a package, its registered dialog is shown too (created, not started: no logon).
 // With --run, the dialog runs in the interactive host with the host's settings (logon
 // text and ids from NRV_LOGON, NRV_RESP_ID, NRV_ORG_ID): shown, "显示" pressed, the
-// preview captured and closed, then "退出".
+// preview captured and closed, then "退出". With --dict, first the code dictionary of
+// the account range pick ("SpeedButton1"): a search for 1002, the pick, the dialog after.
 #include <QApplication>
 #include <QDir>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QTest>
 #include <QTimer>
@@ -127,6 +129,7 @@ struct ActivityDialog : forms::Form {
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::setvbuf(stdout, nullptr, _IONBF, 0);
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   QApplication app(argc, argv);
   const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath());
@@ -168,13 +171,41 @@ int main(int argc, char** argv) {
       w->grab().save(out.filePath(cls + "-run.png"));
       std::printf("%s\n", qPrintable(out.filePath(cls + "-run.png")));
       // The preview opens inside the click; it is captured and closed from a timer.
-      QTimer::singleShot(300, [&] {
+      auto capture_preview = [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+          std::printf("message: %s\n", qPrintable(box->text()));
+          box->grab().save(out.filePath(cls + "-message.png"));
+          box->accept();
+          return;
+        }
         auto* p = qobject_cast<qtui::PreviewWindow*>(QApplication::activeModalWidget());
         if (!p) return;
         p->grab().save(out.filePath(cls + "-preview.png"));
         std::printf("%s\n", qPrintable(out.filePath(cls + "-preview.png")));
         p->close();
-      });
+      };
+      if (argc > 5 && std::string(argv[5]) == "--dict") {
+        // The code dictionary from the account range pick: search, pick, close.
+        QTimer::singleShot(300, [&] {
+          qtui::FormWindow* dict = nullptr;
+          for (QWidget* tl : QApplication::topLevelWidgets())
+            if (auto* fw = qobject_cast<qtui::FormWindow*>(tl); fw && fw->isVisible() && fw->objectName() == "CodeDictForm")
+              dict = fw;
+          if (!dict) return;
+          dict->grab().save(out.filePath(cls + "-dict.png"));
+          if (auto* edit = dict->WidgetOf("EditCode1")) QTest::keyClicks(edit, "1002");
+          if (auto* find = dict->WidgetOf("FindCodeBtn1")) QTest::mouseClick(find, Qt::LeftButton);
+          QApplication::processEvents();
+          dict->grab().save(out.filePath(cls + "-dict-found.png"));
+          std::printf("%s\n", qPrintable(out.filePath(cls + "-dict-found.png")));
+          if (auto* ok = dict->WidgetOf("Button1")) QTest::mouseClick(ok, Qt::LeftButton);
+        });
+        QTest::mouseClick(w->WidgetOf("SpeedButton1"), Qt::LeftButton);
+        QApplication::processEvents();
+        w->grab().save(out.filePath(cls + "-picked.png"));
+        std::printf("%s\n", qPrintable(out.filePath(cls + "-picked.png")));
+      }
+      QTimer::singleShot(300, capture_preview);
       QTest::mouseClick(qobject_cast<QWidget*>(w->WidgetOf("Button1")), Qt::LeftButton);
       if (auto* again = top_window()) QTest::mouseClick(again->WidgetOf("Button2"), Qt::LeftButton);
     });
