@@ -1,0 +1,136 @@
+// The three packages end to end: the batch host loads each, drives its dialog and the
+// code dictionary by control name on the small ledger, writes PDF and Excel, and the
+// files are read back with pdftotext and openpyxl.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+
+#include "ledger/facts.h"
+#include "tests/acctthreecol/common.h"
+
+namespace acct3_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+int Shell(const std::string& command, std::string& out) {
+  out.clear();
+  FILE* p = ::popen(command.c_str(), "r");
+  if (!p) return -1;
+  std::array<char, 4096> buf;
+  size_t n;
+  while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
+  const int status = ::pclose(p);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string Quote(const std::string& s) { return "'" + s + "'"; }
+
+// The steps that pick an account in the code dictionary opened by `button`, found on
+// the tree page by its node text ("code-name").
+std::vector<std::string> Pick(const char* button, const std::string& node) {
+  return {std::string("click:") + button, "set:CodeDictForm.EditCode1=" + node,
+          "click:CodeDictForm.FindCodeBtn1", "click:CodeDictForm.Button1"};
+}
+
+struct Case {
+  const char* package;
+  int resp, org;
+  std::vector<std::string> steps;
+  std::vector<std::string> pdf_texts;  // each must appear in the PDF's text
+  std::vector<std::string> cells;      // each must be a cell of the workbook
+};
+
+std::vector<std::string> Steps(std::initializer_list<std::vector<std::string>> parts) {
+  std::vector<std::string> out;
+  for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
+
+class EndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ledger_ = SmallLedger();
+    if (ledger_.empty()) GTEST_SKIP() << "small ledger not built";
+    host_ = std::string(AT_BIN_DIR) + "/nrvhost";
+    if (!fs::exists(host_)) GTEST_SKIP() << "nrvhost not built";
+    out_ = fs::temp_directory_path() / ("acctthreecol_e2e_" + std::to_string(::getpid()));
+    fs::remove_all(out_);
+    fs::create_directories(out_);
+  }
+  void TearDown() override {
+    if (!out_.empty() && !std::getenv("AT_KEEP_OUTPUT")) fs::remove_all(out_);
+  }
+  std::string ledger_, host_;
+  fs::path out_;
+};
+
+TEST_F(EndToEnd, EachPackageWritesItsPdfAndExcel) {
+  const std::vector<std::string> headings = {"科目三栏式明细账", "凭证编号", "经办人", "借方金额",
+                                             "贷方金额", "借/贷", "余额", "本月合计",
+                                             "本年累计", "打印时间："};
+  const Case cases[] = {
+      {"Acctthreecol_N", ledger::kRespMain, ledger::kOrgMain,
+       Steps({{"set:YearCB=2016", "choose:MonthCB2=03"}, Pick("SpeedButton1", "1001-库存现金"),
+              Pick("SpeedButton2", "1002-银行存款"), {"click:Button1"}}),
+       {"科目名称：(1001) 库存现金", "科目名称：(1002) 银行存款", "年初余额", "课题编号", "1/3",
+        "3/3"},
+       {"t 本月合计", "t 2016年"}},
+      {"Acctthreecol_J", ledger::kRespMain, ledger::kOrgMain,
+       Steps({{"set:YearCB=2014", "choose:MonthCB1=12", "choose:MonthCB2=13"},
+              Pick("SpeedButton1", "102-银行存款"), Pick("SpeedButton2", "102-银行存款"),
+              {"click:CheckBox1", "click:Button1"}}),
+       {"科目名称：(102) 银行存款", "期初余额", "含未过账", "1/1"},
+       {"t 本年累计"}},
+      {"Acctthreecol", ledger::kRespJJ, ledger::kOrgJJ,
+       Steps({{"choose:MonthCB2=12"}, Pick("SpeedButton1", "232-银行存款"), Pick("SpeedButton2", "232-银行存款"),
+              {"click:Button1"}}),
+       {"科目名称：(232)", "项目编号", "年初余额", "第1页  共"},
+       {"t 项目编号"}},
+  };
+  for (const Case& c : cases) {
+    std::string cmd = "NRV_SETTINGS=/dev/null NRV_LOGON=" + Quote("sqlite:" + ledger_) +
+                      " NRV_RESP_ID=" + std::to_string(c.resp) +
+                      " NRV_ORG_ID=" + std::to_string(c.org) + " QT_QPA_PLATFORM=offscreen " +
+                      Quote(host_) + " --batch --pdf --xlsx --out " + Quote(out_.string()) + " " +
+                      c.package;
+    for (const std::string& s : c.steps) cmd += " " + Quote(s);
+    std::string out;
+    ASSERT_EQ(Shell(cmd + " 2>&1", out), 0) << c.package << ": " << out;
+    const fs::path pdf = out_ / (std::string(c.package) + "-1.pdf");
+    const fs::path xlsx = out_ / (std::string(c.package) + "-1.xlsx");
+    ASSERT_TRUE(fs::exists(pdf)) << c.package << ": " << out;
+    ASSERT_TRUE(fs::exists(xlsx)) << c.package << ": " << out;
+
+    std::string text;
+    ASSERT_EQ(Shell("pdftotext -layout " + Quote(pdf.string()) + " - 2>&1", text), 0) << text;
+    for (const std::string& h : headings)
+      EXPECT_NE(text.find(h), std::string::npos) << c.package << " " << h;
+    for (const std::string& t : c.pdf_texts)
+      EXPECT_NE(text.find(t), std::string::npos) << c.package << " " << t << "\n"
+                                                 << text.substr(0, 3000);
+
+    std::string cells;
+    ASSERT_EQ(Shell("/usr/bin/python3 " + Quote(AT_SOURCE_DIR "/xlsx_cells.py") + " " +
+                        Quote(xlsx.string()) + " 2>&1",
+                    cells),
+              0)
+        << cells;
+    std::istringstream lines(cells);
+    std::string first;
+    std::getline(lines, first);
+    ASSERT_EQ(first.rfind("numeric ", 0), 0u) << cells;
+    EXPECT_GT(std::stoi(first.substr(8)), 0) << c.package << ": amounts are not numeric cells";
+    EXPECT_NE(cells.find("t 科目三栏式明细账"), std::string::npos) << c.package;
+    for (const std::string& cell : c.cells)
+      EXPECT_NE(cells.find(cell), std::string::npos) << c.package << " " << cell;
+  }
+}
+
+}  // namespace
+}  // namespace acct3_test
