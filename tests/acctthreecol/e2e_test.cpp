@@ -90,7 +90,7 @@ TEST_F(EndToEnd, EachPackageWritesItsPdfAndExcel) {
       {"Acctthreecol", ledger::kRespJJ, ledger::kOrgJJ,
        Steps({{"choose:MonthCB2=12"}, Pick("SpeedButton1", "232-银行存款"), Pick("SpeedButton2", "232-银行存款"),
               {"click:Button1"}}),
-       {"科目名称：(232)", "项目编号", "年初余额", "第1页  共"},
+       {"科目名称：(232)", "项目编号", "年初余额", "第1页", "共3页"},
        {"t 项目编号"}},
   };
   for (const Case& c : cases) {
