@@ -14,7 +14,7 @@ fi
 mkdir -p "$out"
 rm -f "$out"/Trialbal_N-1.pdf "$out"/Trialbal_N-1.xlsx
 # The demo ledger's main responsibility and operating unit (ledger/facts.h).
-export NRV_SETTINGS=/dev/null   # the logon comes from here, not from a settings file
+export NRV_SETTINGS=/dev/null   # use the logon context below, never a settings file
 export NRV_LOGON="sqlite:$(realpath "$ledger")"
 export NRV_RESP_ID=50601
 export NRV_ORG_ID=101
