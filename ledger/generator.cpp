@@ -305,6 +305,7 @@ class Generator {
   };
   std::vector<Vendor> vendors_;
   struct PendingPay {
+    int sob;
     int64_t invoice;
     int vendor;
     int64_t amount;
@@ -315,6 +316,7 @@ class Generator {
   };
   std::vector<PendingPay> pending_;
   struct Prepay {
+    int sob;
     int64_t dist;
     int vendor;
     int64_t amount;
@@ -1341,16 +1343,28 @@ void Generator::Conversion(const Book& b, int year) {
 
 void Generator::Payables(const Book& b, int year, int month) {
   Era era = EraOf(b, year);
+  const int org = b.jj ? ledger::kOrgJJ : ledger::kOrgMain;
   std::string period = PeriodName(year, month);
+  const auto& plist = b.jj ? jj_detail_projects_ : detail_projects_;
+  auto pick_project = [&](size_t* pi) {
+    *pi = static_cast<size_t>(rng_.Range(0, static_cast<int64_t>(plist.size()) - 1));
+    return plist[*pi];
+  };
+  // The project's spending accounts (the "JJCOA" chart: any of its project accounts).
+  auto expense_for = [&](size_t pi, const std::string& proj) {
+    if (b.jj) return Pick(b, era, kExpProject, proj, year);
+    return CcidFor(b, project_expenses_[pi][(era == kNew ? 4 : 0) + rng_.Range(0, 3)], proj);
+  };
   char batch_name[64];
-  std::snprintf(batch_name, sizeof batch_name, "AP-%04d%02d-%02d", year, month, 1);
+  std::snprintf(batch_name, sizeof batch_name, "AP-%s-%04d%02d", b.unit.c_str(), year, month);
   int64_t ap_batch = next_ap_batch_++;
   db_.Exec("INSERT INTO AP_BATCHES_ALL (BATCH_ID,BATCH_NAME,BATCH_DATE,ORG_ID,CREATED_BY,CREATION_DATE) VALUES (" +
            std::to_string(ap_batch) + ",'" + batch_name + "','" + Date(year, month, 1) + "'," +
-           std::to_string(ledger::kOrgMain) + "," + std::to_string(ledger::kUserPreparer) + ",'" +
+           std::to_string(org) + "," + std::to_string(ledger::kUserPreparer) + ",'" +
            Date(year, month, 1) + "')");
   int64_t gl_batch = 0;
-  int64_t seq_base = static_cast<int64_t>(year % 100) * 1000000 + month * 10000;
+  // Voucher numbers of the payables documents, unique over all books.
+  int64_t seq_base = (b.jj ? 900000000LL : 0) + static_cast<int64_t>(year % 100) * 1000000 + month * 10000;
   int seq = 0;
 
   // One accounting event: an AE header with its lines, mirrored into a GL journal.
@@ -1370,7 +1384,7 @@ void Generator::Payables(const Book& b, int year, int month) {
     int64_t docseq = seq_base + (++seq);
     db_.Exec("INSERT INTO AP_AE_HEADERS_ALL (AE_HEADER_ID,SET_OF_BOOKS_ID,ORG_ID,AE_CATEGORY,"
              "ACCOUNTING_DATE,PERIOD_NAME,GL_TRANSFER_FLAG,ACCOUNTING_ERROR_CODE,CREATION_DATE) VALUES (" +
-             std::to_string(hid) + "," + std::to_string(b.sob) + "," + std::to_string(ledger::kOrgMain) +
+             std::to_string(hid) + "," + std::to_string(b.sob) + "," + std::to_string(org) +
              ",'" + category + "','" + date + "','" + period + "','" + (to_gl ? "Y" : "N") + "'," +
              (error.empty() ? "NULL" : "'" + error + "'") + ",'" + date + "')");
     Journal j;
@@ -1384,7 +1398,7 @@ void Generator::Payables(const Book& b, int year, int month) {
       int64_t link = next_link_++;
       int64_t lid = next_ae_line_++;
       ++n;
-      ins_ae_line_->Row(lid, hid, n, l.dr ? "DEBIT" : "CREDIT", ledger::kOrgMain, l.ccid, "CNY",
+      ins_ae_line_->Row(lid, hid, n, l.dr ? "DEBIT" : "CREDIT", org, l.ccid, "CNY",
                         CentsOrNull(l.dr), CentsOrNull(l.cr), CentsOrNull(l.dr), CentsOrNull(l.cr),
                         l.table, l.source, v.id, kNull, l.desc, n == 1 ? error : std::string(),
                         to_gl ? Some(link) : OptInt{}, 1, docseq, v.name, std::to_string(invoice_id),
@@ -1405,7 +1419,7 @@ void Generator::Payables(const Book& b, int year, int month) {
                          int day, const char* status, int64_t paid, const std::string& handler) {
     int64_t id = next_invoice_++;
     std::string date = Date(year, month, day);
-    ins_invoice_->Row(id, num, v.id, ap_batch, b.sob, ledger::kOrgMain, type, "CNY", "CNY",
+    ins_invoice_->Row(id, num, v.id, ap_batch, b.sob, org, type, "CNY", "CNY",
                       Cents(amount), Cents(paid), date, date, status, std::string(type) + " " + num,
                       kNull, handler, kNull, std::to_string(rng_.Range(1, 5)), kNull, kNull,
                       ledger::kUserPreparer, date, ledger::kUserPoster, date);
@@ -1414,7 +1428,7 @@ void Generator::Payables(const Book& b, int year, int month) {
   auto new_dist = [&](int64_t invoice, int line, const char* type, int64_t amount, int ccid,
                       int day, int64_t prepay, const char* reversal, const char* posted) {
     int64_t id = next_dist_++;
-    ins_dist_->Row(id, invoice, line, type, b.sob, ledger::kOrgMain, Cents(amount),
+    ins_dist_->Row(id, invoice, line, type, b.sob, org, Cents(amount),
                    Date(year, month, day), period, ccid, NonZero(prepay), reversal,
                    posted, posted, kNull, ledger::kUserPreparer, Date(year, month, day));
     return id;
@@ -1426,10 +1440,10 @@ void Generator::Payables(const Book& b, int year, int month) {
     std::string date = Date(year, month, day);
     std::string handler = rng_.Pick(handlers_);
     ins_check_->Row(check, check_no, v.id, v.name, "工商银行基本存款户", Cents(amount), date, "CNY",
-                    "NEGOTIABLE", ledger::kOrgMain, kNull, std::to_string(rng_.Range(1, 4)), kNull,
+                    "NEGOTIABLE", org, kNull, std::to_string(rng_.Range(1, 4)), kNull,
                     kNull, kNull, ledger::kUserPreparer, date, ledger::kUserPoster, date);
     int64_t ip = next_payment_++;
-    ins_payment_->Row(ip, invoice, check, b.sob, ledger::kOrgMain, Cents(amount), date, period,
+    ins_payment_->Row(ip, invoice, check, b.sob, org, Cents(amount), date, period,
                       "Y", kNull, liab, ledger::kUserPreparer, date);
     int bank = bank_ccid();
     if (bank < 0) return;
@@ -1442,7 +1456,7 @@ void Generator::Payables(const Book& b, int year, int month) {
   // Payments that fall due this month (within the same chart).
   std::vector<PendingPay> keep;
   for (const PendingPay& p : pending_) {
-    if (p.due > month_index_) {
+    if (p.sob != b.sob || p.due > month_index_) {
       keep.push_back(p);
     } else if (p.era == era) {
       pay_invoice(p.invoice, vendors_[p.vendor], p.inv_num, p.amount, p.pay_ccid,
@@ -1464,8 +1478,8 @@ void Generator::Payables(const Book& b, int year, int month) {
     if (v.type == "EMPLOYEE" && k % 3 != 2) {
       // An advance to a member of staff: a prepayment, paid at once, applied later.
       std::snprintf(num, sizeof num, "YF%02d%02d%04d", year % 100, month, k + 1);
-      size_t pi = static_cast<size_t>(rng_.Range(0, static_cast<int64_t>(detail_projects_.size()) - 1));
-      std::string proj = detail_projects_[pi];
+      size_t pi = 0;
+      std::string proj = pick_project(&pi);
       int recv = Pick(b, era, kRecvPerson, proj, year);
       if (recv < 0) continue;
       int64_t amt = rng_.Amount(1000, 30000);
@@ -1478,13 +1492,14 @@ void Generator::Payables(const Book& b, int year, int month) {
                {liab, 0, amt, "AP_INVOICES", inv, "预付 " + std::string(num)}},
               !unposted, "");
       pay_invoice(inv, v, num, amt, liab, std::min(day + 1, DaysIn(year, month)));
-      if (k % 4 != 3) prepays_.push_back({dist, vi, amt, recv, proj, pi, month_index_ + 1 + k % 3, era});
+      if (k % 4 != 3) prepays_.push_back({b.sob, dist, vi, amt, recv, proj, pi, month_index_ + 1 + k % 3, era});
     } else {
       // A supplier's invoice for project spending; paid now, later or never.
       std::snprintf(num, sizeof num, "INV%02d%02d%04d", year % 100, month, k + 1);
-      size_t pi = static_cast<size_t>(rng_.Range(0, static_cast<int64_t>(detail_projects_.size()) - 1));
-      std::string proj = detail_projects_[pi];
-      int exp = CcidFor(b, project_expenses_[pi][(era == kNew ? 4 : 0) + rng_.Range(0, 3)], proj);
+      size_t pi = 0;
+      std::string proj = pick_project(&pi);
+      int exp = expense_for(pi, proj);
+      if (exp < 0) continue;
       int64_t amt = rng_.Amount(2000, 80000);
       bool reversed = want_reversal_ && month >= 2;
       if (reversed) want_reversal_ = false;
@@ -1510,7 +1525,7 @@ void Generator::Payables(const Book& b, int year, int month) {
         db_.Exec("UPDATE AP_INVOICES_ALL SET PAYMENT_STATUS_FLAG='Y', AMOUNT_PAID=INVOICE_AMOUNT "
                  "WHERE INVOICE_ID=" + std::to_string(inv));
       } else if (when < 3) {
-        pending_.push_back({inv, vi, amt, liab, month_index_ + when, era, num});
+        pending_.push_back({b.sob, inv, vi, amt, liab, month_index_ + when, era, num});
       }
     }
   }
@@ -1518,6 +1533,10 @@ void Generator::Payables(const Book& b, int year, int month) {
   // Expense claims that settle earlier advances (same chart only).
   std::vector<Prepay> left;
   for (const Prepay& p : prepays_) {
+    if (p.sob != b.sob) {
+      left.push_back(p);
+      continue;
+    }
     if (p.due > month_index_ || p.era != era) {
       if (p.era == era) left.push_back(p);
       continue;
@@ -1527,7 +1546,8 @@ void Generator::Payables(const Book& b, int year, int month) {
     std::snprintf(num, sizeof num, "BX%02d%02d%04lld", year % 100, month,
                   static_cast<long long>(p.dist % 10000));
     int day = static_cast<int>(rng_.Range(1, DaysIn(year, month)));
-    int exp = CcidFor(b, project_expenses_[p.project_index][(era == kNew ? 4 : 0) + rng_.Range(0, 3)], p.project);
+    int exp = expense_for(p.project_index, p.project);
+    if (exp < 0) continue;
     int liab = pay_ccid();
     int64_t extra = rng_.Chance(50) ? rng_.Amount(100, 3000) : 0;
     int64_t total = p.amount + extra;
@@ -1540,7 +1560,7 @@ void Generator::Payables(const Book& b, int year, int month) {
         {p.recv_ccid, 0, p.amount, "AP_INVOICE_DISTRIBUTIONS", d2, "冲借款 " + std::string(num)}};
     if (extra) lines.push_back({liab, 0, extra, "AP_INVOICES", inv, "应付 " + std::string(num)});
     account(day, "Purchase Invoices", "AP Invoices", v, inv, num, 0, 0, handler, lines, true, "");
-    if (extra) pending_.push_back({inv, p.vendor, extra, liab, month_index_ + 1, era, num});
+    if (extra) pending_.push_back({b.sob, inv, p.vendor, extra, liab, month_index_ + 1, era, num});
   }
   prepays_ = left;
 }
@@ -1759,7 +1779,7 @@ Stats Generator::Run() {
       for (const Book& b : books_) {
         GenerateBook(b, year, month);
         if (month <= 12 && b.main) Payroll(b, year, month);
-        if (month <= 12 && b.main && !b.jj) Payables(b, year, month);
+        if (month <= 12 && b.main) Payables(b, year, month);
         if (month == 6 || month == 12) CarryForward(b, year, month);
         if (month == 13 && year == kLastOldYear && !b.jj) Conversion(b, year);
       }
