@@ -8,14 +8,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "ledger/facts.h"
+#include "ledger_schema.h"
 
 namespace {
 
@@ -514,20 +513,13 @@ TEST(LedgerContent, EveryExcludedClassHasRows) {
 
 // ---- Schema ---------------------------------------------------------------------------------------
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
 TEST(LedgerSchema, DateColumnsTakeOnlyTheLedgerForm) {
   auto dir = std::filesystem::temp_directory_path() / ("ledger_schema_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   std::string path = (dir / "s.db").string();
   {
     Ledger db(path, false);
-    ASSERT_TRUE(db.Exec(ReadFile(NRV_LEDGER_SCHEMA)));
+    ASSERT_TRUE(db.Exec(std::string(ledger_schema("schema.sql"))));
     const std::pair<const char*, bool> cases[] = {
         {"'2015-03-01 00:00:00'", true}, {"NULL", true},           {"'2015-03-01'", false},
         {"'2015-3-1 00:00:00'", false},  {"'01-03-2015 00:00:00'", false}, {"'2015-03-01T00:00:00'", false}};
