@@ -3,34 +3,18 @@
 // pdftotext and openpyxl.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <string>
+#include <vector>
 
 #include "ledger/facts.h"
+#include "tests/support/support.h"
 #include "tests/trialbal/common.h"
 
 namespace trialbal_test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Runs a shell command; returns its exit status and standard output.
-int Shell(const std::string& command, std::string& out) {
-  out.clear();
-  FILE* p = ::popen(command.c_str(), "r");
-  if (!p) return -1;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-  const int status = ::pclose(p);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string Quote(const std::string& s) { return "'" + s + "'"; }
 
 struct Case {
   const char* package;
@@ -44,8 +28,7 @@ class EndToEnd : public ::testing::Test {
   void SetUp() override {
     ledger_ = SmallLedger();
     if (ledger_.empty()) GTEST_SKIP() << "small ledger not built";
-    host_ = std::string(TB_BIN_DIR) + "/nrvhost";
-    if (!fs::exists(host_)) GTEST_SKIP() << "nrvhost not built";
+    if (!fs::exists(testsupport::BinDir() + "/nrvhost")) GTEST_SKIP() << "nrvhost not built";
     out_ = fs::temp_directory_path() / ("trialbal_e2e_" + std::to_string(::getpid()));
     fs::remove_all(out_);
     fs::create_directories(out_);
@@ -54,7 +37,7 @@ class EndToEnd : public ::testing::Test {
     if (!out_.empty()) fs::remove_all(out_);
   }
 
-  std::string ledger_, host_;
+  std::string ledger_;
   fs::path out_;
 };
 
@@ -75,41 +58,28 @@ TEST_F(EndToEnd, EachPackageWritesItsPdfAndExcel) {
        {"会计期间：2006年01月-12月", "课题：", "第1页"}},
   };
   for (const Case& c : cases) {
-    std::string cmd = "NRV_SETTINGS=/dev/null NRV_LOGON=" + Quote("sqlite:" + ledger_) +
-                      " NRV_RESP_ID=" + std::to_string(c.resp) +
-                      " NRV_ORG_ID=" + std::to_string(c.org) + " QT_QPA_PLATFORM=offscreen " +
-                      Quote(host_) + " --batch --pdf --xlsx --out " + Quote(out_.string()) + " " +
-                      c.package;
-    for (const std::string& s : c.steps) cmd += " " + Quote(s);
-    std::string out;
-    ASSERT_EQ(Shell(cmd + " 2>&1", out), 0) << c.package << ": " << out;
+    const testsupport::HostRun run =
+        testsupport::RunBatchHost(ledger_, c.resp, c.org, c.package, c.steps, out_.string());
+    ASSERT_EQ(run.exit_code, 0) << c.package << ": " << run.output;
 
     const fs::path pdf = out_ / (std::string(c.package) + "-1.pdf");
     const fs::path xlsx = out_ / (std::string(c.package) + "-1.xlsx");
-    ASSERT_TRUE(fs::exists(pdf)) << c.package << ": " << out;
-    ASSERT_TRUE(fs::exists(xlsx)) << c.package << ": " << out;
+    ASSERT_TRUE(fs::exists(pdf)) << c.package << ": " << run.output;
+    ASSERT_TRUE(fs::exists(xlsx)) << c.package << ": " << run.output;
 
-    std::string text;
-    ASSERT_EQ(Shell("pdftotext -layout " + Quote(pdf.string()) + " - 2>&1", text), 0) << text;
+    const std::string text = testsupport::PdfText(pdf.string());
+    ASSERT_FALSE(text.empty()) << c.package;
     EXPECT_NE(text.find("科目发生额及余额表"), std::string::npos) << c.package;
     for (const std::string& h : headings)
       EXPECT_NE(text.find(h), std::string::npos) << c.package << " " << h;
     for (const std::string& t : c.pdf_texts)
       EXPECT_NE(text.find(t), std::string::npos) << c.package << " " << t << "\n" << text.substr(0, 2000);
 
-    std::string cells;
-    ASSERT_EQ(Shell("/usr/bin/python3 " + Quote(TB_SOURCE_DIR "/check_xlsx.py") + " " +
-                      Quote(xlsx.string()) + " 2>&1",
-                  cells),
-              0)
-        << cells;
-    std::istringstream lines(cells);
-    std::string first;
-    std::getline(lines, first);
-    ASSERT_EQ(first.rfind("numbers ", 0), 0u) << cells;
-    EXPECT_GT(std::stoi(first.substr(8)), 0) << c.package << " amounts are not numeric cells";
-    EXPECT_NE(cells.find("科目发生额及余额表"), std::string::npos) << c.package;
-    EXPECT_NE(cells.find("科目编码"), std::string::npos) << c.package;
+    const testsupport::XlsxContent x = testsupport::ReadXlsx(xlsx.string());
+    ASSERT_TRUE(x.ok) << x.error;
+    EXPECT_GT(x.amounts, 0) << c.package << " amounts are not numeric cells formatted #,##0.00";
+    EXPECT_TRUE(x.HasText("科目发生额及余额表")) << c.package;
+    EXPECT_TRUE(x.HasText("科目编码")) << c.package;
   }
 }
 

@@ -11,6 +11,7 @@
 
 #include "frame/datamodule.h"
 #include "reports/trialbal/edition.h"
+#include "tests/support/support.h"
 #include "tests/trialbal/common.h"
 
 namespace trialbal_test {
@@ -102,7 +103,7 @@ class Fixture : public ::testing::Test {
     std::filesystem::remove(path_);
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
-    std::ifstream schema(TB_SCHEMA);
+    std::ifstream schema(testsupport::SchemaPath());
     std::stringstream ss;
     ss << schema.rdbuf();
     Exec(db, ss.str());
