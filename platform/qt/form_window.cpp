@@ -25,6 +25,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -511,11 +512,26 @@ class DateBinding : public Binding {
   QDateEdit* edit_;
 };
 
+// Rows of a fixed height (a list box's ItemHeight), whatever the font asks for.
+class FixedRowDelegate : public QStyledItemDelegate {
+ public:
+  FixedRowDelegate(QObject* parent, const forms::ListBox& list) : QStyledItemDelegate(parent), list_(list) {}
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QSize s = QStyledItemDelegate::sizeHint(option, index);
+    s.setHeight(list_.ItemHeight());
+    return s;
+  }
+
+ private:
+  const forms::ListBox& list_;
+};
+
 class ListBinding : public Binding {
  public:
   ListBinding(FormWindow& w, forms::ListBox& c, QWidget* parent)
       : Binding(w, c, new QListWidget(parent)), list_(c), view_(static_cast<QListWidget*>(widget_)) {
     view_->setUniformItemSizes(true);
+    view_->setItemDelegate(new FixedRowDelegate(view_, c));
     view_->setFrameShape(QFrame::StyledPanel);
     view_->setSelectionMode(QAbstractItemView::SingleSelection);
     // A press that changes the row reports it once through currentRowChanged; a click
@@ -554,9 +570,7 @@ class ListBinding : public Binding {
     if (items_dirty_ || view_->count() != list_.Items().Count()) {
       view_->clear();
       for (const std::string& s : list_.Items()) {
-        auto* it = new QListWidgetItem(Q(s));
-        it->setSizeHint(QSize(-1, list_.ItemHeight()));
-        view_->addItem(it);
+        view_->addItem(Q(s));
       }
       items_dirty_ = false;
     }

@@ -297,6 +297,7 @@ TEST_F(DialogFixture, ClicksReachTheModelOnce) {
 TEST_F(DialogFixture, ListAndTreeSelectionsReachTheModelOnce) {
   qtui::FormWindow& w = ShowDialog();
   auto* list = Widget<QListWidget>(w, "CodeList");
+  EXPECT_EQ(list->visualItemRect(list->item(1)).height(), 16);  // the list's item height
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
   ExpectCounts({{"CodeList.OnClick", 1}});
   EXPECT_EQ(dialog.CodeList.ItemIndex(), 1);

@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -198,6 +200,13 @@ int main(int argc, char** argv) {
           QApplication::processEvents();
           dict->grab().save(out.filePath(cls + "-dict-found.png"));
           std::printf("%s\n", qPrintable(out.filePath(cls + "-dict-found.png")));
+          if (auto* tabs = qobject_cast<QTabWidget*>(dict->WidgetOf("PageControl1"))) {
+            tabs->tabBar()->setCurrentIndex(1);
+            QApplication::processEvents();
+            dict->grab().save(out.filePath(cls + "-dict-list.png"));
+            std::printf("%s\n", qPrintable(out.filePath(cls + "-dict-list.png")));
+            tabs->tabBar()->setCurrentIndex(0);
+          }
           if (auto* ok = dict->WidgetOf("Button1")) QTest::mouseClick(ok, Qt::LeftButton);
         });
         QTest::mouseClick(w->WidgetOf("SpeedButton1"), Qt::LeftButton);
