@@ -44,6 +44,7 @@ struct Case {
   std::vector<std::string> steps;
   std::vector<std::string> pdf_texts;  // each must appear in the PDF's text
   std::vector<std::string> cells;      // each must be a cell of the workbook
+  bool chinese_page_no;                // "第K页 共N页" (pdftotext keeps one blank), else "K/N"
 };
 
 std::vector<std::string> Steps(std::initializer_list<std::vector<std::string>> parts) {
@@ -78,20 +79,22 @@ TEST_F(EndToEnd, EachPackageWritesItsPdfAndExcel) {
       {"Acctthreecol_N", ledger::kRespMain, ledger::kOrgMain,
        Steps({{"set:YearCB=2016", "choose:MonthCB2=03"}, Pick("SpeedButton1", "1001-库存现金"),
               Pick("SpeedButton2", "1002-银行存款"), {"click:Button1"}}),
-       {"科目名称：(1001) 库存现金", "科目名称：(1002) 银行存款", "年初余额", "课题编号", "1/3",
-        "3/3"},
-       {"t 本月合计", "t 2016年"}},
+       {"科目名称：(1001) 库存现金", "科目名称：(1002) 银行存款", "年初余额", "课题编号"},
+       {"t 本月合计", "t 2016年"},
+       false},
       {"Acctthreecol_J", ledger::kRespMain, ledger::kOrgMain,
        Steps({{"set:YearCB=2014", "choose:MonthCB1=12", "choose:MonthCB2=13"},
               Pick("SpeedButton1", "102-银行存款"), Pick("SpeedButton2", "102-银行存款"),
               {"click:CheckBox1", "click:Button1"}}),
-       {"科目名称：(102) 银行存款", "期初余额", "含未过账", "1/1"},
-       {"t 本年累计"}},
+       {"科目名称：(102) 银行存款", "期初余额", "含未过账"},
+       {"t 本年累计"},
+       false},
       {"Acctthreecol", ledger::kRespJJ, ledger::kOrgJJ,
        Steps({{"choose:MonthCB2=12"}, Pick("SpeedButton1", "232-银行存款"), Pick("SpeedButton2", "232-银行存款"),
               {"click:Button1"}}),
-       {"科目名称：(232)", "项目编号", "年初余额", "第1页", "共3页"},
-       {"t 项目编号"}},
+       {"科目名称：(232)", "项目编号", "年初余额"},
+       {"t 项目编号"},
+       true},
   };
   for (const Case& c : cases) {
     std::string cmd = "NRV_SETTINGS=/dev/null NRV_LOGON=" + Quote("sqlite:" + ledger_) +
@@ -114,6 +117,18 @@ TEST_F(EndToEnd, EachPackageWritesItsPdfAndExcel) {
     for (const std::string& t : c.pdf_texts)
       EXPECT_NE(text.find(t), std::string::npos) << c.package << " " << t << "\n"
                                                  << text.substr(0, 3000);
+
+    // The first and the last page carry their numbers and the page count.
+    std::string info;
+    ASSERT_EQ(Shell("pdfinfo " + Quote(pdf.string()) + " 2>&1", info), 0) << info;
+    const size_t at = info.find("Pages:");
+    ASSERT_NE(at, std::string::npos) << info;
+    const int pages = std::stoi(info.substr(at + 6));
+    const std::string n = std::to_string(pages);
+    for (const std::string& page_no :
+         c.chinese_page_no ? std::vector<std::string>{"第1页 共" + n + "页", "第" + n + "页 共" + n + "页"}
+                           : std::vector<std::string>{"1/" + n, n + "/" + n})
+      EXPECT_NE(text.find(page_no), std::string::npos) << c.package << " " << page_no;
 
     std::string cells;
     ASSERT_EQ(Shell("/usr/bin/python3 " + Quote(AT_SOURCE_DIR "/xlsx_cells.py") + " " +
