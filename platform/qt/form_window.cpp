@@ -220,7 +220,7 @@ class Binding : public QObject {
       widget_->setFont(QtFont(control_.Font()));
       font_dirty_ = false;
     }
-    if (!control_.Hint().empty()) widget_->setToolTip(Q(control_.Hint()));
+    widget_->setToolTip(Q(control_.Hint()));
     PushContent();
     widget_->blockSignals(was);
     content_dirty_ = false;
