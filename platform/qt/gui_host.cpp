@@ -4,6 +4,8 @@
 #include <exception>
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 #include "platform/forms/form.h"
 #include "platform/qt/form_window.h"
@@ -23,6 +25,11 @@ QApplication* EnsureApplication(int& argc, char** argv, std::unique_ptr<QApplica
   if (!app) {
     owned = std::make_unique<QApplication>(argc, argv);
     app = owned.get();
+    // Qt's own dialogs (print, page setup, files) in Chinese where the translations are
+    // installed; in English otherwise.
+    static QTranslator qt_zh;
+    if (qt_zh.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+      QCoreApplication::installTranslator(&qt_zh);
   }
   // Reports prepared from the dialog measure their texts with the fonts they print in.
   render::InstallQtTextMeasurer();

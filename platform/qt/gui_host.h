@@ -8,7 +8,9 @@
 // RunInteractive creates the QApplication (unless one exists), installs the Qt frontend
 // into rt::App(), creates the dialog through the factory (so FormCreate already sees the
 // Qt frontend), shows it as a window (which fires the model's OnShow) and runs the event
-// loop until the dialog closes or the application is ended with Terminate.
+// loop until the dialog closes or the application is ended with Terminate. It also
+// installs render's font-backed text measurer, so reports prepared from the dialog
+// measure texts with the fonts they print in.
 #include <functional>
 #include <memory>
 
