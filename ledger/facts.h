@@ -147,7 +147,8 @@ inline constexpr std::string_view kJJPay = "331";
 // 10-character sub-projects). Combinations without a project carry "0".
 inline constexpr std::string_view kNoProject = "0";
 inline constexpr std::string_view kProjGroup = "110101";        // 课题组 level, SUMMARY_FLAG 'Y'
-inline constexpr std::string_view kProjDetail = "11010101";     // a detail project with lines
+inline constexpr std::string_view kProjDetail = "11010101";     // books on every project expense
+                                                                // account each year (more than 12)
 inline constexpr std::string_view kProjParent = "11010102";     // parent of sub-projects
 inline constexpr std::string_view kProjSub = "1101010201";      // a sub-project with lines
 inline constexpr std::string_view kProjJJ = "J0101001";         // a project of the JJ chart

@@ -103,7 +103,7 @@ SizeConfig ConfigFor(Size size) {
   switch (size) {
     case Size::kSmall:
       c.years = {ledger::kYearsSmall.begin(), ledger::kYearsSmall.end()};
-      c.extra_accounts = 3; c.nested = 0;
+      c.extra_accounts = 10; c.nested = 0;  // more than twelve sub-accounts under some heads
       c.groups = 3; c.projects_per_group = 4; c.jj_groups = 2; c.vendors = 10;
       c.journals_main = 14; c.journals_unit2 = 3; c.journals_sob2 = 3; c.journals_jj = 5;
       c.ap_docs = 3; c.managers = 6;
@@ -231,6 +231,11 @@ class Generator {
   // journals
   int CcidFor(const Book& b, int acct, const std::string& project);
   int Pick(const Book& b, Era era, Role role, const std::string& project, int year);
+  // A spending account of a project of the ordinary chart (index in detail_projects_).
+  int ProjectExpense(size_t project, Era era) {
+    if (project == 0) return rng_.Pick(main_.pool[era][kExpProject]);
+    return project_expenses_[project][(era == kNew ? 4 : 0) + rng_.Range(0, 3)];
+  }
   const ValueSetAccounts& VsOf(const Book& b) const { return b.jj ? jj_ : main_; }
   Era EraOf(const Book& b, int year) const {
     return b.jj ? kJJ : (year <= ledger::kLastOldYear ? kOld : kNew);
@@ -601,7 +606,8 @@ void Generator::WriteProjects() {
     if (!p.summary) detail_projects_.push_back(p.code);
   stats_.projects += static_cast<int64_t>(detail_projects_.size());
 
-  // Each project books its spending on a few of the project expense accounts.
+  // Each project books its spending on four of the project expense accounts of each
+  // chart; the first project (kProjDetail) on all of them, more than a column page holds.
   for (size_t i = 0; i < detail_projects_.size(); ++i) {
     std::vector<int> mine;
     for (Era era : {kOld, kNew}) {
@@ -1029,9 +1035,7 @@ bool Generator::ManualJournal(const Book& b, int year, Journal* j) {
       if (b.jj) {
         d = Pick(b, era, kExpProject, proj, year);
       } else {
-        const auto& mine = project_expenses_[pidx];
-        int acct = mine[(era == kNew ? 4 : 0) + rng_.Range(0, 3)];
-        d = CcidFor(b, acct, proj);
+        d = CcidFor(b, ProjectExpense(pidx, era), proj);
       }
       if (d < 0) return false;
       j->lines.push_back(Line{d, part, 0, part, 0, j->desc, h, "", "", "", 0});
@@ -1062,7 +1066,7 @@ bool Generator::ManualJournal(const Book& b, int year, Journal* j) {
     amt = rng_.Amount(500, 20000);
     int d = b.jj ? Pick(b, era, kExpProject, proj, year) : -1;
     if (!b.jj) {
-      d = CcidFor(b, project_expenses_[pidx][(era == kNew ? 4 : 0) + rng_.Range(0, 3)], proj);
+      d = CcidFor(b, ProjectExpense(pidx, era), proj);
     }
     int c = Pick(b, era, kRecvPerson, proj, year);
     if (d < 0 || !holds(c)) return false;
@@ -1176,6 +1180,28 @@ void Generator::GenerateBook(const Book& b, int year, int month) {
   if (month == 3) special(kBank, kBankDisabled, rng_.Amount(100, 5000), "原账户余额划转");
   if (month == 4 && era == kNew) special(kBankOdd, kBank, rng_.Amount(1000, 9000), "转入临时存款户");
   if (month == 5 && era == kNew) special(kBank, kBankOdd, rng_.Amount(100, 900), "临时存款户划回");
+  // The first project spends on every project expense account in the year, more
+  // accounts than one column page of the project ledgers holds.
+  if (!b.jj) {
+    const auto& pool = main_.pool[era][kExpProject];
+    const std::string& proj = detail_projects_[0];
+    int bank = Pick(b, era, kBank, "", year);
+    int fs = Pick(b, kNine, kFSpend, proj, year), fsrc = Pick(b, kNine, kFSource, proj, year);
+    for (int k = 0; k < 2 && bank >= 0; ++k) {
+      int d = CcidFor(b, pool[(static_cast<size_t>(month) * 2 + k) % pool.size()], proj);
+      int64_t amt = rng_.Amount(200, 5000);
+      Journal j;
+      j.day = 25;
+      j.desc = "课题专项支出";
+      j.lines.push_back(Line{d, amt, 0, amt, 0, j.desc, rng_.Pick(handlers_), "", "", "", 0});
+      j.lines.push_back(Line{bank, 0, amt, 0, amt, j.desc, rng_.Pick(handlers_), "", "", "", 0});
+      if (fs >= 0 && fsrc >= 0) {
+        j.lines.push_back(Line{fs, amt, 0, amt, 0, j.desc, "", "", "", "", 0});
+        j.lines.push_back(Line{fsrc, 0, amt, 0, amt, j.desc, "", "", "", "", 0});
+      }
+      WriteJournal(b, year, month, j);
+    }
+  }
   // Dealings with other units: the values valid in the year (dated from 2007, or ended 2006).
   if (month == 6) special(kRecvUnit, kBank, rng_.Amount(1000, 9000), "单位往来款");
   // A receipt in US dollars, booked with a fee in CNY under the same voucher number.
@@ -1353,7 +1379,7 @@ void Generator::Payables(const Book& b, int year, int month) {
   // The project's spending accounts (the "JJCOA" chart: any of its project accounts).
   auto expense_for = [&](size_t pi, const std::string& proj) {
     if (b.jj) return Pick(b, era, kExpProject, proj, year);
-    return CcidFor(b, project_expenses_[pi][(era == kNew ? 4 : 0) + rng_.Range(0, 3)], proj);
+    return CcidFor(b, ProjectExpense(pi, era), proj);
   };
   char batch_name[64];
   std::snprintf(batch_name, sizeof batch_name, "AP-%s-%04d%02d", b.unit.c_str(), year, month);
