@@ -2,7 +2,6 @@
 // The Jevchprint data module: the frame's session and set-of-books queries, the list
 // queries AcctBatches, VoucherHead and User, the twelve voucher queries and the report
 // datasets "BookSetsF" and "Voucher"; and the family's parameter globals.
-#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -42,8 +41,10 @@ class TDM : public frame::TDM {
 
   data::Query AcctBatches, VoucherHead, User;
   UserListSource DataSource1;
-  // Voucher_By_ABatch ... Voucher_By_AUserUJJ, in VoucherQueryAt order.
-  std::array<data::Query, kVoucherQueryCount> Vouchers;
+  // The twelve voucher queries.
+  data::Query Voucher_By_ABatch, Voucher_By_ABatchU, Voucher_By_ABatchJJ, Voucher_By_ABatchUJJ;
+  data::Query Voucher_By_ANo, Voucher_By_ANoU, Voucher_By_ANoJJ, Voucher_By_ANoUJJ;
+  data::Query Voucher_By_AUser, Voucher_By_AUserU, Voucher_By_AUserJJ, Voucher_By_AUserUJJ;
   // The templates' "Voucher"; pointed at the query of each request.
   data::ReportDataset frxDBDataset2;
 
