@@ -4,6 +4,9 @@
 // peak memory of the process is reported at the end.
 //
 //   acctthreecol_bench <ledger.db> [year] [first code] [last code] [out_dir]
+//
+// Years up to 2014 run the _J edition's queries (the old chart's odd-length codes,
+// default range 101-999), later years the _N edition's (default range 1001-9999).
 #include <sys/resource.h>
 
 #include <chrono>
@@ -21,6 +24,13 @@
 
 namespace {
 
+// Peak resident memory of the process so far, in MB.
+double PeakMb() {
+  rusage ru{};
+  getrusage(RUSAGE_SELF, &ru);
+  return ru.ru_maxrss / 1024.0;
+}
+
 double Seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
@@ -30,6 +40,7 @@ void Request(acctthreecol::TDM& dm, acctthreecol::LedgerQuery q, const std::stri
   auto t0 = std::chrono::steady_clock::now();
   dm.OpenLedger(q);
   const double query_s = Seconds(t0);
+  const double query_mb = PeakMb();
   data::Query& query = dm.LedgerQueryOf(q);
   int lines = 0;
   for (query.First(); !query.Eof(); query.Next())
@@ -41,6 +52,7 @@ void Request(acctthreecol::TDM& dm, acctthreecol::LedgerQuery q, const std::stri
   t0 = std::chrono::steady_clock::now();
   report::PreparedReport prepared = rep.PrepareReport();
   const double prepare_s = Seconds(t0);
+  const double prepare_mb = PeakMb();
 
   t0 = std::chrono::steady_clock::now();
   render::ExportPdf(prepared, out + ".pdf");
@@ -55,6 +67,8 @@ void Request(acctthreecol::TDM& dm, acctthreecol::LedgerQuery q, const std::stri
               "  xlsx %.3f s (%.0f pages/s)  total %.3f s\n",
               "", query_s, prepare_s, pages / prepare_s, pdf_s, pages / pdf_s, xlsx_s,
               pages / xlsx_s, query_s + prepare_s + pdf_s + xlsx_s);
+  std::printf("%-22s peak memory after the query %.1f MB, after the preparation %.1f MB\n", "",
+              query_mb, prepare_mb);
 }
 
 }  // namespace
@@ -67,11 +81,13 @@ int main(int argc, char** argv) {
   }
   const std::string ledger = argv[1];
   const std::string year = argc > 2 ? argv[2] : "2016";
-  const std::string code1 = argc > 3 ? argv[3] : "1001";
-  const std::string code2 = argc > 4 ? argv[4] : "9999";
+  const bool old_chart = year <= std::to_string(ledger::kLastOldYear);
+  const std::string code1 = argc > 3 ? argv[3] : old_chart ? "101" : "1001";
+  const std::string code2 = argc > 4 ? argv[4] : old_chart ? "999" : "9999";
   const std::string out_dir = argc > 5 ? argv[5] : std::filesystem::temp_directory_path().string();
 
-  const acctthreecol::Edition& e = acctthreecol::EditionOf(frame::Edition::N);
+  const acctthreecol::Edition& e =
+      acctthreecol::EditionOf(old_chart ? frame::Edition::J : frame::Edition::N);
   acctthreecol::TDM dm(e);
   dm.OraSession1.SetConnectString("sqlite:" + ledger);
   dm.OraSession1.Connect();
@@ -95,8 +111,6 @@ int main(int argc, char** argv) {
   Request(dm, acctthreecol::LedgerQuery::AcctBooks, range + " posted", out_dir + "/at_posted");
   Request(dm, acctthreecol::LedgerQuery::AcctBooksU, range + " unposted", out_dir + "/at_unposted");
 
-  rusage ru{};
-  getrusage(RUSAGE_SELF, &ru);
-  std::printf("peak memory %.1f MB\n", ru.ru_maxrss / 1024.0);
+  std::printf("peak memory %.1f MB\n", PeakMb());
   return 0;
 }
