@@ -745,12 +745,11 @@ FormWindow::FormWindow(forms::Form& form, QWidget* parent) : QDialog(parent), fo
   client_ = this;
   for (forms::Control* c : form.Controls()) Build(*c, client_);
   // The old platform draws graphic controls (labels, bevels) under the windowed ones.
-  for (auto& b : bindings_) {
-    const std::string_view cls = b->Control().ClassName();
-    if (cls == "Bevel" || cls == "Label") b->Widget()->lower();
-  }
+  // Bevels go lowest, so a label drawn on a framed area stays visible.
   for (auto& b : bindings_)
-    if (std::string_view(b->Control().ClassName()) == "Bevel") b->Widget()->lower();
+    if (dynamic_cast<forms::Label*>(&b->Control())) b->Widget()->lower();
+  for (auto& b : bindings_)
+    if (dynamic_cast<forms::Bevel*>(&b->Control())) b->Widget()->lower();
   form_observer_ = form.AddObserver([this, alive = form_alive_](forms::Control&, std::string_view prop) {
     if (!*alive) return;
     if (prop == "Caption" || prop == "Font" || prop == "Bounds" || prop == "ClientSize" || prop == "BorderStyle")
@@ -803,7 +802,6 @@ void FormWindow::DetachFromModel(bool model_alive) {
 void FormWindow::Build(forms::Control& c, QWidget* parent_widget) {
   std::unique_ptr<Binding> b;
   QWidget* children_parent = nullptr;
-  const std::string_view cls = c.ClassName();
   if (auto* x = dynamic_cast<forms::TabSheet*>(&c)) {
     auto* page = new QWidget();
     b = std::make_unique<SheetBinding>(*this, *x, page);
@@ -847,14 +845,11 @@ void FormWindow::Build(forms::Control& c, QWidget* parent_widget) {
     b = std::make_unique<GenericBinding>(*this, c, parent_widget);
     children_parent = b->Widget();
   }
-  (void)cls;
   b->Widget()->setObjectName(Q(c.Name()));
-  Binding* raw = b.get();
-  by_control_[&c] = raw;
+  by_control_[&c] = b.get();
   bindings_.push_back(std::move(b));
   if (children_parent)
     for (forms::Control* child : c.Controls()) Build(*child, children_parent);
-  (void)raw;
 }
 
 QWidget* FormWindow::WidgetOf(const forms::Control& control) const {

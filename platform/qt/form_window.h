@@ -62,6 +62,8 @@ class FormWindow : public QDialog {
 
   // Called by the bindings.
   void MarkDirty(Binding* b);
+  // Lays the form out again after `parent`'s children or size changed (the whole form:
+  // a dialog has a few dozen controls).
   void ScheduleLayout(forms::Control* parent);
   // Runs a model call for a user action: an error that escapes it is shown and the
   // window lives on; afterwards pending changes are pushed.
