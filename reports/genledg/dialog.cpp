@@ -1,5 +1,6 @@
 #include "reports/genledg/dialog.h"
 
+#include "frame/dialog_util.h"
 #include "platform/runtime/application.h"
 #include "platform/runtime/sysutils.h"
 #include "reports/genledg/templates.h"
@@ -13,17 +14,6 @@ void Place(forms::Control& c, int left, int top, int width, int height = kComboH
   c.SetBounds(left, top, width, height);
 }
 
-void PlaceLabel(forms::Label& l, const char* caption, int left, int top) {
-  l.SetCaption(caption);
-  l.SetBounds(left, top, 12 * static_cast<int>(rt::Length(caption)), 12);
-}
-
-// One of the month items "01" to "13".
-bool IsMonthText(const std::string& s) {
-  return s.size() == 2 && ((s[0] == '0' && s[1] >= '1' && s[1] <= '9') ||
-                           (s[0] == '1' && s[1] >= '0' && s[1] <= '3'));
-}
-
 }  // namespace
 
 TFrm_Genledg::TFrm_Genledg(const frame::PackageIdentity& package)
@@ -34,18 +24,18 @@ TFrm_Genledg::TFrm_Genledg(const frame::PackageIdentity& package)
       CodeCB1(&Panel1, "CodeCB1"), CodeCB2(&Panel1, "CodeCB2"),
       CheckBox1(&Panel1, "CheckBox1"), frxReport1("frxReport1"),
       edition_(EditionOf(package.edition)) {
-  PlaceLabel(Label1, "帐套名称：", 24, 32);
+  frame::PlaceLabel(Label1, "帐套名称：", 24, 32);
   Place(*sobCB, 88, 28, 354);
-  PlaceLabel(Label2, "会计期间：", 24, 60);
+  frame::PlaceLabel(Label2, "会计期间：", 24, 60);
   Place(YearCB, 88, 56, 51);
-  PlaceLabel(Label3, "年", 143, 60);
+  frame::PlaceLabel(Label3, "年", 143, 60);
   Place(MonthCB, 160, 56, 40);
-  PlaceLabel(Label4, "月", 204, 60);
-  PlaceLabel(Label5, "科目范围：", 24, 89);
+  frame::PlaceLabel(Label4, "月", 204, 60);
+  frame::PlaceLabel(Label5, "科目范围：", 24, 89);
   Place(CodeCB1, 88, 85, 161);
-  PlaceLabel(Label6, "—", 257, 89);
+  frame::PlaceLabel(Label6, "—", 257, 89);
   Place(CodeCB2, 280, 85, 161);
-  PlaceLabel(Label7, "过帐状态：", 24, 119);
+  frame::PlaceLabel(Label7, "过帐状态：", 24, 119);
   Place(CheckBox1, 88, 117, 97, 17);
   CheckBox1.SetCaption("包含未过帐");
 
@@ -132,11 +122,11 @@ bool TFrm_Genledg::CheckInput() {
     return false;
   }
   if (sobCB->ItemIndex() < 0) {
-    rt::App().ShowMessage(kMsgNoSetOfBooks);
+    rt::App().ShowMessage(frame::kMsgNoSetOfBooks);
     return false;
   }
-  if (!IsMonthText(MonthCB.Text())) {
-    rt::App().ShowMessage(kMsgBadMonth);
+  if (!frame::IsMonthText(MonthCB.Text())) {
+    rt::App().ShowMessage(frame::kMsgBadMonth);
     return false;
   }
   return true;

@@ -15,8 +15,6 @@ namespace genledg {
 inline constexpr const char* kMsgCodeOrder = "起始科目应小于终止科目！";
 // Refusals of typed texts that would otherwise give the ledger of another set of books
 // than the one shown, or of other periods than the one typed.
-inline constexpr const char* kMsgNoSetOfBooks = "没有选择帐套！";
-inline constexpr const char* kMsgBadMonth = "月份应为01至13的两位数字！";
 
 class TFrm_Genledg : public frame::ReportDialog {
  public:

@@ -1,5 +1,6 @@
 #include "reports/genledg/templates.h"
 
+#include "frame/dialog_util.h"
 #include "platform/data/report_dataset.h"
 #include "platform/runtime/sysutils.h"
 
@@ -107,7 +108,7 @@ void MasterData2OnBeforePrint(report::Script& s) {
 }  // namespace
 
 std::string DirectionText(const std::string& acct_type, double balance) {
-  if (rt::StrToFloat(rt::FormatFloat("0.00", balance)) == 0) return "平";
+  if (frame::RoundsToZero(balance)) return "平";
   return DebitSide(acct_type) ? "借" : "贷";
 }
 

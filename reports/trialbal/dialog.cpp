@@ -1,6 +1,7 @@
 #include "reports/trialbal/dialog.h"
 
 #include "frame/codedict.h"
+#include "frame/dialog_util.h"
 #include "platform/runtime/application.h"
 #include "platform/runtime/sysutils.h"
 #include "reports/trialbal/templates.h"
@@ -14,17 +15,6 @@ constexpr int kComboHeight = 20;
 
 void Place(forms::Control& c, int left, int top, int width, int height = kComboHeight) {
   c.SetBounds(left, top, width, height);
-}
-
-void PlaceLabel(forms::Label& l, const char* caption, int left, int top) {
-  l.SetCaption(caption);
-  l.SetBounds(left, top, 12 * static_cast<int>(rt::Length(caption)), 12);
-}
-
-// One of the month items "01" to "13".
-bool IsMonthText(const std::string& s) {
-  return s.size() == 2 && ((s[0] == '0' && s[1] >= '1' && s[1] <= '9') ||
-                           (s[0] == '1' && s[1] >= '0' && s[1] <= '3'));
 }
 
 // A level as the queries convert it: decimal digits, blanks around allowed.
@@ -50,28 +40,28 @@ TFrm_Trialbal::TFrm_Trialbal(const frame::PackageIdentity& package)
       CheckBox1(&Panel1, "CheckBox1"), RadioButton1(&Panel1, "RadioButton1"),
       RadioButton2(&Panel1, "RadioButton2"), frxReport1("frxReport1"),
       frxReport2("frxReport2"), edition_(EditionOf(package.edition)) {
-  PlaceLabel(Label1, "帐套名称：", 40, 32);
+  frame::PlaceLabel(Label1, "帐套名称：", 40, 32);
   Place(*sobCB, 104, 28, 354);
-  PlaceLabel(Label2, "会计期间：", 40, 60);
+  frame::PlaceLabel(Label2, "会计期间：", 40, 60);
   Place(YearCB, 104, 56, 51);
-  PlaceLabel(Label6, "年", 159, 60);
+  frame::PlaceLabel(Label6, "年", 159, 60);
   Place(MonthCB1, 175, 56, 40);
-  PlaceLabel(Label7, "月—", 219, 60);
+  frame::PlaceLabel(Label7, "月—", 219, 60);
   Place(MonthCB2, 245, 56, 40);
-  PlaceLabel(Label4, "月", 289, 60);
-  PlaceLabel(Label8, "科目范围：", 40, 89);
+  frame::PlaceLabel(Label4, "月", 289, 60);
+  frame::PlaceLabel(Label8, "科目范围：", 40, 89);
   Place(CodeCB1, 104, 85, 149);
-  PlaceLabel(Label9, "—", 259, 89);
+  frame::PlaceLabel(Label9, "—", 259, 89);
   Place(CodeCB2, 276, 85, 149);
-  PlaceLabel(Label3, "课题/项目起始：", 16, 114);
+  frame::PlaceLabel(Label3, "课题/项目起始：", 16, 114);
   Place(CB5, 104, 110, 321);
-  PlaceLabel(Label5, "课题/项目终止：", 16, 139);
+  frame::PlaceLabel(Label5, "课题/项目终止：", 16, 139);
   Place(CB6, 104, 135, 321);
-  PlaceLabel(Label10, "科目级数：", 40, 168);
+  frame::PlaceLabel(Label10, "科目级数：", 40, 168);
   Place(ComboBox1, 103, 164, 40);
-  PlaceLabel(Label11, "—", 151, 168);
+  frame::PlaceLabel(Label11, "—", 151, 168);
   Place(ComboBox2, 175, 164, 40);
-  PlaceLabel(Label12, "过帐状态：", 40, 193);
+  frame::PlaceLabel(Label12, "过帐状态：", 40, 193);
   Place(CheckBox1, 104, 189, 97, 17);
   CheckBox1.SetCaption("包含未过帐");
   Place(RadioButton1, 436, 87, 109, 17);
@@ -238,12 +228,12 @@ bool TFrm_Trialbal::CheckInput() {
     rt::App().ShowMessage(message);
     ok = false;
   };
-  const bool months_ok = IsMonthText(MonthCB1.Text()) && IsMonthText(MonthCB2.Text());
+  const bool months_ok = frame::IsMonthText(MonthCB1.Text()) && frame::IsMonthText(MonthCB2.Text());
   if (months_ok && MonthCB1.Text() > MonthCB2.Text()) fail(kMsgMonthOrder);
   if (frame::SeleCode1.empty() || frame::SeleCode2.empty()) fail(kMsgNoCode);
   if (frame::SeleCode1 > frame::SeleCode2) fail(kMsgCodeOrder);
-  if (sobCB->ItemIndex() < 0) fail(kMsgNoSetOfBooks);
-  if (!months_ok) fail(kMsgBadMonth);
+  if (sobCB->ItemIndex() < 0) fail(frame::kMsgNoSetOfBooks);
+  if (!months_ok) fail(frame::kMsgBadMonth);
   if (!IsLevelText(P1) || !IsLevelText(P2)) fail(kMsgBadLevel);
   return ok;
 }

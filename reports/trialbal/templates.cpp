@@ -1,5 +1,6 @@
 #include "reports/trialbal/templates.h"
 
+#include "frame/dialog_util.h"
 #include "platform/data/report_dataset.h"
 #include "platform/runtime/sysutils.h"
 
@@ -128,9 +129,7 @@ void StartReport(report::Script& s, const Edition& e) {
 }  // namespace
 
 std::string DirectionText(const std::string& acct_type, double bal) {
-  std::string d = (acct_type == "A" || acct_type == "E") ? "借" : "贷";
-  if (rt::StrToFloat(rt::FormatFloat("0.00", bal)) == 0) d = "平";
-  return d;
+  return frame::DirectionByType(acct_type, bal);
 }
 
 void BuildTemplate(report::Report& rep, const Edition& e, bool per_project,

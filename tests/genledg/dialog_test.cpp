@@ -8,6 +8,7 @@
 
 #include "frame/datamodule.h"
 #include "frame/dialog.h"
+#include "frame/dialog_util.h"
 #include "ledger/facts.h"
 #include "platform/report/prepared.h"
 #include "platform/runtime/application.h"
@@ -145,9 +146,9 @@ TEST_F(DialogTest, ChecksShowTheirMessagesAndRunNothing) {
   const Case cases[] = {
       {"2302-应付账款", "1001-库存现金", nullptr, nullptr, genledg::kMsgCodeOrder},
       {"9", "1", nullptr, nullptr, genledg::kMsgCodeOrder},
-      {nullptr, nullptr, "3", nullptr, genledg::kMsgBadMonth},
-      {nullptr, nullptr, "14", nullptr, genledg::kMsgBadMonth},
-      {nullptr, nullptr, nullptr, "没有的帐套", genledg::kMsgNoSetOfBooks},
+      {nullptr, nullptr, "3", nullptr, frame::kMsgBadMonth},
+      {nullptr, nullptr, "14", nullptr, frame::kMsgBadMonth},
+      {nullptr, nullptr, nullptr, "没有的帐套", frame::kMsgNoSetOfBooks},
   };
   for (const Case& c : cases) {
     TFrm_Genledg& d = Open(frame::Edition::N);

@@ -4,32 +4,19 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <sstream>
+#include <string>
+#include <vector>
 
 #include "ledger/facts.h"
 #include "tests/genledg/common.h"
+#include "tests/support/support.h"
 
 namespace genledg_test {
 namespace {
 
 namespace fs = std::filesystem;
-
-int Shell(const std::string& command, std::string& out) {
-  out.clear();
-  FILE* p = ::popen(command.c_str(), "r");
-  if (!p) return -1;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-  const int status = ::pclose(p);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string Quote(const std::string& s) { return "'" + s + "'"; }
 
 struct Case {
   const char* package;
@@ -43,8 +30,7 @@ class EndToEnd : public ::testing::Test {
   void SetUp() override {
     ledger_ = SmallLedger();
     if (ledger_.empty()) GTEST_SKIP() << "small ledger not built";
-    host_ = std::string(GL_BIN_DIR) + "/nrvhost";
-    if (!fs::exists(host_)) GTEST_SKIP() << "nrvhost not built";
+    if (!fs::exists(testsupport::BinDir() + "/nrvhost")) GTEST_SKIP() << "nrvhost not built";
     out_ = fs::temp_directory_path() / ("genledg_e2e_" + std::to_string(::getpid()));
     fs::remove_all(out_);
     fs::create_directories(out_);
@@ -53,7 +39,7 @@ class EndToEnd : public ::testing::Test {
     if (!out_.empty() && !std::getenv("GENLEDG_KEEP_OUTPUT")) fs::remove_all(out_);
   }
 
-  std::string ledger_, host_;
+  std::string ledger_;
   fs::path out_;
 };
 
@@ -75,40 +61,27 @@ TEST_F(EndToEnd, EachPackageWritesItsPdfAndExcel) {
        {"科目名称：（", "03-2006", "第1页", "共1页"}},
   };
   for (const Case& c : cases) {
-    std::string cmd = "NRV_SETTINGS=/dev/null NRV_LOGON=" + Quote("sqlite:" + ledger_) +
-                      " NRV_RESP_ID=" + std::to_string(c.resp) +
-                      " NRV_ORG_ID=" + std::to_string(c.org) + " QT_QPA_PLATFORM=offscreen " +
-                      Quote(host_) + " --batch --pdf --xlsx --out " + Quote(out_.string()) + " " +
-                      c.package;
-    for (const std::string& s : c.steps) cmd += " " + Quote(s);
-    std::string out;
-    ASSERT_EQ(Shell(cmd + " 2>&1", out), 0) << c.package << ": " << out;
+    const testsupport::HostRun run =
+        testsupport::RunBatchHost(ledger_, c.resp, c.org, c.package, c.steps, out_.string());
+    ASSERT_EQ(run.exit_code, 0) << c.package << ": " << run.output;
 
     const fs::path pdf = out_ / (std::string(c.package) + "-1.pdf");
     const fs::path xlsx = out_ / (std::string(c.package) + "-1.xlsx");
-    ASSERT_TRUE(fs::exists(pdf)) << c.package << ": " << out;
-    ASSERT_TRUE(fs::exists(xlsx)) << c.package << ": " << out;
+    ASSERT_TRUE(fs::exists(pdf)) << c.package << ": " << run.output;
+    ASSERT_TRUE(fs::exists(xlsx)) << c.package << ": " << run.output;
 
-    std::string text;
-    ASSERT_EQ(Shell("pdftotext -layout " + Quote(pdf.string()) + " - 2>&1", text), 0) << text;
+    const std::string text = testsupport::PdfText(pdf.string());
+    ASSERT_FALSE(text.empty()) << c.package;
     for (const std::string& h : headings)
       EXPECT_NE(text.find(h), std::string::npos) << c.package << " " << h;
     for (const std::string& t : c.pdf_texts)
       EXPECT_NE(text.find(t), std::string::npos) << c.package << " " << t << "\n" << text.substr(0, 3000);
 
-    std::string cells;
-    ASSERT_EQ(Shell("/usr/bin/python3 " + Quote(GL_SOURCE_DIR "/check_xlsx.py") + " " +
-                        Quote(xlsx.string()) + " 2>&1",
-                    cells),
-              0)
-        << cells;
-    std::istringstream lines(cells);
-    std::string first;
-    std::getline(lines, first);
-    ASSERT_EQ(first.rfind("numbers ", 0), 0u) << cells;
-    EXPECT_GT(std::stoi(first.substr(8)), 0) << c.package << " amounts are not numeric cells";
+    const testsupport::XlsxContent x = testsupport::ReadXlsx(xlsx.string());
+    ASSERT_TRUE(x.ok) << x.error;
+    EXPECT_GT(x.amounts, 0) << c.package << " amounts are not numeric cells formatted #,##0.00";
     for (const char* t : {"总分类账", "年初余额", "本年累计"})
-      EXPECT_NE(cells.find(t), std::string::npos) << c.package << " " << t;
+      EXPECT_TRUE(x.HasText(t)) << c.package << " " << t;
   }
 }
 

@@ -7,6 +7,7 @@
 #include "frame/codedict.h"
 #include "frame/datamodule.h"
 #include "frame/dialog.h"
+#include "frame/dialog_util.h"
 #include "ledger/facts.h"
 #include "platform/report/prepared.h"
 #include "platform/runtime/application.h"
@@ -125,10 +126,10 @@ TEST_F(DialogTest, ChecksShowTheirMessagesAndOpenNothing) {
   const Case cases[] = {
       {"05", "03", nullptr, nullptr, nullptr, {trialbal::kMsgMonthOrder}},
       {"05", "03", "", nullptr, nullptr, {trialbal::kMsgMonthOrder, trialbal::kMsgNoCode}},
-      {"5", "10", nullptr, nullptr, nullptr, {trialbal::kMsgBadMonth}},
+      {"5", "10", nullptr, nullptr, nullptr, {frame::kMsgBadMonth}},
       {nullptr, nullptr, nullptr, "a", nullptr, {trialbal::kMsgBadLevel}},
       {nullptr, nullptr, nullptr, "", nullptr, {trialbal::kMsgBadLevel}},
-      {nullptr, nullptr, nullptr, nullptr, "没有的帐套", {trialbal::kMsgNoSetOfBooks}},
+      {nullptr, nullptr, nullptr, nullptr, "没有的帐套", {frame::kMsgNoSetOfBooks}},
       {nullptr, nullptr, "9", nullptr, nullptr, {trialbal::kMsgCodeOrder}},
   };
   for (const Case& c : cases) {

@@ -1,0 +1,29 @@
+#include "frame/dialog_util.h"
+
+#include "platform/forms/controls.h"
+#include "platform/runtime/sysutils.h"
+
+namespace frame {
+
+bool IsMonthText(std::string_view s) {
+  return s.size() == 2 && ((s[0] == '0' && s[1] >= '1' && s[1] <= '9') ||
+                           (s[0] == '1' && s[1] >= '0' && s[1] <= '3'));
+}
+
+bool IsDebitType(std::string_view acct_type) { return acct_type == "A" || acct_type == "E"; }
+
+bool RoundsToZero(double amount) {
+  return rt::StrToFloat(rt::FormatFloat("0.00", amount)) == 0;
+}
+
+std::string DirectionByType(std::string_view acct_type, double balance) {
+  if (RoundsToZero(balance)) return "平";
+  return IsDebitType(acct_type) ? "借" : "贷";
+}
+
+void PlaceLabel(forms::Label& label, const char* caption, int left, int top) {
+  label.SetCaption(caption);
+  label.SetBounds(left, top, 12 * static_cast<int>(rt::Length(caption)), 12);
+}
+
+}  // namespace frame

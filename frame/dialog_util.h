@@ -1,0 +1,30 @@
+#pragma once
+// Small rules several report dialogs and report scripts share: the month and set-of-books
+// checks with their messages, the balance direction text, and label placement.
+#include <string>
+#include <string_view>
+
+namespace forms { class Label; }
+
+namespace frame {
+
+// A typed set-of-books text that matches no item of the list.
+inline constexpr const char* kMsgNoSetOfBooks = "没有选择帐套！";
+// A typed month that is not one of the items "01" to "13".
+inline constexpr const char* kMsgBadMonth = "月份应为01至13的两位数字！";
+
+// One of the month items "01" to "13".
+bool IsMonthText(std::string_view s);
+
+// Debit-normal account types: "A" (asset) and "E" (expense).
+bool IsDebitType(std::string_view acct_type);
+// True when the amount prints as 0.00: the balance that shows "平".
+bool RoundsToZero(double amount);
+// The direction of a balance: "借" for debit-normal types, else "贷"; "平" when the
+// balance rounds to 0.00. The sign of the balance does not change the direction.
+std::string DirectionByType(std::string_view acct_type, double balance);
+
+// Gives a label its caption and places it, as wide as its text in the 12-pixel font.
+void PlaceLabel(forms::Label& label, const char* caption, int left, int top);
+
+}  // namespace frame
