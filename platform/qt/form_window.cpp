@@ -919,7 +919,13 @@ void FormWindow::PlaceOnScreen() {
       topleft = avail.center() - QPoint(outer.width() / 2, outer.height() / 2);
       break;
     case forms::Position::Designed:
-      topleft = QPoint(form_.Left(), form_.Top());
+      // A form with no designed place (0, 0) opens over the window it belongs to.
+      if (form_.Left() == 0 && form_.Top() == 0 && parentWidget()) {
+        const QRect pr = parentWidget()->window()->frameGeometry();
+        topleft = pr.center() - QPoint(outer.width() / 2, outer.height() / 2);
+      } else {
+        topleft = QPoint(form_.Left(), form_.Top());
+      }
       break;
   }
   move(topleft);

@@ -434,6 +434,9 @@ TEST_F(DialogFixture, ModalSubDialogRunsUntilItCloses) {
       ASSERT_NE(sw, nullptr);
       EXPECT_TRUE(sw->isModal());
       EXPECT_EQ(sw->windowTitle(), QString("会计科目字典"));
+      // No designed place: it opens over the dialog it belongs to.
+      EXPECT_NEAR(sw->frameGeometry().center().x(), w.frameGeometry().center().x(), 2);
+      EXPECT_NEAR(sw->frameGeometry().center().y(), w.frameGeometry().center().y(), 2);
       QTest::keyClicks(qobject_cast<QLineEdit*>(sw->WidgetOf("EditCode1")), "1002");
       QTest::mouseClick(qobject_cast<QPushButton*>(sw->WidgetOf(c.button)), Qt::LeftButton);
       acted = true;
