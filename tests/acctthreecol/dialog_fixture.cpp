@@ -38,7 +38,8 @@ void DialogFixture::Close() {
   dlg_.reset();
 }
 
-acctthreecol::TFrm_Acctthreecol& DialogFixture::Open(frame::Edition ed, int resp, int org) {
+acctthreecol::TFrm_Acctthreecol& DialogFixture::Open(frame::Edition ed, int resp, int org,
+                                                     const std::string& ledger_file) {
   Close();
   frame::ResetGlobals();
   frame::ResetCodeDictGlobals();
@@ -46,7 +47,7 @@ acctthreecol::TFrm_Acctthreecol& DialogFixture::Open(frame::Edition ed, int resp
   rt::App().Reset();
   capture_.messages.clear();
   capture_.reports.clear();
-  const std::string logon = "sqlite:" + path_;
+  const std::string logon = "sqlite:" + (ledger_file.empty() ? path_ : ledger_file);
   frame::SetHostLink({[logon] { return logon; }, [resp] { return std::to_string(resp); },
                       [org] { return std::to_string(org); }});
   frame::PackageIdentity pkg;

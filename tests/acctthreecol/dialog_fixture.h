@@ -42,9 +42,11 @@ class DialogFixture : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // A new dialog of the edition, shown (start-up run) with the logon context.
+  // A new dialog of the edition, shown (start-up run) with the logon context, on the
+  // small ledger or the given ledger file.
   acctthreecol::TFrm_Acctthreecol& Open(frame::Edition ed, int resp = ledger::kRespMain,
-                                        int org = ledger::kOrgMain);
+                                        int org = ledger::kOrgMain,
+                                        const std::string& ledger_file = std::string());
   void Close();
   // Picks the first / last account through the dictionary.
   void PickFirst(const std::string& code);

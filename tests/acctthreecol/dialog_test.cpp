@@ -7,6 +7,8 @@
 #include "frame/datamodule.h"
 #include "reports/acctthreecol/range_pick.h"
 #include "tests/acctthreecol/dialog_fixture.h"
+#include "tests/acctthreecol/fixture_rows.h"
+#include "tests/frame/fixture.h"
 
 namespace acct3_test {
 namespace {
@@ -142,6 +144,52 @@ TEST_F(DialogTest, NoLinesAndNoOpeningShowsTheEmptyReport) {
   EXPECT_EQ(capture_.reports[0].pages.size(), 1u);
   EXPECT_EQ(Text(capture_.reports[0], "AcctM"), "科目名称：() ");
   EXPECT_EQ(Text(capture_.reports[0], "MonthM"), "<missing>");
+}
+
+// A user who sees a set of books of the ordinary chart first and one of the "JJCOA"
+// chart second: the dictionary shows the chosen set of books' accounts, and the request
+// runs the query of the chosen chart.
+TEST_F(DialogTest, LaterSetOfBooksOfTheOtherChart) {
+  frametest::LedgerFixture fixture;
+  FillFixture(fixture);
+  fixture.AddChart(50201, "NRV_JJCOA", "0101", 2003, "SEGMENT2", 2002);
+  fixture.AddSetOfBooks(1003, "基金管理账套", 50201);
+  fixture.GrantSetOfBooks(50001, 1003, 10003, 102);
+  fixture.Exec(R"SQL(
+INSERT INTO FND_FLEX_VALUES (FLEX_VALUE_ID, FLEX_VALUE_SET_ID, FLEX_VALUE, DESCRIPTION,
+  ENABLED_FLAG, SUMMARY_FLAG, COMPILED_VALUE_ATTRIBUTES) VALUES
+  (201, 2003, '232', '银行存款', 'Y', 'Y', 'Y' || char(10) || 'Y' || char(10) || 'A'),
+  (202, 2003, '23201', '基本户', 'Y', 'N', 'Y' || char(10) || 'Y' || char(10) || 'A');
+INSERT INTO GL_CODE_COMBINATIONS (CODE_COMBINATION_ID, CHART_OF_ACCOUNTS_ID, SUMMARY_FLAG,
+  SEGMENT1, SEGMENT2, SEGMENT3, SEGMENT5) VALUES (21, 50201, 'N', '0101', 'J01', '23201', NULL);
+INSERT INTO GL_JE_HEADERS (JE_HEADER_ID, SET_OF_BOOKS_ID, NAME, ACTUAL_FLAG) VALUES
+  (21, 1003, '记字0301-0021', 'A');
+INSERT INTO GL_JE_LINES (JE_HEADER_ID, JE_LINE_NUM, SET_OF_BOOKS_ID, CODE_COMBINATION_ID,
+  PERIOD_NAME, EFFECTIVE_DATE, STATUS, ACCOUNTED_DR) VALUES
+  (21, 1, 1003, 21, '03-2016', '2016-03-08 00:00:00', 'P', 66);
+)SQL");
+  // The plain edition's dictionary lists codes of every length.
+  acctthreecol::TFrm_Acctthreecol& d = Open(frame::Edition::Plain, 50001, 81, fixture.Path());
+  ASSERT_TRUE(capture_.messages.empty()) << capture_.messages.front();
+  ASSERT_EQ(d.sobCB->Items().Count(), 2);
+  EXPECT_EQ(frame::SEGMENT, "SEGMENT5");
+  d.YearCB.UserChoose("2016");
+  PickFirst("1001");  // the dictionary is built from the first set of books' chart
+  EXPECT_EQ(frame::SeleCode1, "1001");
+  d.sobCB->UserChoose(1);
+  PickFirst("232");
+  PickLast("232");
+  EXPECT_EQ(frame::SeleCode1, "232");
+  EXPECT_EQ(frame::SeleCode2, "232");
+  d.MonthCB1.UserChoose("03");
+  d.MonthCB2.UserChoose("03");
+  d.Button1.UserClick();
+  ASSERT_TRUE(capture_.messages.empty()) << capture_.messages.front();
+  EXPECT_EQ(d.LastQuery(), static_cast<int>(LedgerQuery::AcctBooksJJ));
+  ASSERT_EQ(capture_.reports.size(), 1u);
+  EXPECT_EQ(Text(capture_.reports[0], "ProjH"), "项目编号");
+  EXPECT_EQ(Text(capture_.reports[0], "ProjM"), "J01");
+  EXPECT_EQ(Text(capture_.reports[0], "DebitM"), "66.00");
 }
 
 }  // namespace
