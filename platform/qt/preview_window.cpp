@@ -46,6 +46,25 @@ const double kZoomSteps[] = {0.25, 0.5, 0.75, 1.0, 1.25, 1.5, 2.0, 3.0, 4.0, 6.0
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
+// The wait cursor while a long file or printer job runs on the interface thread.
+class BusyCursor {
+ public:
+  BusyCursor() {
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+      set_ = true;
+    }
+  }
+  ~BusyCursor() {
+    if (set_) QApplication::restoreOverrideCursor();
+  }
+  BusyCursor(const BusyCursor&) = delete;
+  BusyCursor& operator=(const BusyCursor&) = delete;
+
+ private:
+  bool set_ = false;
+};
+
 // The folder of the last file chosen in this session (exports, save, open).
 QString& LastFolder() {
   static QString folder;
@@ -390,6 +409,7 @@ bool PreviewWindow::MayWrite(const QString& path, QString* error) {
 
 bool PreviewWindow::ExportPdfTo(const QString& path, QString* error) {
   if (!MayWrite(path, error)) return false;
+  BusyCursor busy;
   try {
     render::ExportPdf(rep_, path.toStdString());
     return true;
@@ -401,6 +421,7 @@ bool PreviewWindow::ExportPdfTo(const QString& path, QString* error) {
 
 bool PreviewWindow::ExportXlsxTo(const QString& path, QString* error) {
   if (!MayWrite(path, error)) return false;
+  BusyCursor busy;
   try {
     render::ExportXlsx(rep_, path.toStdString());
     return true;
@@ -411,6 +432,7 @@ bool PreviewWindow::ExportXlsxTo(const QString& path, QString* error) {
 }
 
 bool PreviewWindow::SaveTo(const QString& path, QString* error) {
+  BusyCursor busy;
   std::string err;
   if (SaveReportFile(rep_, path.toStdString(), &err)) return true;
   if (error) *error = Q(err);
@@ -418,6 +440,7 @@ bool PreviewWindow::SaveTo(const QString& path, QString* error) {
 }
 
 bool PreviewWindow::OpenFrom(const QString& path, QString* error) {
+  BusyCursor busy;
   std::string err;
   report::PreparedReport rep;
   if (!LoadReportFile(path.toStdString(), &rep, &err)) {
@@ -461,6 +484,7 @@ bool PreviewWindow::PrintWith(QPrinter& printer, QString* error) {
     printer.setFromTo(page, page);
   }
   try {
+    BusyCursor busy;
     if (print_paper_) PrintFitted(printer);
     else render::PrintReport(rep_, printer);
     return true;
