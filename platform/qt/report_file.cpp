@@ -1,6 +1,7 @@
 #include "platform/qt/report_file.h"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -214,22 +215,33 @@ bool ReadPayload(Reader& r, report::PreparedReport& rep) {
   };
   str(rep.title);
   rep.pages.resize(r.Count(kMinPage));
+  // Sizes a painter can work with: finite, and pages between a point and a hundred
+  // metres, so a hostile file cannot drive the layout into overflow.
+  auto finite = [&](double v) {
+    if (!std::isfinite(v)) r.Fail();
+    return v;
+  };
+  auto page_size = [&](double v) {
+    if (!std::isfinite(v) || v <= 0 || v > 100000) r.Fail();
+    return v;
+  };
   for (report::PreparedPage& pg : rep.pages) {
-    pg.width_mm = r.F64();
-    pg.height_mm = r.F64();
+    pg.width_mm = page_size(r.F64());
+    pg.height_mm = page_size(r.F64());
     pg.landscape = r.U8() != 0;
     pg.objects.resize(r.Count(kMinObject));
     for (report::PreparedObject& o : pg.objects) {
       std::uint8_t kind = r.U8();
       if (kind > 1) r.Fail();
       o.kind = kind == 1 ? report::PreparedObject::Kind::Line : report::PreparedObject::Kind::Memo;
-      o.x = r.F64();
-      o.y = r.F64();
-      o.w = r.F64();
-      o.h = r.F64();
+      o.x = finite(r.F64());
+      o.y = finite(r.F64());
+      o.w = finite(r.F64());
+      o.h = finite(r.F64());
       str(o.text);
       str(o.font.family);
-      o.font.height_px = r.F64();
+      o.font.height_px = finite(r.F64());
+      if (o.font.height_px < 0 || o.font.height_px > 10000) r.Fail();
       std::uint8_t ff = r.U8();
       o.font.bold = ff & 1;
       o.font.italic = ff & 2;
@@ -246,20 +258,20 @@ bool ReadPayload(Reader& r, report::PreparedReport& rep) {
       o.frame.top = fr & 2;
       o.frame.right = fr & 4;
       o.frame.bottom = fr & 8;
-      o.frame.left_width = r.F64();
-      o.frame.top_width = r.F64();
-      o.frame.right_width = r.F64();
-      o.frame.bottom_width = r.F64();
+      o.frame.left_width = finite(r.F64());
+      o.frame.top_width = finite(r.F64());
+      o.frame.right_width = finite(r.F64());
+      o.frame.bottom_width = finite(r.F64());
       std::uint8_t mf = r.U8();
       o.word_wrap = mf & 1;
-      o.gap_mm = r.F64();
+      o.gap_mm = finite(r.F64());
       o.fill_color = r.U32();
-      double num = r.F64();
+      double num = finite(r.F64());
       if (mf & 2) o.number = num;
       str(o.display_format);
       str(o.memo_name);
       str(o.band_name);
-      o.line_width = r.F64();
+      o.line_width = finite(r.F64());
       if (!r.ok()) return false;
     }
     if (!r.ok()) return false;
@@ -268,7 +280,7 @@ bool ReadPayload(Reader& r, report::PreparedReport& rep) {
   for (report::OutlineItem& it : rep.outline) {
     str(it.text);
     it.page = r.I32();
-    it.y_mm = r.F64();
+    it.y_mm = finite(r.F64());
     it.level = r.I32();
     if (it.page < 0 || static_cast<std::size_t>(it.page) >= rep.pages.size() || it.level < 0) r.Fail();
   }

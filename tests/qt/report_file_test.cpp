@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <cmath>
 #include <limits>
 
 #include "platform/qt/report_file.h"
@@ -158,7 +159,7 @@ TEST(ReportFile, DamagedFilesAreRefused) {
 
 // A file whose checksum is right but whose contents are not (written by a faulty or
 // hostile writer) is refused too: a count larger than the data, an outline entry past
-// the last page, an alignment out of range.
+// the last page, an alignment out of range, sizes no painter can use.
 TEST(ReportFile, InconsistentContentWithValidChecksumIsRefused) {
   report::PreparedReport rep;
   rep.title = "t";
@@ -174,8 +175,18 @@ TEST(ReportFile, InconsistentContentWithValidChecksumIsRefused) {
   report::PreparedReport bad_align = rep;
   bad_align.pages[0].objects[0].halign = static_cast<report::HAlign>(7);
 
+  report::PreparedReport nan_page = rep;
+  nan_page.pages[0].width_mm = std::nan("");
+  report::PreparedReport huge_page = rep;
+  huge_page.pages[0].height_mm = 1e300;
+  report::PreparedReport inf_object = rep;
+  inf_object.pages[0].objects[0].x = std::numeric_limits<double>::infinity();
+
   const std::pair<const char*, std::string> cases[] = {
       {"huge string count", huge_count},
+      {"page width not a number", EncodeReport(nan_page)},
+      {"page a light year high", EncodeReport(huge_page)},
+      {"object at infinity", EncodeReport(inf_object)},
       {"outline past the last page", EncodeReport(past_end)},
       {"alignment out of range", EncodeReport(bad_align)},
   };
