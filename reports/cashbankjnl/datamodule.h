@@ -1,0 +1,48 @@
+#pragma once
+// The Cashbankjnl data module: the frame's session, set-of-books query and session
+// script, the account list AcctCode, the journal queries AcctBooks and AcctBooksU and
+// the report dataset "AcctBooks"; and the family's parameter globals.
+#include <string>
+
+#include "frame/datamodule.h"
+#include "platform/data/query.h"
+#include "platform/data/report_dataset.h"
+#include "reports/cashbankjnl/edition.h"
+
+namespace cashbankjnl {
+
+// Parameter globals of the family (COA_NAME, SelePeriod1 and SelePeriod2 are the
+// frame's).
+extern std::string CodeType;              // "cash" or "bank"
+extern std::string ListCode1, ListCode2;  // first-level codes of the account list
+extern std::string SELE_CODE;             // the chosen account's code
+// Puts them back to their load-time values (tests).
+void ResetFamilyGlobals();
+
+class TDM : public frame::TDM {
+ public:
+  explicit TDM(const Edition& edition);
+
+  const Edition& GetEdition() const { return edition_; }
+
+  data::Query AcctCode;               // the cash or bank accounts of the list
+  data::Query AcctBooks, AcctBooksU;  // the journal, posted only / unposted too
+  // The template's "AcctBooks"; pointed at the query of each request.
+  data::ReportDataset frxDBDataset3;
+
+  // Each closes its query, binds its parameters from the globals, executes it and
+  // returns true when rows came back. Database errors propagate.
+  bool OpenAcctCode();
+  bool OpenAcctBooks() { return OpenJournal(AcctBooks); }
+  bool OpenAcctBooksU() { return OpenJournal(AcctBooksU); }
+
+  // BookSets, AcctCode, AcctBooks and AcctBooksU, then the frame's own.
+  void CloseDB() override;
+
+ private:
+  bool OpenJournal(data::Query& q);
+
+  const Edition& edition_;
+};
+
+}  // namespace cashbankjnl

@@ -1,0 +1,184 @@
+#include "reports/cashbankjnl/dialog.h"
+
+#include <initializer_list>
+
+#include "platform/runtime/application.h"
+#include "platform/runtime/sysutils.h"
+#include "reports/cashbankjnl/templates.h"
+
+namespace cashbankjnl {
+namespace {
+
+constexpr int kComboHeight = 20;
+
+void Place(forms::Control& c, int left, int top, int width, int height = kComboHeight) {
+  c.SetBounds(left, top, width, height);
+}
+
+void PlaceLabel(forms::Label& l, const char* caption, int left, int top) {
+  l.SetCaption(caption);
+  l.SetBounds(left, top, 12 * static_cast<int>(rt::Length(caption)), 12);
+}
+
+// One of the month items "01" to "13".
+bool IsMonthText(const std::string& s) {
+  return s.size() == 2 && ((s[0] == '0' && s[1] >= '1' && s[1] <= '9') ||
+                           (s[0] == '1' && s[1] >= '0' && s[1] <= '3'));
+}
+
+}  // namespace
+
+TFrm_Cashbankjnl::TFrm_Cashbankjnl(const frame::PackageIdentity& package)
+    : frame::ReportDialog(package, "Cashbankjnl"),
+      Label1(&Panel1, "Label1"), Label2(&Panel1, "Label2"), Label3(&Panel1, "Label3"),
+      Label4(&Panel1, "Label4"), Label5(&Panel1, "Label5"), Label6(&Panel1, "Label6"),
+      Label7(&Panel1, "Label7"), Label8(&Panel1, "Label8"), Label9(&Panel1, "Label9"),
+      YearCB(&Panel1, "YearCB"), MonthCB1(&Panel1, "MonthCB1"), MonthCB2(&Panel1, "MonthCB2"),
+      CodeCB(&Panel1, "CodeCB"), RadioButton1(&Panel1, "RadioButton1"),
+      RadioButton2(&Panel1, "RadioButton2"), CheckBox1(&Panel1, "CheckBox1"),
+      frxReport1("frxReport1"), edition_(EditionOf(package.edition)) {
+  PlaceLabel(Label1, "帐套名称：", 28, 32);
+  Place(*sobCB, 88, 28, 354);
+  PlaceLabel(Label2, "会计期间：", 28, 60);
+  Place(YearCB, 88, 56, 51);
+  PlaceLabel(Label3, "年", 143, 60);
+  Place(MonthCB1, 173, 56, 40);
+  PlaceLabel(Label4, "月", 217, 60);
+  PlaceLabel(Label5, "—", 231, 60);
+  Place(MonthCB2, 243, 56, 40);
+  PlaceLabel(Label6, "月", 287, 60);
+  PlaceLabel(Label7, "选择帐簿：", 28, 85);
+  Place(RadioButton1, 87, 83, 84, 17);
+  RadioButton1.SetCaption("现金日记帐");
+  Place(RadioButton2, 177, 83, 88, 17);
+  RadioButton2.SetCaption("银行日记帐");
+  PlaceLabel(Label8, "选择科目：", 28, 111);
+  Place(CodeCB, 88, 107, 354);
+  CodeCB.SetStyle(forms::ComboStyle::DropDownList);
+  PlaceLabel(Label9, "过帐状态：", 28, 139);
+  Place(CheckBox1, 88, 137, 97, 17);
+  CheckBox1.SetCaption("包含未过帐");
+
+  int order = 0;
+  for (forms::Control* c : std::initializer_list<forms::Control*>{
+           sobCB, &YearCB, &MonthCB1, &MonthCB2, &RadioButton1, &RadioButton2, &CodeCB,
+           &CheckBox1})
+    c->SetTabOrder(order++);
+
+  YearCB.Items().Assign(edition_.years);
+  if (edition_.default_year_chosen)
+    YearCB.SetItemIndex(YearCB.Items().IndexOf(edition_.default_year));
+  else
+    YearCB.SetText(edition_.default_year);
+  std::vector<std::string> months;
+  for (int m = 1; m <= 13; ++m) months.push_back((m < 10 ? "0" : "") + std::to_string(m));
+  for (forms::ComboBox* cb : {&MonthCB1, &MonthCB2}) {
+    cb->Items().Assign(months);
+    cb->SetItemIndex(0);
+  }
+  RadioButton1.SetChecked(true);
+
+  sobCB->OnChange = [this](forms::Control& s) { sobCBChange(s); };
+  YearCB.OnChange = [this](forms::Control& s) { YearCBChange(s); };
+  MonthCB1.OnChange = [this](forms::Control& s) { MonthCB1Change(s); };
+  MonthCB2.OnChange = [this](forms::Control& s) { MonthCB2Change(s); };
+  RadioButton1.OnClick = [this](forms::Control& s) { RadioButton1Click(s); };
+  RadioButton2.OnClick = [this](forms::Control& s) { RadioButton2Click(s); };
+  Button1.OnClick = [this](forms::Control& s) { Button1Click(s); };
+}
+
+TFrm_Cashbankjnl::~TFrm_Cashbankjnl() = default;
+
+std::unique_ptr<frame::TDM> TFrm_Cashbankjnl::CreateDataModule() {
+  return std::make_unique<TDM>(edition_);
+}
+
+TDM* TFrm_Cashbankjnl::DataModule() const {
+  return static_cast<TDM*>(frame::ReportDialog::DataModule());
+}
+
+void TFrm_Cashbankjnl::FormCreate(forms::Control& sender) {
+  frame::ReportDialog::FormCreate(sender);
+  TDM* dm = DataModule();
+  BuildTemplate(frxReport1, edition_, dm->frxDBDataset3, dm->BookSetsF);
+}
+
+void TFrm_Cashbankjnl::SetReportLists() { SetCodeList(); }
+
+void TFrm_Cashbankjnl::SetCodeList() {
+  CodeCB.Items().Clear();
+  SetSQLParam();
+  TDM* dm = DataModule();
+  if (!dm->OpenAcctCode()) return;
+  for (dm->AcctCode.First(); !dm->AcctCode.Eof(); dm->AcctCode.Next())
+    CodeCB.Items().Add(dm->AcctCode.FieldByName("CODE").AsString() + "-" +
+                       dm->AcctCode.FieldByName("CODENAME").AsString());
+  CodeCB.SetItemIndex(0);
+}
+
+void TFrm_Cashbankjnl::sobCBChange(forms::Control&) { SetCodeList(); }
+void TFrm_Cashbankjnl::YearCBChange(forms::Control&) { SetCodeList(); }
+void TFrm_Cashbankjnl::RadioButton1Click(forms::Control&) { SetCodeList(); }
+void TFrm_Cashbankjnl::RadioButton2Click(forms::Control&) { SetCodeList(); }
+
+void TFrm_Cashbankjnl::SetSQLParam() {
+  TDM* dm = DataModule();
+  frame::SOB_NO = sobCB->ItemIndex() + 1;
+  data::Query& bs = dm->BookSets;
+  bs.SetRecNo(frame::SOB_NO);
+  frame::SOB_ID = static_cast<std::int32_t>(bs.FieldByName("SOB_ID").AsInteger());
+  frame::SOB_NAME = bs.FieldByName("SOB_NAME").AsString();
+  frame::ACCT_ID = static_cast<std::int32_t>(bs.FieldByName("ACCT_ID").AsInteger());
+  frame::INS_CODE = bs.FieldByName("INS_CODE").AsString();
+  frame::INS_NAME = bs.FieldByName("INS_NAME").AsString();
+  frame::COA_ID = static_cast<std::int32_t>(bs.FieldByName("COA_ID").AsInteger());
+  frame::COA_NAME = bs.FieldByName("COA_NAME").AsString();
+  frame::YEAR = YearCB.Text();
+  frame::SelePeriod1 = MonthCB1.Text() + "-" + YearCB.Text();
+  frame::SelePeriod2 = MonthCB2.Text() + "-" + YearCB.Text();
+  const bool cash = RadioButton1.Checked();
+  CodeType = cash ? "cash" : "bank";
+  const ListCodes& codes = ListCodesOf(edition_, cash, IsJJChart(frame::COA_NAME));
+  ListCode1 = codes.code1;
+  ListCode2 = codes.code2;
+  const std::string text = CodeCB.Text();
+  const int dash = rt::Pos("-", text);
+  SELE_CODE = dash > 0 ? rt::Copy(text, 1, dash - 1) : std::string();
+}
+
+bool TFrm_Cashbankjnl::CheckInput() {
+  bool ok = true;
+  auto fail = [&ok](const char* message) {
+    rt::App().ShowMessage(message);
+    ok = false;
+  };
+  const std::string m1 = MonthCB1.Text(), m2 = MonthCB2.Text();
+  const bool months_ok = IsMonthText(m1) && IsMonthText(m2);
+  if (m1 > m2) fail(kMsgPeriodRange);
+  // A typed set-of-books text that names no item would run on the first set of books.
+  if (sobCB->ItemIndex() < 0) fail(kMsgNoSetOfBooks);
+  // A typed month such as "1" would silently select other months.
+  if (!months_ok) fail(kMsgBadMonth);
+  return ok;
+}
+
+void TFrm_Cashbankjnl::Button1Click(forms::Control&) {
+  if (!CheckInput()) return;
+  SetSQLParam();
+  TDM* dm = DataModule();
+  if (CheckBox1.Checked()) {
+    dm->OpenAcctBooksU();
+    dm->frxDBDataset3.SetDataSet(&dm->AcctBooksU);
+  } else {
+    dm->OpenAcctBooks();
+    dm->frxDBDataset3.SetDataSet(&dm->AcctBooks);
+  }
+  rt::PreviewOptions options;
+  options.title = CodeType == "cash" ? kTitleCash : kTitleBank;
+  options.package = Package().name;
+  // The _N and _J editions' exports replace an existing file without asking.
+  options.overwrite_without_asking = edition_.edition != frame::Edition::Plain;
+  frxReport1.ShowReport(options);
+}
+
+}  // namespace cashbankjnl
