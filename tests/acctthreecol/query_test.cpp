@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "frame/datamodule.h"
+#include "platform/data/portable.h"
 #include "tests/acctthreecol/common.h"
 #include "tests/acctthreecol/compare.h"
 
@@ -61,10 +62,21 @@ TEST_P(QueryTest, EveryCellOfEveryVariantEqualsTheReference) {
       // Every case has rows, unless the _N parity rule drops the picked codes.
       const Rules rules = RulesOf(e, q);
       const bool dropped = rules.even_or_9 && r.code1.size() % 2 == 1 && r.code1[0] != '9';
-      if (!dropped) EXPECT_FALSE(want.empty());
+      if (!dropped) {
+        EXPECT_FALSE(want.empty());
+      }
       EXPECT_EQ(any, !want.empty());
       ExpectRows(dm->LedgerQueryOf(q), want);
     }
+  }
+}
+
+TEST_P(QueryTest, TextsArePortable) {
+  const acctthreecol::Edition& e = acctthreecol::EditionOf(GetParam());
+  for (int i = 0; i < acctthreecol::kLedgerQueryCount; ++i) {
+    const auto q = static_cast<LedgerQuery>(i);
+    const std::string text = acctthreecol::LedgerQueryText(e, q);
+    EXPECT_EQ(data::CheckPortable(text), std::vector<std::string>{}) << acctthreecol::QueryName(q);
   }
 }
 
