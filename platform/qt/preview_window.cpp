@@ -120,7 +120,17 @@ QString SearchText(const report::PreparedObject& o) {
 }  // namespace
 
 PreviewWindow::PreviewWindow(report::PreparedReport rep, PreviewConfig cfg, QWidget* parent)
-    : QDialog(parent), rep_(std::move(rep)), cfg_(cfg), printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
+    : QDialog(parent), owned_(std::move(rep)), rep_(&owned_), cfg_(cfg),
+      printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
+  Init();
+}
+
+PreviewWindow::PreviewWindow(const report::PreparedReport* borrowed, PreviewConfig cfg, QWidget* parent)
+    : QDialog(parent), rep_(borrowed), cfg_(cfg), printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
+  Init();
+}
+
+void PreviewWindow::Init() {
   hooks_ = DefaultHooks(this);
   setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
   setSizeGripEnabled(true);
@@ -293,8 +303,8 @@ void PreviewWindow::BuildUi() {
   });
 
   // The outline is shown when the report has one.
-  outline_act->setChecked(!rep_.outline.empty());
-  outline_->setVisible(!rep_.outline.empty());
+  outline_act->setChecked(!rep_->outline.empty());
+  outline_->setVisible(!rep_->outline.empty());
   outline_act->setObjectName(QStringLiteral("outlineAction"));
   view_->setFocus();
 }
@@ -302,7 +312,7 @@ void PreviewWindow::BuildUi() {
 void PreviewWindow::LoadOutline() {
   outline_->clear();
   std::vector<QTreeWidgetItem*> parents;  // latest item of each level
-  for (const report::OutlineItem& o : rep_.outline) {
+  for (const report::OutlineItem& o : rep_->outline) {
     const int level = std::max(0, o.level);
     if (static_cast<int>(parents.size()) > level) parents.resize(level);
     QTreeWidgetItem* item;
@@ -320,20 +330,20 @@ void PreviewWindow::LoadOutline() {
 }
 
 void PreviewWindow::ReportChanged() {
-  setWindowTitle(Q(rep_.title));
+  setWindowTitle(Q(cfg_.title.empty() ? rep_->title : cfg_.title));
   match_page_ = match_object_ = -1;
-  view_->SetReport(&rep_);
+  view_->SetReport(rep_);
   view_->SetHighlight(-1, {});
   LoadOutline();
   // The printer starts with the paper and orientation of the first page.
-  if (!rep_.pages.empty()) {
-    const auto& pg = rep_.pages.front();
+  if (!rep_->pages.empty()) {
+    const auto& pg = rep_->pages.front();
     printer_->setPageSize(QPageSize(QSizeF(std::min(pg.width_mm, pg.height_mm), std::max(pg.width_mm, pg.height_mm)),
                                     QPageSize::Millimeter));
     printer_->setPageOrientation(pg.width_mm > pg.height_mm ? QPageLayout::Landscape : QPageLayout::Portrait);
   }
   page_box_->blockSignals(true);
-  page_box_->setRange(rep_.pages.empty() ? 0 : 1, std::max(1, PageCount()));
+  page_box_->setRange(rep_->pages.empty() ? 0 : 1, std::max(1, PageCount()));
   page_box_->blockSignals(false);
   UpdateNavigator();
 }
@@ -368,13 +378,13 @@ void PreviewWindow::ZoomOut() {
 int PreviewWindow::CurrentPage() const { return view_->CurrentPage(); }
 
 void PreviewWindow::GoToPage(int page, double y_mm) {
-  if (rep_.pages.empty()) return;
+  if (rep_->pages.empty()) return;
   view_->ScrollToPage(std::clamp(page, 0, PageCount() - 1), y_mm);
   UpdateNavigator();
 }
 
 bool PreviewWindow::FindNext(const QString& text) {
-  if (text.isEmpty() || rep_.pages.empty()) return false;
+  if (text.isEmpty() || rep_->pages.empty()) return false;
   int page = match_page_, obj = match_object_ + 1;
   if (text != last_find_ || match_page_ < 0) {
     // A new search starts at the page on screen.
@@ -383,7 +393,7 @@ bool PreviewWindow::FindNext(const QString& text) {
     obj = 0;
   }
   for (; page < PageCount(); ++page, obj = 0) {
-    const auto& objs = rep_.pages[page].objects;
+    const auto& objs = rep_->pages[page].objects;
     for (; obj < static_cast<int>(objs.size()); ++obj) {
       const auto& o = objs[obj];
       if (o.kind != report::PreparedObject::Kind::Memo) continue;
@@ -411,7 +421,7 @@ bool PreviewWindow::ExportPdfTo(const QString& path, QString* error) {
   if (!MayWrite(path, error)) return false;
   BusyCursor busy;
   try {
-    render::ExportPdf(rep_, path.toStdString());
+    render::ExportPdf(*rep_, path.toStdString());
     return true;
   } catch (const std::exception& e) {
     if (error) *error = QString::fromUtf8(e.what());
@@ -423,7 +433,7 @@ bool PreviewWindow::ExportXlsxTo(const QString& path, QString* error) {
   if (!MayWrite(path, error)) return false;
   BusyCursor busy;
   try {
-    render::ExportXlsx(rep_, path.toStdString());
+    render::ExportXlsx(*rep_, path.toStdString());
     return true;
   } catch (const std::exception& e) {
     if (error) *error = QString::fromUtf8(e.what());
@@ -434,7 +444,7 @@ bool PreviewWindow::ExportXlsxTo(const QString& path, QString* error) {
 bool PreviewWindow::SaveTo(const QString& path, QString* error) {
   BusyCursor busy;
   std::string err;
-  if (SaveReportFile(rep_, path.toStdString(), &err)) return true;
+  if (SaveReportFile(*rep_, path.toStdString(), &err)) return true;
   if (error) *error = Q(err);
   return false;
 }
@@ -447,7 +457,9 @@ bool PreviewWindow::OpenFrom(const QString& path, QString* error) {
     if (error) *error = Q(err);
     return false;
   }
-  rep_ = std::move(rep);
+  owned_ = std::move(rep);
+  rep_ = &owned_;
+  cfg_.title.clear();  // the window shows the opened report's own title
   ReportChanged();
   return true;
 }
@@ -465,7 +477,7 @@ QString PreviewWindow::ChooseFile(PreviewHooks::FileKind kind, const QString& su
 }
 
 void PreviewWindow::Print() {
-  if (rep_.pages.empty()) return;
+  if (rep_->pages.empty()) return;
   QPrintDialog dlg(printer_.get(), this);
   dlg.setWindowTitle(QStringLiteral("打印"));
   dlg.setMinMax(1, PageCount());
@@ -476,7 +488,7 @@ void PreviewWindow::Print() {
 }
 
 bool PreviewWindow::PrintWith(QPrinter& printer, QString* error) {
-  if (rep_.pages.empty()) return true;
+  if (rep_->pages.empty()) return true;
   // The page range is the printing routine's; the current page is one page of it.
   if (printer.printRange() == QPrinter::CurrentPage) {
     const int page = std::max(0, CurrentPage()) + 1;
@@ -486,7 +498,7 @@ bool PreviewWindow::PrintWith(QPrinter& printer, QString* error) {
   try {
     BusyCursor busy;
     if (print_paper_) PrintFitted(printer);
-    else render::PrintReport(rep_, printer);
+    else render::PrintReport(*rep_, printer);
     return true;
   } catch (const std::exception& e) {
     if (error) *error = QString::fromUtf8(e.what());
@@ -506,7 +518,7 @@ void PreviewWindow::PrintFitted(QPrinter& printer) {
     last = printer.toPage() > 0 ? std::clamp(printer.toPage() - 1, first, n - 1) : n - 1;
   }
   printer.setFullPage(false);
-  printer.setDocName(Q(rep_.title));
+  printer.setDocName(Q(rep_->title));
   if (!printer.setPageLayout(*print_paper_)) {
     printer.setPageSize(print_paper_->pageSize());
     printer.setPageOrientation(print_paper_->orientation());
@@ -518,7 +530,7 @@ void PreviewWindow::PrintFitted(QPrinter& printer) {
       painter.end();
       throw std::runtime_error("打印失败：无法开始新的一页");
     }
-    const report::PreparedPage& pg = rep_.pages[i];
+    const report::PreparedPage& pg = rep_->pages[i];
     const QRectF area = printer.pageLayout().paintRectPixels(printer.resolution());
     const double dev_per_mm = printer.logicalDpiX() / 25.4;
     const double w = pg.width_mm * dev_per_mm, h = pg.height_mm * dev_per_mm;
@@ -540,7 +552,7 @@ void PreviewWindow::PageSetup() {
 }
 
 void PreviewWindow::ExportPdf() {
-  QString path = ChooseFile(PreviewHooks::FileKind::Pdf, SuggestedName(rep_, "pdf"));
+  QString path = ChooseFile(PreviewHooks::FileKind::Pdf, SuggestedName(*rep_, "pdf"));
   if (path.isEmpty()) return;
   if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".pdf");
   QString err;
@@ -548,7 +560,7 @@ void PreviewWindow::ExportPdf() {
 }
 
 void PreviewWindow::ExportXlsx() {
-  QString path = ChooseFile(PreviewHooks::FileKind::Excel, SuggestedName(rep_, "xlsx"));
+  QString path = ChooseFile(PreviewHooks::FileKind::Excel, SuggestedName(*rep_, "xlsx"));
   if (path.isEmpty()) return;
   if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".xlsx");
   QString err;
@@ -556,7 +568,7 @@ void PreviewWindow::ExportXlsx() {
 }
 
 void PreviewWindow::Save() {
-  QString path = ChooseFile(PreviewHooks::FileKind::ReportSave, SuggestedName(rep_, kReportFileSuffix));
+  QString path = ChooseFile(PreviewHooks::FileKind::ReportSave, SuggestedName(*rep_, kReportFileSuffix));
   if (path.isEmpty()) return;
   if (QFileInfo(path).suffix().isEmpty()) path += '.' + QLatin1String(kReportFileSuffix);
   QString err;
@@ -564,7 +576,7 @@ void PreviewWindow::Save() {
 }
 
 void PreviewWindow::Open() {
-  const QString path = ChooseFile(PreviewHooks::FileKind::ReportOpen, SuggestedName(rep_, kReportFileSuffix));
+  const QString path = ChooseFile(PreviewHooks::FileKind::ReportOpen, SuggestedName(*rep_, kReportFileSuffix));
   if (path.isEmpty()) return;
   QString err;
   if (!OpenFrom(path, &err)) ShowError(err);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <QDialog>
@@ -32,6 +33,7 @@ struct PreviewConfig {
   // editions overwrite without asking.
   bool ask_before_overwrite = true;
   double zoom = 1.0;  // 1.0 = 100 %
+  std::string title;  // window title; empty: the report's title
 };
 
 // What the window asks the user through dialogs. Tests replace these; the defaults
@@ -52,7 +54,11 @@ class PreviewWindow : public QDialog {
   PreviewWindow(report::PreparedReport rep, PreviewConfig cfg, QWidget* parent = nullptr);
   ~PreviewWindow() override;
 
-  const report::PreparedReport& Report() const { return rep_; }
+  // Shows a report that the caller keeps alive while the window lives (no copy: a large
+  // report is not held twice).
+  PreviewWindow(const report::PreparedReport* borrowed, PreviewConfig cfg, QWidget* parent = nullptr);
+
+  const report::PreparedReport& Report() const { return *rep_; }
   void SetHooks(PreviewHooks hooks);
 
   // Zoom: 1.0 is 100 %. Clamped to 10 % .. 800 %.
@@ -62,7 +68,7 @@ class PreviewWindow : public QDialog {
   void ZoomOut();
 
   // Navigator; pages are 0-based here and shown 1-based.
-  int PageCount() const { return static_cast<int>(rep_.pages.size()); }
+  int PageCount() const { return static_cast<int>(rep_->pages.size()); }
   int CurrentPage() const;
   void GoToPage(int page, double y_mm = 0);
 
@@ -113,7 +119,10 @@ class PreviewWindow : public QDialog {
   void ShowError(const QString& msg);
   QString ChooseFile(PreviewHooks::FileKind kind, const QString& suggested);
 
-  report::PreparedReport rep_;
+  void Init();
+
+  report::PreparedReport owned_;             // the report when the window holds its own
+  const report::PreparedReport* rep_ = nullptr;  // the report shown
   PreviewConfig cfg_;
   PreviewHooks hooks_;
   std::unique_ptr<QPrinter> printer_;

@@ -149,9 +149,8 @@ void QtFrontend::ShowReport(const report::PreparedReport& prepared, const rt::Pr
   FormWindow::FlushAll();
   PreviewConfig cfg;
   cfg.ask_before_overwrite = !options.overwrite_without_asking;
-  report::PreparedReport copy = prepared;
-  if (!options.title.empty()) copy.title = options.title;
-  PreviewWindow win(std::move(copy), cfg, DialogParent());
+  cfg.title = options.title;
+  PreviewWindow win(&prepared, cfg, DialogParent());  // the caller's report, not a copy
   win.setWindowModality(Qt::ApplicationModal);
   previews_.push_back(&win);
   win.showMaximized();

@@ -29,6 +29,12 @@ fs::path TestDir(const char* name) {
   return d;
 }
 
+qtui::PreviewConfig Config(bool ask_before_overwrite) {
+  qtui::PreviewConfig c;
+  c.ask_before_overwrite = ask_before_overwrite;
+  return c;
+}
+
 // Records what the window asked; answers from the test.
 struct FakeUser {
   QString file;          // path to return from a file dialog
@@ -55,7 +61,7 @@ struct FakeUser {
 struct PreviewFixture : ::testing::Test {
   std::unique_ptr<qtui::PreviewWindow> Open(int pages, bool ask = true) {
     auto w = std::make_unique<qtui::PreviewWindow>(qttest::SampleReport(pages),
-                                                   qtui::PreviewConfig{ask, 1.0});
+                                                   Config(ask));
     w->SetHooks(user.Hooks());
     w->resize(1000, 800);
     w->show();
@@ -245,7 +251,7 @@ TEST_F(PreviewFixture, OverwriteRuleOfTheEditions) {
     FakeUser u;
     u.answer = c.answer;
     u.file = QString::fromStdString(path.string());
-    qtui::PreviewWindow w(qttest::SampleReport(1), qtui::PreviewConfig{c.ask, 1.0});
+    qtui::PreviewWindow w(qttest::SampleReport(1), Config(c.ask));
     w.SetHooks(u.Hooks());
     w.ExportPdf();
     EXPECT_EQ(u.questions.size(), c.questions) << c.what;
@@ -255,7 +261,7 @@ TEST_F(PreviewFixture, OverwriteRuleOfTheEditions) {
   // A new file is written without a question even in the plain editions.
   FakeUser u;
   u.file = QString::fromStdString((dir / "new.xlsx").string());
-  qtui::PreviewWindow w(qttest::SampleReport(1), qtui::PreviewConfig{true, 1.0});
+  qtui::PreviewWindow w(qttest::SampleReport(1), Config(true));
   w.SetHooks(u.Hooks());
   w.ExportXlsx();
   EXPECT_TRUE(u.questions.isEmpty());
