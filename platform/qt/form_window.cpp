@@ -255,6 +255,11 @@ class Binding : public QObject {
     }
     if (prop == "Font") font_dirty_ = true;
     if (prop == "Visible" && control_.GetAlign() != forms::Align::None) win_.ScheduleLayout(control_.Parent());
+    if (prop == "Align" || prop == "Anchors") {
+      win_.anchors_[&control_].valid = false;
+      win_.ScheduleLayout(control_.Parent());
+    }
+    if (prop == "BorderWidth" || prop == "BevelOuter" || prop == "BevelInner") win_.ScheduleLayout(&control_);
     Dirty(prop);
   }
   virtual void Dirty(std::string_view) { win_.MarkDirty(this); }
