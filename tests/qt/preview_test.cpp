@@ -10,6 +10,7 @@
 #include <QTreeWidget>
 
 #include <filesystem>
+#include <unistd.h>
 #include <fstream>
 
 #include "platform/qt/pages_view.h"
@@ -22,8 +23,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// One folder per process: the plain and the sanitizer builds may run at once.
+fs::path ProcessDir() { return fs::path(::testing::TempDir()) / ("qt_preview_" + std::to_string(::getpid())); }
+
 fs::path TestDir(const char* name) {
-  fs::path d = fs::path(::testing::TempDir()) / "qt_preview" / name;
+  fs::path d = ProcessDir() / name;
   fs::remove_all(d);
   fs::create_directories(d);
   return d;
@@ -59,6 +63,7 @@ struct FakeUser {
 };
 
 struct PreviewFixture : ::testing::Test {
+  static void TearDownTestSuite() { fs::remove_all(ProcessDir()); }
   std::unique_ptr<qtui::PreviewWindow> Open(int pages, bool ask = true) {
     auto w = std::make_unique<qtui::PreviewWindow>(qttest::SampleReport(pages),
                                                    Config(ask));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <unistd.h>
 #include <fstream>
 #include <cmath>
 #include <limits>
@@ -98,7 +99,8 @@ TEST(ReportFile, EmptyReportRoundTrips) {
 }
 
 TEST(ReportFile, SaveAndLoadThroughFiles) {
-  auto dir = std::filesystem::path(::testing::TempDir()) / "qt_report_file";
+  auto dir = std::filesystem::path(::testing::TempDir()) / ("qt_report_file_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   auto path = (dir / "科目余额.nrp").string();
   report::PreparedReport rep = qttest::SampleReport(2);
@@ -119,6 +121,7 @@ TEST(ReportFile, SaveAndLoadThroughFiles) {
   EXPECT_FALSE(err.empty());
   EXPECT_FALSE(qtui::SaveReportFile(rep, (dir / "no_such_dir" / "x.nrp").string(), &err));
   EXPECT_FALSE(std::filesystem::exists(dir / "no_such_dir"));
+  std::filesystem::remove_all(dir);
 }
 
 // Every damaged form is refused, and the report the caller holds is left unchanged.
