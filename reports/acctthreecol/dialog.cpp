@@ -16,6 +16,12 @@ void Place(forms::Control& c, int left, int top, int width, int height = kComboH
   c.SetBounds(left, top, width, height);
 }
 
+// One of the month items "01" to "13".
+bool IsMonthText(const std::string& s) {
+  return s.size() == 2 && ((s[0] == '0' && s[1] >= '1' && s[1] <= '9') ||
+                           (s[0] == '1' && s[1] >= '0' && s[1] <= '3'));
+}
+
 void PlaceLabel(forms::Label& l, const char* caption, int left, int top) {
   l.SetCaption(caption);
   l.SetBounds(left, top, 12 * rt::Length(caption), 12);
@@ -108,9 +114,12 @@ void TFrm_Acctthreecol::SpeedButton2Click(forms::Control&) {
 
 bool TFrm_Acctthreecol::CheckInput() {
   bool ok = acctrange::RangePick::CheckRange(MonthCB1.Text(), MonthCB2.Text());
-  // A typed set-of-books text that names no item would run on the first set of books.
   if (sobCB->ItemIndex() < 0) {
     rt::App().ShowMessage(kMsgNoSetOfBooks);
+    ok = false;
+  }
+  if (!IsMonthText(MonthCB1.Text()) || !IsMonthText(MonthCB2.Text())) {
+    rt::App().ShowMessage(kMsgBadMonth);
     ok = false;
   }
   return ok;

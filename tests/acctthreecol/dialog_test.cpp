@@ -115,6 +115,12 @@ TEST_F(DialogTest, RefusedRequests) {
       {"typed set of books", "别的账套", "01", "12", true, {acctthreecol::kMsgNoSetOfBooks}},
       {"months reversed, nothing picked", nullptr, "05", "03", false,
        {acctrange::kMsgMonthRange, acctrange::kMsgNoAccount}},
+      {"single-digit month typed", nullptr, "9", "10", true,
+       {acctrange::kMsgMonthRange, acctthreecol::kMsgBadMonth}},
+      {"single-digit month that sorts before", nullptr, "1", "12", true,
+       {acctthreecol::kMsgBadMonth}},
+      {"typed month past the adjusting period", nullptr, "01", "14", true,
+       {acctthreecol::kMsgBadMonth}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
