@@ -157,6 +157,11 @@ int main(int argc, char** argv) {
   const QString preview_png = out.filePath("preview.png");
   if (!preview.grab().save(preview_png)) return 1;
   std::printf("%s\n", qPrintable(preview_png));
+  preview.SetZoom(0.5);
+  QApplication::processEvents();
+  const QString half_png = out.filePath("preview-50.png");
+  if (!preview.grab().save(half_png)) return 1;
+  std::printf("%s\n", qPrintable(half_png));
 
   if (argc > 4 && std::string(argv[4]) == "--run") {
     rt::App().SetFrontend(nullptr);
