@@ -4,7 +4,10 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
+#include <QTreeWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -79,6 +82,59 @@ TEST(PackageInWindow, DialogPreviewAndExit) {
   EXPECT_GE(seen.preview_pages, 1);
   EXPECT_FALSE(seen.preview_title.isEmpty());
   EXPECT_TRUE(seen.preview_has_heading);
+  EXPECT_TRUE(rt::App().MessageTexts().empty()) << rt::App().MessageTexts().front();
+  rt::App().Reset();
+#else
+  GTEST_SKIP() << "built without packages";
+#endif
+}
+
+// The account range pick opens the code dictionary as a modal window over the dialog; a
+// search selects the account in the tree, "确定" closes it and the pick shows in the
+// dialog's account field.
+TEST(PackageInWindow, CodeDictionaryPicksAnAccount) {
+#if defined(QT_PACKAGE_DIR) && defined(QT_SMALL_LEDGER)
+  const fs::path lib = fs::path(QT_PACKAGE_DIR) / "libAcctthreecol_N.so";
+  if (!fs::exists(lib) || !fs::exists(QT_SMALL_LEDGER)) GTEST_SKIP() << "package or small ledger not built";
+  setenv("NRV_SETTINGS", "/dev/null", 1);
+  setenv("NRV_LOGON", (std::string("sqlite:") + QT_SMALL_LEDGER).c_str(), 1);
+  setenv("NRV_RESP_ID", std::to_string(ledger::kRespMain).c_str(), 1);
+  setenv("NRV_ORG_ID", std::to_string(ledger::kOrgMain).c_str(), 1);
+  rt::App().Reset();
+  auto pkg = rt::LoadPackage(lib.string());
+
+  struct Seen {
+    bool dict_modal = false;
+    QString dict_title, selected, field;
+  } seen;
+  QTimer::singleShot(0, [&] {
+    qtui::FormWindow* w = TopFormWindow();
+    ASSERT_NE(w, nullptr);
+    QTimer::singleShot(0, [&] {
+      auto* dict = qobject_cast<qtui::FormWindow*>(QApplication::activeModalWidget());
+      ASSERT_NE(dict, nullptr);
+      seen.dict_modal = dict->isModal();
+      seen.dict_title = dict->windowTitle();
+      QTest::keyClicks(dict->WidgetOf("EditCode1"), "1002");
+      QTest::mouseClick(dict->WidgetOf("FindCodeBtn1"), Qt::LeftButton);
+      if (auto* tree = qobject_cast<QTreeWidget*>(dict->WidgetOf("CodeTree")); tree && tree->currentItem())
+        seen.selected = tree->currentItem()->text(0);
+      QTest::mouseClick(dict->WidgetOf("Button1"), Qt::LeftButton);
+    });
+    QTest::mouseClick(w->WidgetOf("SpeedButton1"), Qt::LeftButton);
+    if (auto* field = qobject_cast<QLineEdit*>(w->WidgetOf("CodeE1"))) seen.field = field->text();
+    QTest::mouseClick(w->WidgetOf("Button2"), Qt::LeftButton);
+  });
+  int argc = 1;
+  char arg0[] = "nrvhost";
+  char* argv[] = {arg0, nullptr};
+  const auto outcome =
+      qtui::RunInteractive(argc, argv, [] { return rt::CreateRegisteredForm("TFrm_Acctthreecol_N"); });
+  EXPECT_EQ(outcome, qtui::Outcome::Closed);
+  EXPECT_TRUE(seen.dict_modal);
+  EXPECT_EQ(seen.dict_title, QString("会计科目字典"));
+  EXPECT_TRUE(seen.selected.startsWith("1002")) << seen.selected.toStdString();
+  EXPECT_EQ(seen.field, seen.selected);
   EXPECT_TRUE(rt::App().MessageTexts().empty()) << rt::App().MessageTexts().front();
   rt::App().Reset();
 #else
