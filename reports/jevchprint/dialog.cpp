@@ -1,5 +1,6 @@
 #include "reports/jevchprint/dialog.h"
 
+#include "frame/dialog_util.h"
 #include "platform/runtime/application.h"
 #include "platform/runtime/sysutils.h"
 #include "reports/voucherform/voucher_form.h"
@@ -186,6 +187,10 @@ bool TFrm_Jevchprint::CheckInput() {
   if (vnoCB2.ItemIndex() < vnoCB1.ItemIndex()) fail(kMsgRange);
   if (RadioButton1.Checked() && BatchesCB.Items().Count() == 0) fail(kMsgNoVoucher);
   if (RadioButton2.Checked() && vnoCB1.Items().Count() == 0) fail(kMsgNoVoucher);
+  // Typed texts that would print the vouchers of another set of books than the one
+  // named, or an empty voucher for a period that cannot exist.
+  if (sobCB->ItemIndex() < 0) fail(frame::kMsgNoSetOfBooks);
+  if (!frame::IsMonthText(MonthCB1.Text())) fail(frame::kMsgBadMonth);
   return ok;
 }
 

@@ -7,6 +7,7 @@
 
 #include "frame/datamodule.h"
 #include "frame/dialog.h"
+#include "frame/dialog_util.h"
 #include "ledger/facts.h"
 #include "platform/report/prepared.h"
 #include "platform/runtime/application.h"
@@ -199,6 +200,29 @@ TEST_F(DialogTest, ChecksShowTheirMessagesInOrderAndRefuse) {
     d.vnoCB2.UserSetText("记字9999");
     d.Button1.UserClick();
     EXPECT_EQ(capture_.messages, std::vector<std::string>{jevchprint::kMsgRange});
+    EXPECT_TRUE(capture_.reports.empty());
+  }
+}
+
+TEST_F(DialogTest, TypedSetOfBooksAndMonthTextsAreRefused) {
+  struct Case {
+    const char* sob;
+    const char* month;
+    std::vector<std::string> want;
+  };
+  const Case cases[] = {
+      {"没有的帐套", nullptr, {frame::kMsgNoSetOfBooks}},
+      {nullptr, "3", {frame::kMsgBadMonth}},
+      {nullptr, "14", {frame::kMsgBadMonth}},
+      {"没有的帐套", "00", {frame::kMsgNoSetOfBooks, frame::kMsgBadMonth}},
+  };
+  for (const Case& c : cases) {
+    TFrm_Jevchprint& d = Open(frame::Edition::N);
+    d.RadioButton3.UserClick();  // the preparer mode has no check of its own
+    if (c.sob) d.sobCB->UserSetText(c.sob);
+    if (c.month) d.MonthCB1.UserSetText(c.month);
+    d.Button1.UserClick();
+    EXPECT_EQ(capture_.messages, c.want);
     EXPECT_TRUE(capture_.reports.empty());
   }
 }
