@@ -1,37 +1,14 @@
 #include "tests/acctthreecol/common.h"
 
-#include <cstdlib>
-#include <filesystem>
-
 #include "frame/datamodule.h"
 #include "ledger/facts.h"
+#include "tests/support/support.h"
 
 namespace acct3_test {
-namespace {
 
-std::string FromEnvOr(const char* var, const char* built) {
-  if (const char* v = std::getenv(var); v && *v) return v;
-  if (built && *built && std::filesystem::exists(built)) return built;
-  return {};
-}
+std::string SmallLedger() { return testsupport::SmallLedger(); }
 
-}  // namespace
-
-std::string SmallLedger() {
-#ifdef AT_SMALL_LEDGER
-  return FromEnvOr("NRV_SMALL_LEDGER", AT_SMALL_LEDGER);
-#else
-  return FromEnvOr("NRV_SMALL_LEDGER", nullptr);
-#endif
-}
-
-std::string DemoLedger() {
-#ifdef AT_DEMO_LEDGER
-  return FromEnvOr("NRV_DEMO_LEDGER", AT_DEMO_LEDGER);
-#else
-  return FromEnvOr("NRV_DEMO_LEDGER", nullptr);
-#endif
-}
+std::string DemoLedger() { return testsupport::DemoLedger(); }
 
 Books MainBooks() {
   return {ledger::kSobMain, ledger::kChartMain, ledger::kVsAccount, std::string(ledger::kUnitMain),

@@ -1,35 +1,20 @@
 // The three packages end to end: the batch host loads each, drives its dialog and the
 // code dictionary by control name on the small ledger, writes PDF and Excel, and the
-// files are read back with pdftotext and openpyxl.
+// files are read back with pdftotext, pdfinfo and openpyxl.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
-#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
-#include <sstream>
 
 #include "ledger/facts.h"
-#include "tests/acctthreecol/common.h"
+#include "tests/support/support.h"
 
 namespace acct3_test {
 namespace {
 
 namespace fs = std::filesystem;
-
-int Shell(const std::string& command, std::string& out) {
-  out.clear();
-  FILE* p = ::popen(command.c_str(), "r");
-  if (!p) return -1;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-  const int status = ::pclose(p);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string Quote(const std::string& s) { return "'" + s + "'"; }
+using testsupport::Quote;
 
 // The steps that pick an account in the code dictionary opened by `button`, found on
 // the tree page by its node text ("code-name").
@@ -38,28 +23,27 @@ std::vector<std::string> Pick(const char* button, const std::string& node) {
           "click:CodeDictForm.FindCodeBtn1", "click:CodeDictForm.Button1"};
 }
 
-struct Case {
-  const char* package;
-  int resp, org;
-  std::vector<std::string> steps;
-  std::vector<std::string> pdf_texts;  // each must appear in the PDF's text
-  std::vector<std::string> cells;      // each must be a cell of the workbook
-  bool chinese_page_no;                // "第K页 共N页" (pdftotext keeps one blank), else "K/N"
-};
-
 std::vector<std::string> Steps(std::initializer_list<std::vector<std::string>> parts) {
   std::vector<std::string> out;
   for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
   return out;
 }
 
+struct Case {
+  const char* package;
+  int resp, org;
+  std::vector<std::string> steps;
+  std::vector<std::string> pdf_texts;  // each must appear in the PDF's text
+  std::vector<std::string> cells;      // each must be a text cell of the workbook
+  bool chinese_page_no;                // "第K页 共N页" (pdftotext keeps one blank), else "K/N"
+};
+
 class EndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
-    ledger_ = SmallLedger();
+    ledger_ = testsupport::SmallLedger();
     if (ledger_.empty()) GTEST_SKIP() << "small ledger not built";
-    host_ = std::string(AT_BIN_DIR) + "/nrvhost";
-    if (!fs::exists(host_)) GTEST_SKIP() << "nrvhost not built";
+    if (!fs::exists(testsupport::BinDir() + "/nrvhost")) GTEST_SKIP() << "nrvhost not built";
     out_ = fs::temp_directory_path() / ("acctthreecol_e2e_" + std::to_string(::getpid()));
     fs::remove_all(out_);
     fs::create_directories(out_);
@@ -67,7 +51,7 @@ class EndToEnd : public ::testing::Test {
   void TearDown() override {
     if (!out_.empty() && !std::getenv("AT_KEEP_OUTPUT")) fs::remove_all(out_);
   }
-  std::string ledger_, host_;
+  std::string ledger_;
   fs::path out_;
 };
 
@@ -80,70 +64,53 @@ TEST_F(EndToEnd, EachPackageWritesItsPdfAndExcel) {
        Steps({{"set:YearCB=2016", "choose:MonthCB2=03"}, Pick("SpeedButton1", "1001-库存现金"),
               Pick("SpeedButton2", "1002-银行存款"), {"click:Button1"}}),
        {"科目名称：(1001) 库存现金", "科目名称：(1002) 银行存款", "年初余额", "课题编号"},
-       {"t 本月合计", "t 2016年"},
+       {"本月合计", "2016年"},
        false},
       {"Acctthreecol_J", ledger::kRespMain, ledger::kOrgMain,
        Steps({{"set:YearCB=2014", "choose:MonthCB1=12", "choose:MonthCB2=13"},
               Pick("SpeedButton1", "102-银行存款"), Pick("SpeedButton2", "102-银行存款"),
               {"click:CheckBox1", "click:Button1"}}),
        {"科目名称：(102) 银行存款", "期初余额", "含未过账"},
-       {"t 本年累计"},
+       {"本年累计"},
        false},
       {"Acctthreecol", ledger::kRespJJ, ledger::kOrgJJ,
-       Steps({{"choose:MonthCB2=12"}, Pick("SpeedButton1", "232-银行存款"), Pick("SpeedButton2", "232-银行存款"),
-              {"click:Button1"}}),
+       Steps({{"choose:MonthCB2=12"}, Pick("SpeedButton1", "232-银行存款"),
+              Pick("SpeedButton2", "232-银行存款"), {"click:Button1"}}),
        {"科目名称：(232)", "项目编号", "年初余额"},
-       {"t 项目编号"},
+       {"项目编号"},
        true},
   };
   for (const Case& c : cases) {
-    std::string cmd = "NRV_SETTINGS=/dev/null NRV_LOGON=" + Quote("sqlite:" + ledger_) +
-                      " NRV_RESP_ID=" + std::to_string(c.resp) +
-                      " NRV_ORG_ID=" + std::to_string(c.org) + " QT_QPA_PLATFORM=offscreen " +
-                      Quote(host_) + " --batch --pdf --xlsx --out " + Quote(out_.string()) + " " +
-                      c.package;
-    for (const std::string& s : c.steps) cmd += " " + Quote(s);
-    std::string out;
-    ASSERT_EQ(Shell(cmd + " 2>&1", out), 0) << c.package << ": " << out;
+    SCOPED_TRACE(c.package);
+    const testsupport::HostRun run =
+        testsupport::RunBatchHost(ledger_, c.resp, c.org, c.package, c.steps, out_.string());
+    ASSERT_EQ(run.exit_code, 0) << run.output;
     const fs::path pdf = out_ / (std::string(c.package) + "-1.pdf");
     const fs::path xlsx = out_ / (std::string(c.package) + "-1.xlsx");
-    ASSERT_TRUE(fs::exists(pdf)) << c.package << ": " << out;
-    ASSERT_TRUE(fs::exists(xlsx)) << c.package << ": " << out;
+    ASSERT_TRUE(fs::exists(pdf)) << run.output;
+    ASSERT_TRUE(fs::exists(xlsx)) << run.output;
 
-    std::string text;
-    ASSERT_EQ(Shell("pdftotext -layout " + Quote(pdf.string()) + " - 2>&1", text), 0) << text;
-    for (const std::string& h : headings)
-      EXPECT_NE(text.find(h), std::string::npos) << c.package << " " << h;
+    const std::string text = testsupport::PdfText(pdf.string());
+    for (const std::string& h : headings) EXPECT_NE(text.find(h), std::string::npos) << h;
     for (const std::string& t : c.pdf_texts)
-      EXPECT_NE(text.find(t), std::string::npos) << c.package << " " << t << "\n"
-                                                 << text.substr(0, 3000);
+      EXPECT_NE(text.find(t), std::string::npos) << t << "\n" << text.substr(0, 3000);
 
     // The first and the last page carry their numbers and the page count.
     std::string info;
-    ASSERT_EQ(Shell("pdfinfo " + Quote(pdf.string()) + " 2>&1", info), 0) << info;
+    ASSERT_EQ(testsupport::Shell("pdfinfo " + Quote(pdf.string()) + " 2>&1", info), 0) << info;
     const size_t at = info.find("Pages:");
     ASSERT_NE(at, std::string::npos) << info;
-    const int pages = std::stoi(info.substr(at + 6));
-    const std::string n = std::to_string(pages);
+    const std::string n = std::to_string(std::stoi(info.substr(at + 6)));
     for (const std::string& page_no :
          c.chinese_page_no ? std::vector<std::string>{"第1页 共" + n + "页", "第" + n + "页 共" + n + "页"}
                            : std::vector<std::string>{"1/" + n, n + "/" + n})
-      EXPECT_NE(text.find(page_no), std::string::npos) << c.package << " " << page_no;
+      EXPECT_NE(text.find(page_no), std::string::npos) << page_no;
 
-    std::string cells;
-    ASSERT_EQ(Shell("/usr/bin/python3 " + Quote(AT_SOURCE_DIR "/xlsx_cells.py") + " " +
-                        Quote(xlsx.string()) + " 2>&1",
-                    cells),
-              0)
-        << cells;
-    std::istringstream lines(cells);
-    std::string first;
-    std::getline(lines, first);
-    ASSERT_EQ(first.rfind("numeric ", 0), 0u) << cells;
-    EXPECT_GT(std::stoi(first.substr(8)), 0) << c.package << ": amounts are not numeric cells";
-    EXPECT_NE(cells.find("t 科目三栏式明细账"), std::string::npos) << c.package;
-    for (const std::string& cell : c.cells)
-      EXPECT_NE(cells.find(cell), std::string::npos) << c.package << " " << cell;
+    const testsupport::XlsxContent cells = testsupport::ReadXlsx(xlsx.string());
+    ASSERT_TRUE(cells.ok) << cells.error;
+    EXPECT_GT(cells.amounts, 0) << "amounts are not numeric cells in the amount format";
+    EXPECT_TRUE(cells.HasText("科目三栏式明细账"));
+    for (const std::string& cell : c.cells) EXPECT_TRUE(cells.HasText(cell)) << cell;
   }
 }
 
