@@ -11,6 +11,7 @@
 #include "platform/qt/form_window.h"
 #include "platform/qt/qt_frontend.h"
 #include "platform/render/paint.h"
+#include "platform/report/measure.h"
 #include "platform/runtime/application.h"
 #include "platform/runtime/exceptions.h"
 
@@ -37,6 +38,12 @@ QApplication* EnsureApplication(int& argc, char** argv, std::unique_ptr<QApplica
 }
 
 void ShowError(const std::exception& e) { rt::App().ShowException(e); }
+
+// The measurer holds font metrics of the application it was made in: when that
+// application goes (the one made here), the engine returns to its own approximation.
+void ReleaseMeasurer(const std::unique_ptr<QApplication>& owned) {
+  if (owned) report::SetTextMeasurer(nullptr);
+}
 
 // Installs the Qt frontend for the lifetime of a run and restores the previous one.
 class FrontendScope {
@@ -97,6 +104,7 @@ Outcome RunInteractive(int& argc, char** argv, const DialogFactory& create_dialo
     dialog.reset();
   }
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ReleaseMeasurer(owned);
   return outcome;
 }
 
@@ -112,6 +120,7 @@ Outcome RunInteractive(int& argc, char** argv, forms::Form& dialog) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ReleaseMeasurer(owned);
   return outcome;
 }
 
