@@ -74,12 +74,17 @@ std::string VoucherQueryText(const VoucherQuery& q) {
   else
     m["VCH_UPDATER"] = "CASE WHEN JH.STATUS = 'P' THEN JH.LAST_UPDATED_BY END";
   // The plain chart's unposted forms print the largest ATTRIBUTE4 of the header's lines
-  // as the preparer where there is one.
+  // as the preparer where there is one. Only the headers of the period's lines are
+  // aggregated: the others cannot meet a line of the result.
   const bool attr4 = q.unposted && !q.jj;
   m["VCH_ATTR4_COLUMN"] = attr4 ? "       A4.ATTRIBUTE4," : "";
   m["VCH_ATTR4_JOIN"] =
       attr4 ? "  JOIN (SELECT A.JE_HEADER_ID, MAX(A.ATTRIBUTE4) ATTRIBUTE4\n"
               "          FROM GL_JE_LINES A\n"
+              "         WHERE A.JE_HEADER_ID IN (SELECT P.JE_HEADER_ID\n"
+              "                                    FROM GL_JE_LINES P\n"
+              "                                   WHERE P.SET_OF_BOOKS_ID = :SOB_ID\n"
+              "                                     AND P.PERIOD_NAME = :PERIOD_NAME)\n"
               "         GROUP BY A.JE_HEADER_ID) A4 ON A4.JE_HEADER_ID = JH.JE_HEADER_ID"
             : "";
   m["VCH_CREATED_NAME"] = attr4 ? "NVL(A4.ATTRIBUTE4, CU.LAST_NAME)" : "CU.LAST_NAME";
