@@ -4,7 +4,7 @@ set -euo pipefail
 PKGS=(
   g++ cmake ninja-build pkg-config
   libsqlite3-dev sqlite3
-  qt6-base-dev libqt6svg6 qt6-qpa-plugins
+  qt6-base-dev libqt6svg6 qt6-qpa-plugins qt6-translations-l10n
   libxlsxwriter-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-arphic-uming fonts-wqy-microhei fontconfig
