@@ -1,5 +1,11 @@
 #include "tests/recvdetail/common.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
 #include "frame/datamodule.h"
 #include "ledger/facts.h"
 #include "reports/recvdetail/edition.h"
@@ -46,6 +52,100 @@ void SetGlobals(const Request& r) {
   recvpay::SELE_CODE2 = r.code2;
   recvpay::SELE_VENDOR = r.vendor;
 }
+
+namespace {
+
+Text QText(data::Query& q, const char* f) {
+  const data::Field& field = q.FieldByName(f);
+  return field.IsNull() ? Text() : Text(field.AsString());
+}
+Num QNum(data::Query& q, const char* f) {
+  const data::Field& field = q.FieldByName(f);
+  return field.IsNull() ? Num() : Num(field.AsFloat());
+}
+
+}  // namespace
+
+std::vector<Row> QueryRows(data::Query& q) {
+  std::vector<Row> rows;
+  for (q.First(); !q.Eof(); q.Next()) {
+    Row r;
+    r.code = QText(q, "CODE");
+    r.codename = QText(q, "CODENAME");
+    r.sele_vendor = QText(q, "SELE_VENDOR");
+    r.itype = QText(q, "ITYPE");
+    r.no = q.FieldByName("NO").AsInteger();
+    r.name = QText(q, "NAME");
+    r.idate = QText(q, "IDATE");
+    r.inum = QText(q, "INUM");
+    r.ino = QText(q, "INO");
+    r.icode = QText(q, "ICODE");
+    r.iproj = QText(q, "IPROJ");
+    r.idesc = QText(q, "IDESC");
+    r.dr = QNum(q, "DR");
+    r.cr = QNum(q, "CR");
+    r.err = QText(q, "ERR");
+    r.baldr = QNum(q, "BALDR");
+    r.balcr = QNum(q, "BALCR");
+    rows.push_back(r);
+  }
+  return rows;
+}
+
+std::string Show(const Text& t) { return t ? "'" + *t + "'" : "NULL"; }
+std::string Show(const Num& n) {
+  if (!n) return "NULL";
+  std::ostringstream s;
+  s.precision(15);
+  s << *n;
+  return s.str();
+}
+
+// The texts of a row in a fixed order: the key that sorts rows for comparison.
+std::string Key(const Row& r) {
+  std::ostringstream s;
+  s << r.no << '|' << Show(r.idate) << '|' << Show(r.ino) << '|' << Show(r.inum) << '|'
+    << Show(r.icode) << '|' << Show(r.iproj) << '|' << Show(r.idesc) << '|' << Show(r.dr)
+    << '|' << Show(r.cr);
+  return s.str();
+}
+
+bool Same(const Num& a, const Num& b) {
+  if (a.has_value() != b.has_value()) return false;
+  return !a || std::abs(*a - *b) < 1e-6;
+}
+
+void ExpectSameRows(std::vector<Row> got, std::vector<Row> want, const std::string& what) {
+  ASSERT_EQ(got.size(), want.size()) << what;
+  auto by_key = [](const Row& a, const Row& b) { return Key(a) < Key(b); };
+  std::stable_sort(got.begin(), got.end(), by_key);
+  std::stable_sort(want.begin(), want.end(), by_key);
+  for (size_t i = 0; i < got.size(); ++i) {
+    const Row& g = got[i];
+    const Row& w = want[i];
+    const std::string at = what + " row " + Key(w);
+    EXPECT_EQ(Show(g.code), Show(w.code)) << at;
+    EXPECT_EQ(Show(g.codename), Show(w.codename)) << at;
+    EXPECT_EQ(Show(g.sele_vendor), Show(w.sele_vendor)) << at;
+    EXPECT_EQ(Show(g.itype), Show(w.itype)) << at;
+    EXPECT_EQ(g.no, w.no) << at;
+    EXPECT_EQ(Show(g.name), Show(w.name)) << at;
+    EXPECT_EQ(Show(g.idate), Show(w.idate)) << at;
+    EXPECT_EQ(Show(g.inum), Show(w.inum)) << at;
+    EXPECT_EQ(Show(g.ino), Show(w.ino)) << at;
+    EXPECT_EQ(Show(g.icode), Show(w.icode)) << at;
+    EXPECT_EQ(Show(g.iproj), Show(w.iproj)) << at;
+    EXPECT_EQ(Show(g.idesc), Show(w.idesc)) << at;
+    EXPECT_TRUE(Same(g.dr, w.dr)) << at << " DR " << Show(g.dr) << " want " << Show(w.dr);
+    EXPECT_TRUE(Same(g.cr, w.cr)) << at << " CR " << Show(g.cr) << " want " << Show(w.cr);
+    EXPECT_EQ(Show(g.err), Show(w.err)) << at;
+    EXPECT_TRUE(Same(g.baldr, w.baldr)) << at << " BALDR " << Show(g.baldr) << " want "
+                                        << Show(w.baldr);
+    EXPECT_TRUE(Same(g.balcr, w.balcr)) << at << " BALCR " << Show(g.balcr) << " want "
+                                        << Show(w.balcr);
+  }
+}
+
 
 Request On(const Books& b, const std::string& p1, const std::string& p2,
            const std::string& code1, const std::string& code2, const std::string& vendor) {

@@ -4,6 +4,7 @@
 // the tests expect them, and a data module connected to a ledger.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "frame/sql_blocks.h"
 #include "reports/recvpaycommon/datamodule.h"
@@ -29,6 +30,14 @@ std::unique_ptr<recvpay::TDM> ConnectedDM(frame::Edition e, const std::string& p
 
 // Sets the globals OpenAPInvoices binds from a request.
 void SetGlobals(const Request& r);
+
+// A text cell as tests print it: quoted, or NULL.
+std::string Show(const Text& t);
+
+// The rows of an open AP_Invoices.
+std::vector<Row> QueryRows(data::Query& q);
+// The same rows, every cell, in any order of rows.
+void ExpectSameRows(std::vector<Row> got, std::vector<Row> want, const std::string& what);
 
 // A request on a set of books.
 Request On(const Books& b, const std::string& p1, const std::string& p2,
