@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "frame/datamodule.h"
+#include "platform/data/portable.h"
 #include "ledger/facts.h"
 #include "tests/cashbankjnl/common.h"
 
@@ -140,6 +141,29 @@ TEST_F(QueryTest, ListCodesByJournalChartAndEdition) {
       EXPECT_EQ(list.back().code.substr(0, 4), "1011");
     }
   }
+}
+
+}  // namespace
+}  // namespace cbj_test
+
+namespace cbj_test {
+namespace {
+
+// The final texts of every edition use only the forms both databases run.
+TEST(QueryTexts, ArePortable) {
+  for (frame::Edition ed : {frame::Edition::N, frame::Edition::J, frame::Edition::Plain}) {
+    const cashbankjnl::Edition& e = cashbankjnl::EditionOf(ed);
+    for (const std::string& text : {cashbankjnl::AcctCodeText(e), cashbankjnl::AcctBooksText(e, false),
+                                    cashbankjnl::AcctBooksText(e, true)})
+      EXPECT_EQ(data::CheckPortable(text), std::vector<std::string>{})
+          << frame::EditionSuffix(ed);
+  }
+  // The variants differ where they should: the posted test and the status.
+  const cashbankjnl::Edition& n = cashbankjnl::EditionOf(frame::Edition::N);
+  EXPECT_NE(cashbankjnl::AcctBooksText(n, false).find("L.STATUS = 'P'"), std::string::npos);
+  EXPECT_EQ(cashbankjnl::AcctBooksText(n, true).find("L.STATUS = 'P'"), std::string::npos);
+  EXPECT_EQ(cashbankjnl::AcctBooksText(cashbankjnl::EditionOf(frame::Edition::J), false),
+            cashbankjnl::AcctBooksText(cashbankjnl::EditionOf(frame::Edition::Plain), false));
 }
 
 }  // namespace
