@@ -43,7 +43,9 @@ RecvFixture::RecvFixture(Books books) {
   ledger_.AddSetOfBooks(kFxSobJJ, "基金测试账套", kFxChartJJ);
   ledger_.AddUserContext("0101");
   ledger_.GrantSetOfBooks(kFxResp, books == Books::Ordinary ? kFxSob : kFxSobJJ);
+  // One transaction: the rows are written at once.
   std::string sql =
+      "BEGIN;"
       "INSERT INTO FND_FLEX_VALUES (FLEX_VALUE_SET_ID, FLEX_VALUE, DESCRIPTION, ENABLED_FLAG, "
       "SUMMARY_FLAG) VALUES "
       "(7003, '1211', '应收票据', 'Y', 'Y'), (7003, '12110000000000', '应收票据明细', 'Y', 'N'),"
@@ -99,6 +101,8 @@ RecvFixture::RecvFixture(Books books) {
   sql += AeLine(10, kFxSob, "2015-01-02", 13, 11, 7, 0);
   // Supplier 100000: a number above 99999, a movement and no opening.
   sql += AeLine(11, kFxSob, "2016-05-01", 100000, 12, 40, 0);
+  // Supplier 9 on the old chart's receivable account.
+  sql += AeLine(15, kFxSob, "2016-06-01", 9, 13, 60, 0);
   // Excluded: a payment line, another unit's account, another set of books.
   sql += AeLine(12, kFxSob, "2016-05-02", 9, 11, 999, 0, "AP_CHECKS");
   sql += AeLine(13, kFxSob, "2016-05-03", 9, 14, 888, 0);
@@ -115,6 +119,7 @@ RecvFixture::RecvFixture(Books books) {
   sql += JeLine(105, 1, 12, "U", "2016-01-21", 6000, 0);
   sql += JeLine(105, 2, 12, "P", "2016-01-21", 0, 60, "77");
   sql += JeLine(105, 3, 11, "P", "2016-01-21", 0, 25);
+  sql += "COMMIT;";
   ledger_.Exec(sql);
 }
 
