@@ -91,6 +91,7 @@ int main(int argc, char** argv) {
   const std::string ledger = argv[1];
   const std::string year = argc > 2 ? argv[2] : "2016";
   const std::string out_dir = argc > 3 ? argv[3] : std::filesystem::temp_directory_path().string();
+  std::filesystem::create_directories(out_dir);
   Run(frame::Edition::N, year, out_dir, ledger);
   Run(frame::Edition::J, std::to_string(ledger::kLastOldYear), out_dir, ledger);
 
