@@ -38,9 +38,11 @@ struct Columns {
   double w[6];
 };
 
-Columns ColumnsOf(Layout layout) {
-  const double w[6] = {12, 50, 17, layout == Layout::JJ ? 84.0 : 85.0, 26,
-                       layout == Layout::JJ ? 27.0 : 26.0};
+Columns ColumnsOf(const VoucherFormSpec& spec) {
+  const bool jj = spec.layout == Layout::JJ;
+  double w[6] = {12, 50, 17, jj ? 84.0 : 85.0, 26, jj ? 27.0 : 26.0};
+  if (spec.column_widths.size() == 6)
+    for (int i = 0; i < 6; ++i) w[i] = spec.column_widths[i];
   Columns c{};
   double x = 0;
   for (int i = 0; i < 6; ++i) {
@@ -60,14 +62,16 @@ report::Memo& GridCell(report::Band& band, const char* name, double x, double to
 }
 
 void AddHeader(report::Band& ph, const VoucherFormSpec& spec, const Columns& c) {
-  const double right_x = spec.layout == Layout::JJ ? 180 : 176;
+  const double right_x =
+      spec.right_cells_x >= 0 ? spec.right_cells_x : spec.layout == Layout::JJ ? 180 : 176;
+  const double org_x = spec.org_name_x >= 0 ? spec.org_name_x : spec.layout == Layout::JJ ? 0 : 1;
   ph.AddMemo("TitleM", {0, 2, 58, 7})
       .Align(ObjectAlign::Center)
       .Font(Hei(20))
       .HAlign(HAlign::Center);
   ph.AddMemo("StatusM", {right_x, 2, 34, 5}).Font(Song());
   ph.AddMemo("VNoM", {right_x, 7, 34, 5}).Font(Song()).AutoWidth();
-  ph.AddMemo("OrgNameM", {spec.layout == Layout::JJ ? 0.0 : 1.0, 12, 81, 5}).Font(Hei(15));
+  ph.AddMemo("OrgNameM", {org_x, 12, 81, 5}).Font(Hei(15));
   ph.AddMemo("VDateM", {0, 12, 31, 5})
       .Align(ObjectAlign::Center)
       .Font(Song())
@@ -129,16 +133,16 @@ void AddBlankRow(report::Band& child, const Columns& c) {
   }
 }
 
-void AddFooter(report::Band& pf, const Columns& c) {
+void AddFooter(report::Band& pf, const VoucherFormSpec& spec, const Columns& c) {
   const double h = 8;
-  auto total = [&](const char* name, double x, double w) -> report::Memo& {
+  auto total = [&](const std::string& name, double x, double w) -> report::Memo& {
     return pf.AddMemo(name, {x, 0, w, h})
         .Font(Song())
         .VAlign(VAlign::Center)
         .Frame(report::kLeftSide | report::kTopSide)
         .Frame(report::kBottomSide, kThick);
   };
-  total("Memo1", c.x[0], c.w[0]).HAlign(HAlign::Center).Frame(report::kLeftSide, kThick);
+  total(spec.total_label_memo, c.x[0], c.w[0]).HAlign(HAlign::Center).Frame(report::kLeftSide, kThick);
   total("TotalMemo", c.x[1], c.x[3] + c.w[3] - c.x[1]).Gap(kGap10);
   total("Memo20", c.x[4], c.w[4]).HAlign(HAlign::Right).Format("%2.2n");
   total("Memo21", c.x[5], c.w[5]).HAlign(HAlign::Right).Format("%2.2n").Frame(report::kRightSide,
@@ -163,7 +167,7 @@ void StartReport(report::Script& s, const VoucherFormSpec& spec) {
   s.Memo("Memo14").SetText("帐户信息");
   s.Memo("Memo15").SetText("借方金额");
   s.Memo("Memo16").SetText("贷方金额");
-  s.Memo("Memo1").SetText("合计");
+  s.Memo(spec.total_label_memo).SetText("合计");
   s.Memo("Memo24").SetText("财务负责人：[Voucher.\"MONITOR\"]");
   s.Memo("Memo28").SetText("记账： [GZ_NAME]");
   s.Memo("Memo29").SetText(spec.reviewer ? "复核：[FH_NAME]" : "复核：");
@@ -249,11 +253,11 @@ void BuildVoucherForm(report::Report& rep, const VoucherFormSpec& spec,
                            .Orient(report::Orientation::Portrait)
                            .Margins(29, 10, 7, 8)
                            .DefaultFont(Song());
-  const Columns c = ColumnsOf(spec.layout);
+  const Columns c = ColumnsOf(spec);
 
   AddHeader(page.AddBand(BandKind::PageHeader, "PageHeader1", 25), spec, c);
   page.AddBand(BandKind::GroupHeader, "GroupHeader1", 0)
-      .Condition("Voucher.\"ANO\"")
+      .Condition("Voucher.\"" + spec.group_field + "\"")
       .StartNewPage()
       .ResetPageNumbers()
       .OnBeforePrint("GroupHeader1OnBeforePrint");
@@ -267,7 +271,7 @@ void BuildVoucherForm(report::Report& rep, const VoucherFormSpec& spec,
   AddBlankRow(page.AddBand(BandKind::Child, "Child1", 12).Visible(false), c);
   AddFooter(page.AddBand(BandKind::PageFooter, "PageFooter1", 15).OnBeforePrint(
                 "PageFooter1OnBeforePrint"),
-            c);
+            spec, c);
 }
 
 }  // namespace voucherform

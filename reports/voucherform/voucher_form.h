@@ -13,6 +13,7 @@
 // Families whose copy of the form differs state it in a VoucherFormSpec: other column
 // names, other start-of-report texts, no reviewer, totals printed on every page.
 #include <string>
+#include <vector>
 
 #include "platform/report/report.h"
 
@@ -55,7 +56,17 @@ struct VoucherFormSpec {
   // agree (the capital amount still only when they agree).
   bool totals_always = false;
   std::string title = "记账凭证";    // the prepared report's document title
+  // Geometry (millimetres on the band): the widths of the six columns (number, summary,
+  // handler, account, debit, credit; empty: the layout's), the left edge of StatusM,
+  // VNoM and VCountM and of OrgNameM (negative: the layout's).
+  std::vector<double> column_widths;
+  double right_cells_x = -1;
+  double org_name_x = -1;
+  std::string group_field = "ANO";       // one voucher per value of this column
+  std::string total_label_memo = "Memo1";  // name of the "合计" cell
 };
+// Cells and handlers not covered here are changed on the built template
+// (Report::FindMemo, Report::Handler replaces a handler of the same name).
 
 // The spec of the general-ledger voucher print's frxReport1 (jj false) or frxReport2.
 VoucherFormSpec JevchprintSpec(bool jj);

@@ -201,6 +201,62 @@ TEST(VoucherForm, EmptyRequestPrintsOneEmptyVoucherPage) {
   EXPECT_EQ(p.Text(0, "VNoM"), "凭证编号：");
 }
 
+TEST(VoucherForm, ASpecSetsColumnsGroupingTextsAndTotalsOfAnotherFamily) {
+  // Another family's copy: grouped by INO, its own columns and widths, no reviewer, the
+  // running totals on every page, the "合计" cell under another name.
+  const std::vector<std::string> cols = {"INO", "IDATE", "IDESC", "ATTRIBUTE1", "ICODE", "DR", "CR",
+                                         "MONITOR", "CHUNA", "GZ_NAME", "CREATED_NAME"};
+  auto line = [](const char* ino, double dr, double cr) {
+    return std::vector<data::Value>{ino, "2016-04-02 00:00:00", "付款", "李敏", "2302", dr, cr,
+                                    "赵国强", "孙丽", "王芳", "张伟"};
+  };
+  std::vector<std::vector<data::Value>> rows;
+  for (int i = 0; i < 7; ++i) rows.push_back(line("100", 10, 0));
+  rows.push_back(line("100", 0, 60));  // does not balance
+  data::MemTable lines("APInvoices", cols, rows);
+  data::MemTable books("BookSets", std::vector<std::string>{"INS_NAME"}, {{data::Value("所")}});
+  data::ReportDataset voucher("Voucher", &lines), book_sets("BookSetsF", &books);
+  voucherform::VoucherFormSpec spec;
+  spec.group_field = "INO";
+  spec.status_text.clear();
+  spec.vno_text = "凭证编号：[Voucher.\"INO\"]";
+  spec.vdate_text = "[Voucher.\"IDATE\"]";
+  spec.vcount_field.clear();
+  spec.vcount_text = "附件    张";
+  spec.summary_text = "[Voucher.\"IDESC\"]";
+  spec.handler_text = "[Voucher.\"ATTRIBUTE1\"]";
+  spec.account_text = "[Voucher.\"ICODE\"]";
+  spec.reviewer = false;
+  spec.totals_always = true;
+  spec.column_widths = {12, 44, 13, 89, 29, 29};
+  spec.right_cells_x = 175;
+  spec.org_name_x = 0;
+  spec.total_label_memo = "Memo11";
+  report::Report rep;
+  BuildVoucherForm(rep, spec, voucher, book_sets);
+  const Prepared p{rep.PrepareReport()};
+  ASSERT_EQ(p.pages.pages.size(), 2u);
+  EXPECT_EQ(p.Text(0, "VNoM"), "凭证编号：100");
+  EXPECT_EQ(p.Text(0, "Memo2"), "付款");
+  EXPECT_EQ(p.Text(0, "Memo3"), "2302");
+  EXPECT_EQ(p.Text(0, "Memo11"), "合计");
+  EXPECT_EQ(p.Text(0, "Memo29"), "复核：");
+  EXPECT_EQ(p.Text(0, "VCountM"), "附件    张");
+  // Running totals on every page; no capital amount while they differ.
+  EXPECT_EQ(p.Text(0, "Memo20"), "60.00");
+  EXPECT_EQ(p.Text(0, "Memo21"), "0.00");
+  EXPECT_EQ(p.Text(1, "Memo20"), "70.00");
+  EXPECT_EQ(p.Text(1, "Memo21"), "60.00");
+  EXPECT_EQ(p.Text(1, "TotalMemo"), "");
+  const std::pair<const char*, double> lefts[] = {
+      {"Memo6", 29 + 12 + 44 + 13 + 89}, {"OrgNameM", 29}, {"VNoM", 29 + 175}};
+  for (const auto& [memo, x] : lefts)
+    for (const auto& o : p.pages.pages[0].objects)
+      if (o.memo_name == memo) {
+        EXPECT_NEAR(o.x, x, 1e-6) << memo;
+      }
+}
+
 TEST(VoucherForm, BlankRowsAndTotalsRules) {
   const int blanks[][2] = {{1, 5}, {5, 1}, {6, 0}, {7, 5}, {12, 0}, {13, 5}, {0, 0}};
   for (const auto& b : blanks) EXPECT_EQ(voucherform::BlankRowsAfter(b[0]), b[1]) << b[0];
