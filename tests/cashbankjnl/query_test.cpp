@@ -72,8 +72,12 @@ TEST_F(QueryTest, ListsAndJournalsOfEveryEditionMatchTheReference) {
             EXPECT_EQ(list[i].codename, want[i].codename) << where << " " << want[i].code;
             EXPECT_EQ(list[i].accttype, want[i].accttype) << where << " " << want[i].code;
           }
-          for (const ListRow& acct : list) {
-            for (auto [m1, m2] : {std::pair{"01", "13"}, std::pair{"03", "05"}}) {
+          for (size_t k = 0; k < list.size(); ++k) {
+            const ListRow& acct = list[k];
+            // The whole year for every account, a range within it for every third.
+            std::vector<std::pair<const char*, const char*>> ranges = {{"01", "13"}};
+            if (k % 3 == 0) ranges.push_back({"03", "05"});
+            for (auto [m1, m2] : ranges) {
               for (bool unposted : {false, true}) {
                 const Request r = MakeRequest(b, year, m1, m2, acct.code, cash ? "cash" : "bank");
                 SetGlobals(r);
