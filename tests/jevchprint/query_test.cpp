@@ -10,6 +10,7 @@
 #include "platform/data/portable.h"
 #include "platform/data/sqlfile.h"
 #include "reports/jevchprint/edition.h"
+#include "reports/voucherform/voucher_form.h"
 #include "tests/jevchprint/common.h"
 
 namespace jevchprint_test {
@@ -174,6 +175,22 @@ TEST_F(QueryTest, VoucherQueriesHaveTheirColumnsInOrder) {
       if (want[c].empty()) continue;  // the unnamed ordering column
       EXPECT_EQ(rt::UpperCase(dq.Column(static_cast<int>(c)).name), want[c])
           << jevchprint::QueryName(q) << " column " << c + 1;
+    }
+  }
+}
+
+TEST_F(QueryTest, BothTemplatesFindEveryNameTheyUseInEveryQuery) {
+  SetGlobals(BooksRequest(false, "2016", "03"));
+  dm_->OpenBookSets();
+  for (int i = 0; i < jevchprint::kVoucherQueryCount; ++i) {
+    const VoucherQuery q = jevchprint::VoucherQueryAt(i);
+    dm_->OpenVoucher(q);
+    dm_->frxDBDataset2.SetDataSet(&dm_->VoucherQueryOf(q));
+    for (bool jj : {false, true}) {
+      report::Report rep(jj ? "frxReport2" : "frxReport1");
+      voucherform::BuildVoucherForm(rep, voucherform::JevchprintSpec(jj), dm_->frxDBDataset2,
+                                    dm_->BookSetsF);
+      EXPECT_NO_THROW(rep.Validate()) << jevchprint::QueryName(q) << " " << rep.name();
     }
   }
 }
