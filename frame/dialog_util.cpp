@@ -21,6 +21,11 @@ std::string DirectionByType(std::string_view acct_type, double balance) {
   return IsDebitType(acct_type) ? "借" : "贷";
 }
 
+std::string DirectionBySide(std::string_view side, double balance) {
+  if (RoundsToZero(balance)) return "平";
+  return side == "借" ? "借" : "贷";
+}
+
 void PlaceLabel(forms::Label& label, const char* caption, int left, int top) {
   label.SetCaption(caption);
   label.SetBounds(left, top, 12 * static_cast<int>(rt::Length(caption)), 12);

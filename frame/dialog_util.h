@@ -23,6 +23,8 @@ bool RoundsToZero(double amount);
 // The direction of a balance: "借" for debit-normal types, else "贷"; "平" when the
 // balance rounds to 0.00. The sign of the balance does not change the direction.
 std::string DirectionByType(std::string_view acct_type, double balance);
+// The same for a query that already gives the account's normal side as "借" or "贷".
+std::string DirectionBySide(std::string_view side, double balance);
 
 // Gives a label its caption and places it, as wide as its text in the 12-pixel font.
 void PlaceLabel(forms::Label& label, const char* caption, int left, int top);

@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "frame/codedict.h"
+#include "frame/dialog_util.h"
 #include "platform/runtime/application.h"
 #include "platform/runtime/sysutils.h"
 #include "reports/acctthreecol/templates.h"
@@ -14,17 +15,6 @@ constexpr int kComboHeight = 20;
 
 void Place(forms::Control& c, int left, int top, int width, int height = kComboHeight) {
   c.SetBounds(left, top, width, height);
-}
-
-// One of the month items "01" to "13".
-bool IsMonthText(const std::string& s) {
-  return s.size() == 2 && ((s[0] == '0' && s[1] >= '1' && s[1] <= '9') ||
-                           (s[0] == '1' && s[1] >= '0' && s[1] <= '3'));
-}
-
-void PlaceLabel(forms::Label& l, const char* caption, int left, int top) {
-  l.SetCaption(caption);
-  l.SetBounds(left, top, 12 * rt::Length(caption), 12);
 }
 
 }  // namespace
@@ -39,20 +29,20 @@ TFrm_Acctthreecol::TFrm_Acctthreecol(const frame::PackageIdentity& package)
       CodeE1(Range.CodeE1), SpeedButton1(Range.SpeedButton1), CodeE2(Range.CodeE2),
       SpeedButton2(Range.SpeedButton2), CheckBox1(&Panel1, "CheckBox1"),
       frxReport1("frxReport1"), edition_(EditionOf(package.edition)) {
-  PlaceLabel(Label1, "帐套名称：", 28, 32);
+  frame::PlaceLabel(Label1, "帐套名称：", 28, 32);
   Place(*sobCB, 88, 28, 354);
-  PlaceLabel(Label2, "会计期间：", 28, 60);
+  frame::PlaceLabel(Label2, "会计期间：", 28, 60);
   Place(YearCB, 88, 56, 51);
-  PlaceLabel(Label3, "年", 143, 60);
+  frame::PlaceLabel(Label3, "年", 143, 60);
   Place(MonthCB1, 173, 56, 40);
-  PlaceLabel(Label4, "月", 217, 60);
-  PlaceLabel(Label5, "—", 231, 60);
+  frame::PlaceLabel(Label4, "月", 217, 60);
+  frame::PlaceLabel(Label5, "—", 231, 60);
   Place(MonthCB2, 243, 56, 40);
-  PlaceLabel(Label6, "月", 287, 60);
-  PlaceLabel(Label7, acctrange::kLabelFirst, 28, 87);
-  PlaceLabel(Label8, acctrange::kLabelLast, 28, 115);
+  frame::PlaceLabel(Label6, "月", 287, 60);
+  frame::PlaceLabel(Label7, acctrange::kLabelFirst, 28, 87);
+  frame::PlaceLabel(Label8, acctrange::kLabelLast, 28, 115);
   Range.Place(88, 83, 111, 353, 447);
-  PlaceLabel(Label9, "过帐状态：", 28, 143);
+  frame::PlaceLabel(Label9, "过帐状态：", 28, 143);
   Place(CheckBox1, 88, 141, 97, 17);
   CheckBox1.SetCaption("包含未过帐");
 
@@ -115,11 +105,11 @@ void TFrm_Acctthreecol::SpeedButton2Click(forms::Control&) {
 bool TFrm_Acctthreecol::CheckInput() {
   bool ok = acctrange::RangePick::CheckRange(MonthCB1.Text(), MonthCB2.Text());
   if (sobCB->ItemIndex() < 0) {
-    rt::App().ShowMessage(kMsgNoSetOfBooks);
+    rt::App().ShowMessage(frame::kMsgNoSetOfBooks);
     ok = false;
   }
-  if (!IsMonthText(MonthCB1.Text()) || !IsMonthText(MonthCB2.Text())) {
-    rt::App().ShowMessage(kMsgBadMonth);
+  if (!frame::IsMonthText(MonthCB1.Text()) || !frame::IsMonthText(MonthCB2.Text())) {
+    rt::App().ShowMessage(frame::kMsgBadMonth);
     ok = false;
   }
   return ok;

@@ -17,8 +17,6 @@ namespace acctthreecol {
 // Checks after the range pick's four, for typed texts that would otherwise run on
 // another set of books (a text naming no item of sobCB runs on the first) or on other
 // months (a typed "1" compares after "1-" and before "10").
-inline constexpr const char* kMsgNoSetOfBooks = "没有选择帐套！";
-inline constexpr const char* kMsgBadMonth = "月份应为01至13的两位数字！";
 
 class TFrm_Acctthreecol : public frame::ReportDialog {
  public:

@@ -108,8 +108,7 @@ void MasterData2OnBeforePrint(report::Script& s) {
 }  // namespace
 
 std::string DirectionText(const std::string& acct_type, double balance) {
-  if (frame::RoundsToZero(balance)) return "平";
-  return DebitSide(acct_type) ? "借" : "贷";
+  return frame::DirectionBySide(acct_type, balance);
 }
 
 void BuildTemplate(report::Report& rep, const Edition& e, data::ReportDataset& acct_balance,

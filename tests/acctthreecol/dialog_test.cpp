@@ -5,6 +5,7 @@
 
 #include "frame/codedict.h"
 #include "frame/datamodule.h"
+#include "frame/dialog_util.h"
 #include "reports/acctthreecol/range_pick.h"
 #include "tests/acctthreecol/dialog_fixture.h"
 #include "tests/acctthreecol/fixture_rows.h"
@@ -112,15 +113,15 @@ TEST_F(DialogTest, RefusedRequests) {
     Texts messages;
   };
   const Case cases[] = {
-      {"typed set of books", "别的账套", "01", "12", true, {acctthreecol::kMsgNoSetOfBooks}},
+      {"typed set of books", "别的账套", "01", "12", true, {frame::kMsgNoSetOfBooks}},
       {"months reversed, nothing picked", nullptr, "05", "03", false,
        {acctrange::kMsgMonthRange, acctrange::kMsgNoAccount}},
       {"single-digit month typed", nullptr, "9", "10", true,
-       {acctrange::kMsgMonthRange, acctthreecol::kMsgBadMonth}},
+       {acctrange::kMsgMonthRange, frame::kMsgBadMonth}},
       {"single-digit month that sorts before", nullptr, "1", "12", true,
-       {acctthreecol::kMsgBadMonth}},
+       {frame::kMsgBadMonth}},
       {"typed month past the adjusting period", nullptr, "01", "14", true,
-       {acctthreecol::kMsgBadMonth}},
+       {frame::kMsgBadMonth}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
