@@ -145,6 +145,28 @@ TEST_F(DialogTest, StartUpPerEditionFillsTheListsInBatchMode) {
   }
 }
 
+TEST_F(DialogTest, StartUpFailures) {
+  // A logon the database refuses closes the dialog without a message; a user without a
+  // set of books is told and the application ends.
+  {
+    frame::ResetGlobals();
+    rt::App().Reset();
+    frame::SetHostLink({[] { return std::string("sqlite:/nonexistent/ledger.db"); },
+                        [] { return std::to_string(ledger::kRespMain); },
+                        [] { return std::to_string(ledger::kOrgMain); }});
+    frame::PackageIdentity pkg{"Jevchprint_N", "Jevchprint", frame::Edition::N};
+    dlg_ = forms::CreateForm<TFrm_Jevchprint>(pkg);
+    dlg_->Show();
+    EXPECT_TRUE(capture_.messages.empty());
+    EXPECT_FALSE(dlg_->Visible());
+    EXPECT_FALSE(rt::App().Terminated());
+  }
+  TFrm_Jevchprint& d = Open(frame::Edition::N, ledger::kRespNone, ledger::kOrgMain);
+  EXPECT_EQ(capture_.messages, std::vector<std::string>{std::string(frame::kMsgNoAccess)});
+  EXPECT_TRUE(rt::App().Terminated());
+  EXPECT_EQ(d.BatchesCB.Items().Count(), 0);
+}
+
 TEST_F(DialogTest, TheJJChartTakesSegment2) {
   TFrm_Jevchprint& d = Open(frame::Edition::N, ledger::kRespJJ, ledger::kOrgJJ);
   ASSERT_TRUE(capture_.messages.empty());
