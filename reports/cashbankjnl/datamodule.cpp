@@ -16,11 +16,20 @@ TDM::TDM(const Edition& edition)
       AcctCode(&OraSession1, "AcctCode"),
       AcctBooks(&OraSession1, "AcctBooks"),
       AcctBooksU(&OraSession1, "AcctBooksU"),
+      AcctBooksJJ(&OraSession1, "AcctBooksJJ"),
+      AcctBooksJJU(&OraSession1, "AcctBooksJJU"),
       frxDBDataset3("AcctBooks", &AcctBooks),
       edition_(edition) {
   AcctCode.LoadSql(AcctCodeText(edition));
   AcctBooks.LoadSql(AcctBooksText(edition, false));
   AcctBooksU.LoadSql(AcctBooksText(edition, true));
+  AcctBooksJJ.LoadSql(AcctBooksText(edition, false, true));
+  AcctBooksJJU.LoadSql(AcctBooksText(edition, true, true));
+}
+
+data::Query& TDM::JournalQuery(bool jj_chart, bool unposted) {
+  if (jj_chart) return unposted ? AcctBooksJJU : AcctBooksJJ;
+  return unposted ? AcctBooksU : AcctBooks;
 }
 
 bool TDM::OpenAcctCode() {
@@ -54,6 +63,8 @@ void TDM::CloseDB() {
   AcctCode.Close();
   AcctBooks.Close();
   AcctBooksU.Close();
+  AcctBooksJJ.Close();
+  AcctBooksJJU.Close();
   frame::TDM::CloseDB();
 }
 

@@ -27,6 +27,8 @@ class TDM : public frame::TDM {
 
   data::Query AcctCode;               // the cash or bank accounts of the list
   data::Query AcctBooks, AcctBooksU;  // the journal, posted only / unposted too
+  // The same for a chart whose COA_NAME holds "JJ" (no even-length rule in _N).
+  data::Query AcctBooksJJ, AcctBooksJJU;
   // The template's "AcctBooks"; pointed at the query of each request.
   data::ReportDataset frxDBDataset3;
 
@@ -35,8 +37,15 @@ class TDM : public frame::TDM {
   bool OpenAcctCode();
   bool OpenAcctBooks() { return OpenJournal(AcctBooks); }
   bool OpenAcctBooksU() { return OpenJournal(AcctBooksU); }
+  bool OpenAcctBooksJJ() { return OpenJournal(AcctBooksJJ); }
+  bool OpenAcctBooksJJU() { return OpenJournal(AcctBooksJJU); }
+  // The journal query of a request: by the chart and whether unposted lines count.
+  data::Query& JournalQuery(bool jj_chart, bool unposted);
+  bool OpenJournalOf(bool jj_chart, bool unposted) {
+    return OpenJournal(JournalQuery(jj_chart, unposted));
+  }
 
-  // BookSets, AcctCode, AcctBooks and AcctBooksU, then the frame's own.
+  // BookSets, AcctCode and the journal queries, then the frame's own.
   void CloseDB() override;
 
  private:

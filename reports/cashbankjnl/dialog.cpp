@@ -166,13 +166,11 @@ void TFrm_Cashbankjnl::Button1Click(forms::Control&) {
   if (!CheckInput()) return;
   SetSQLParam();
   TDM* dm = DataModule();
-  if (CheckBox1.Checked()) {
-    dm->OpenAcctBooksU();
-    dm->frxDBDataset3.SetDataSet(&dm->AcctBooksU);
-  } else {
-    dm->OpenAcctBooks();
-    dm->frxDBDataset3.SetDataSet(&dm->AcctBooks);
-  }
+  // The chosen set of books' chart picks the pair of texts; the check box the variant.
+  const bool jj = IsJJChart(frame::COA_NAME), unposted = CheckBox1.Checked();
+  data::Query& q = dm->JournalQuery(jj, unposted);
+  dm->OpenJournalOf(jj, unposted);
+  dm->frxDBDataset3.SetDataSet(&q);
   rt::PreviewOptions options;
   options.title = CodeType == "cash" ? kTitleCash : kTitleBank;
   options.package = Package().name;

@@ -88,8 +88,10 @@ std::string AcctCodeText(const Edition& e) {
   return data::ExpandSql(FileText("AcctCode.sql"), frame::SqlBlocks(e.sql));
 }
 
-std::string AcctBooksText(const Edition& e, bool unposted) {
-  frame::SqlBlockMap m = frame::SqlBlocks(e.sql);
+std::string AcctBooksText(const Edition& e, bool unposted, bool jj_chart) {
+  frame::SqlConstants c = e.sql;
+  if (jj_chart) c.parity = frame::Parity::None;
+  frame::SqlBlockMap m = frame::SqlBlocks(c);
   m["CB_STATUS"] = unposted ? "A" : "P";
   if (unposted) m["POSTED_L"] = "";
   return data::ExpandSql(FileText("AcctBooks.sql"), m);

@@ -40,7 +40,10 @@ const ListCodes& ListCodesOf(const Edition& e, bool cash, bool jj_chart);
 
 // Final texts (header included, placeholders expanded) of the family's queries.
 std::string AcctCodeText(const Edition& e);
-// AcctBooks (posted lines only) or AcctBooksU (unposted lines too).
-std::string AcctBooksText(const Edition& e, bool unposted);
+// AcctBooks (posted lines only) or AcctBooksU (unposted lines too); with `jj_chart`
+// the texts for a chart whose COA_NAME holds "JJ" (AcctBooksJJ, AcctBooksJJU): that
+// chart's codes have odd lengths, so the _N edition's even-length rule is left out
+// there (in the other editions they equal the ordinary texts).
+std::string AcctBooksText(const Edition& e, bool unposted, bool jj_chart = false);
 
 }  // namespace cashbankjnl

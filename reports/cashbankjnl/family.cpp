@@ -16,6 +16,8 @@ std::vector<QueryText> FamilyQueries(const PackageIdentity& package) {
   out.push_back({"AcctCode", cashbankjnl::AcctCodeText(e)});
   out.push_back({"AcctBooks", cashbankjnl::AcctBooksText(e, false)});
   out.push_back({"AcctBooksU", cashbankjnl::AcctBooksText(e, true)});
+  out.push_back({"AcctBooksJJ", cashbankjnl::AcctBooksText(e, false, true)});
+  out.push_back({"AcctBooksJJU", cashbankjnl::AcctBooksText(e, true, true)});
   return out;
 }
 

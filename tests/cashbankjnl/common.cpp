@@ -56,10 +56,10 @@ void SetGlobals(const Request& r) {
   cashbankjnl::CodeType = r.code_type;
 }
 
-Rules RulesOf(const cashbankjnl::Edition& e, bool unposted) {
+Rules RulesOf(const cashbankjnl::Edition& e, bool unposted, bool jj_chart) {
   Rules r;
   r.cut = e.sql.cut;
-  r.even = e.sql.parity == frame::Parity::Even;
+  r.even = e.sql.parity == frame::Parity::Even && !jj_chart;
   r.posted_only = !unposted;
   return r;
 }

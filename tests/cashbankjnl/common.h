@@ -32,7 +32,9 @@ std::unique_ptr<cashbankjnl::TDM> ConnectedDM(const cashbankjnl::Edition& e,
 // Sets the globals the journal queries bind from a request.
 void SetGlobals(const Request& r);
 
-Rules RulesOf(const cashbankjnl::Edition& e, bool unposted);
+// The rules of the journal query of an edition for a chart ("JJ" or not) and posting
+// status.
+Rules RulesOf(const cashbankjnl::Edition& e, bool unposted, bool jj_chart = false);
 
 // Compares every cell of the open query with the reference rows; returns the
 // differences, one per line ('' when equal).

@@ -297,7 +297,7 @@ TEST_F(DialogTest, RequestRunsTheQueryOfThePostingStatusAndShowsTheJournal) {
     EXPECT_EQ(frame::SelePeriod1, std::string(c.m1) + "-" + c.year);
     EXPECT_EQ(frame::SelePeriod2, std::string(c.m2) + "-" + c.year);
     cashbankjnl::TDM* dm = d.DataModule();
-    data::Query& ran = c.unposted ? dm->AcctBooksU : dm->AcctBooks;
+    data::Query& ran = dm->JournalQuery(false, c.unposted);
     EXPECT_EQ(dm->frxDBDataset3.GetDataSet(), &ran);
     // The report shows the journal the reference computes.
     const Request r = MakeRequest(MainBooks(), c.year, c.m1, c.m2, code, c.bank ? "bank" : "cash");
@@ -312,6 +312,32 @@ TEST_F(DialogTest, RequestRunsTheQueryOfThePostingStatusAndShowsTheJournal) {
     // A second request on the same dialog.
     d.Button1.UserClick();
     EXPECT_EQ(capture_.reports.size(), 2u);
+  }
+}
+
+// A "JJ" chart's codes have odd lengths: in the _N edition its journal leaves out the
+// even-length rule and prints the lines of the level-1 account's sub-accounts.
+TEST_F(DialogTest, JJChartJournalInTheNEdition) {
+  for (bool unposted : {false, true}) {
+    cashbankjnl::TFrm_Cashbankjnl& d = Open(frame::Edition::N, ledger::kRespJJ, ledger::kOrgJJ);
+    d.YearCB.UserSetText("2016");
+    d.RadioButton2.UserClick();
+    ASSERT_EQ(d.CodeCB.Text(), "232-银行存款");
+    d.MonthCB2.UserChoose("12");
+    if (unposted) d.CheckBox1.UserClick();
+    d.Button1.UserClick();
+    ASSERT_TRUE(capture_.messages.empty()) << capture_.messages.front();
+    ASSERT_EQ(capture_.reports.size(), 1u);
+    cashbankjnl::TDM* dm = d.DataModule();
+    data::Query& ran = unposted ? dm->AcctBooksJJU : dm->AcctBooksJJ;
+    EXPECT_EQ(dm->frxDBDataset3.GetDataSet(), &ran);
+    const Request r = MakeRequest(JJBooks(), "2016", "01", "12", "232", "bank");
+    const std::vector<Row> rows =
+        ReferenceRows(path_, r, RulesOf(d.GetEdition(), unposted, true));
+    ASSERT_GT(rows.size(), 1u);
+    EXPECT_FALSE(rows.front().adate.empty());
+    EXPECT_EQ(CompareRows(ran, rows), "");
+    EXPECT_EQ(Text(capture_.reports.front(), "AcctNameM"), "账簿名称：(232) 银行存款");
   }
 }
 

@@ -48,6 +48,7 @@ std::vector<ListRow> QueryList(cashbankjnl::TDM& dm) {
 // Every list and every journal of every listed account agrees with the reference.
 TEST_F(QueryTest, ListsAndJournalsOfEveryEditionMatchTheReference) {
   int journals_with_lines = 0, fillers = 0, unposted_marks = 0;
+  int jj_journals_with_lines[3] = {0, 0, 0};
   for (const YearCase& yc : kYears) {
     const Edition& e = cashbankjnl::EditionOf(yc.edition);
     auto dm = ConnectedDM(e, path_);
@@ -81,9 +82,10 @@ TEST_F(QueryTest, ListsAndJournalsOfEveryEditionMatchTheReference) {
               for (bool unposted : {false, true}) {
                 const Request r = MakeRequest(b, year, m1, m2, acct.code, cash ? "cash" : "bank");
                 SetGlobals(r);
-                data::Query& q = unposted ? dm->AcctBooksU : dm->AcctBooks;
-                unposted ? dm->OpenAcctBooksU() : dm->OpenAcctBooks();
-                const std::vector<Row> rows = ReferenceRows(path_, r, RulesOf(e, unposted));
+                data::Query& q = dm->JournalQuery(b.jj, unposted);
+                dm->OpenJournalOf(b.jj, unposted);
+                const std::vector<Row> rows =
+                    ReferenceRows(path_, r, RulesOf(e, unposted, b.jj));
                 const std::string diff = CompareRows(q, rows);
                 EXPECT_EQ(diff, "") << where << " " << acct.code << " " << m1 << "-" << m2
                                     << (unposted ? " U" : "");
@@ -91,7 +93,10 @@ TEST_F(QueryTest, ListsAndJournalsOfEveryEditionMatchTheReference) {
                   if (row.adate.empty()) ++fillers;
                   if (row.status == "*") ++unposted_marks;
                 }
-                if (!rows.empty() && !rows.front().adate.empty()) ++journals_with_lines;
+                if (!rows.empty() && !rows.front().adate.empty()) {
+                  ++journals_with_lines;
+                  if (b.jj) ++jj_journals_with_lines[static_cast<int>(yc.edition)];
+                }
               }
             }
           }
@@ -103,6 +108,8 @@ TEST_F(QueryTest, ListsAndJournalsOfEveryEditionMatchTheReference) {
   EXPECT_GT(journals_with_lines, 0);
   EXPECT_GT(fillers, 0);
   EXPECT_GT(unposted_marks, 0);
+  // The "JJ" chart's odd-length codes print in every edition, _N included.
+  for (int n : jj_journals_with_lines) EXPECT_GT(n, 0);
 }
 
 // The list's edge cases on the small ledger: the bank list of the ordinary chart offers
@@ -157,8 +164,10 @@ namespace {
 TEST(QueryTexts, ArePortable) {
   for (frame::Edition ed : {frame::Edition::N, frame::Edition::J, frame::Edition::Plain}) {
     const cashbankjnl::Edition& e = cashbankjnl::EditionOf(ed);
-    for (const std::string& text : {cashbankjnl::AcctCodeText(e), cashbankjnl::AcctBooksText(e, false),
-                                    cashbankjnl::AcctBooksText(e, true)})
+    for (const std::string& text :
+         {cashbankjnl::AcctCodeText(e), cashbankjnl::AcctBooksText(e, false),
+          cashbankjnl::AcctBooksText(e, true), cashbankjnl::AcctBooksText(e, false, true),
+          cashbankjnl::AcctBooksText(e, true, true)})
       EXPECT_EQ(data::CheckPortable(text), std::vector<std::string>{})
           << frame::EditionSuffix(ed);
   }
@@ -168,6 +177,15 @@ TEST(QueryTexts, ArePortable) {
   EXPECT_EQ(cashbankjnl::AcctBooksText(n, true).find("L.STATUS = 'P'"), std::string::npos);
   EXPECT_EQ(cashbankjnl::AcctBooksText(cashbankjnl::EditionOf(frame::Edition::J), false),
             cashbankjnl::AcctBooksText(cashbankjnl::EditionOf(frame::Edition::Plain), false));
+  // Only _N has an even-length rule, which its "JJ" texts leave out.
+  for (frame::Edition ed : {frame::Edition::J, frame::Edition::Plain})
+    for (bool unposted : {false, true})
+      EXPECT_EQ(cashbankjnl::AcctBooksText(cashbankjnl::EditionOf(ed), unposted, true),
+                cashbankjnl::AcctBooksText(cashbankjnl::EditionOf(ed), unposted));
+  const std::string even = frame::ParityCondition(frame::Parity::Even, "CC.SEGMENT3");
+  EXPECT_NE(cashbankjnl::AcctBooksText(n, false).find(even), std::string::npos);
+  for (bool unposted : {false, true})
+    EXPECT_EQ(cashbankjnl::AcctBooksText(n, unposted, true).find(even), std::string::npos);
 }
 
 }  // namespace
