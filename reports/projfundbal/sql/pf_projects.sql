@@ -1,0 +1,10 @@
+SELECT PV.FLEX_VALUE ProjCode,
+       PV.DESCRIPTION ProjDesc
+  FROM FND_FLEX_VALUES_VL PV
+ WHERE PV.FLEX_VALUE_SET_ID = :PROJ_ID
+   AND PV.SUMMARY_FLAG = 'N'
+   AND PV.FLEX_VALUE IN (SELECT PC.SEGMENT5
+                           FROM GL_CODE_COMBINATIONS PC
+                          WHERE PC.CHART_OF_ACCOUNTS_ID = :ACCT_ID
+                            AND PC.SEGMENT1 = :INS_CODE
+                            AND PC.SUMMARY_FLAG = 'N')
