@@ -213,7 +213,9 @@ void BuildTemplate(report::Report& rep, const Edition& e, data::ReportDataset& a
 
   report::Band& cf = page.AddBand(BandKind::ColumnFooter, "ColumnFooter1", 7);
   cf.AddLine("Line1", {0, 0, band_width, 0});
-  cf.AddMemo("OrgM", {0, 1.5, 150, 5.5}).Font(report::FontPt("黑体", 11));
+  cf.AddMemo("OrgM", {0, 1.5, 150, 5.5})
+      .Font(report::FontPt("黑体", 11))
+      .Text("单位：Norvale[BookSetsF.\"INS_NAME\"]");
   cf.AddMemo("Memo51", {band_width - 60, 1.5, 60, 5.5})
       .Align(ObjectAlign::Right)
       .Font(report::FontPt("黑体", 11))
