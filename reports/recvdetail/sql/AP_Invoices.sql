@@ -3,7 +3,9 @@
 -- distributions per supplier; posted actual journal lines without a subledger link
 -- under counterparty 99999, summed per account, project, day and voucher), an empty
 -- row for a supplier with an opening balance and no movement, and with every row its
--- counterparty's debit and credit sums before the start date.
+-- counterparty's debit and credit sums before the start date. The journal lines are
+-- reached through the few combinations of the range (the unary plus keeps the test for
+-- a missing subledger link from leading the plan through every unlinked line).
 -- param: SOB_ID integer 0
 -- param: COA_ID integer 0
 -- param: ACCT_ID integer 0
@@ -122,7 +124,7 @@ SELECT :SELE_CODE1 SELE_CODE1,
          WHERE L.SET_OF_BOOKS_ID = :SOB_ID
            AND L.STATUS = 'P'
            AND JH.ACTUAL_FLAG = 'A'
-           AND L.GL_SL_LINK_ID IS NULL
+           AND +L.GL_SL_LINK_ID IS NULL
            AND CC.SEGMENT1 = :INS_CODE
            {{RP_PREFIX_CC}}
            AND {{RP_VENDOR_GL}} = :SELE_VENDOR
@@ -162,7 +164,7 @@ SELECT :SELE_CODE1 SELE_CODE1,
          WHERE L.SET_OF_BOOKS_ID = :SOB_ID
            AND L.STATUS = 'P'
            AND JH.ACTUAL_FLAG = 'A'
-           AND L.GL_SL_LINK_ID IS NULL
+           AND +L.GL_SL_LINK_ID IS NULL
            AND CC.SEGMENT1 = :INS_CODE
            {{RP_PREFIX_CC}}
            AND {{RP_VENDOR_GL}} = :SELE_VENDOR
