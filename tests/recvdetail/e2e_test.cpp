@@ -125,6 +125,9 @@ TEST_F(EndToEnd, EachPackageWritesItsPdfAndExcel) {
                                    pages),
                 0);
       EXPECT_EQ(std::stoi(pages), static_cast<int>(counterparties.size())) << c.package;
+      // The page texts know the total (two passes in the _J edition).
+      EXPECT_NE(text.find("共" + std::to_string(counterparties.size()) + "页"), std::string::npos)
+          << c.package;
     } else {
       // The grand balance closes the table.
       EXPECT_NE(text.find(grand), std::string::npos) << c.package << " " << grand;
