@@ -154,6 +154,38 @@ TEST_F(DialogTest, StartUpFillsTheListsOfEachEditionAndChart) {
   }
 }
 
+TEST_F(DialogTest, ControlsLabelsAndTabOrder) {
+  RecvFixture fx;
+  TFrm_Recvdetail& d = Open(frame::Edition::Plain, fx.Logon());
+  struct Place {
+    forms::Control* control;
+    int left, top, width, tab;
+  };
+  const Place places[] = {
+      {d.sobCB, 88, 28, 354, 0},     {&d.DateCB1, 88, 116, 89, 1}, {&d.VendorCB, 88, 143, 168, 2},
+      {&d.CodeCB1, 88, 56, 353, 3},  {&d.DateCB2, 201, 116, 89, 4},
+      {&d.CheckBox1, 128, 173, 97, 5}, {&d.CodeCB2, 88, 88, 353, 6},
+  };
+  for (const Place& p : places) {
+    EXPECT_EQ(p.control->Left(), p.left) << p.control->Name();
+    EXPECT_EQ(p.control->Top(), p.top) << p.control->Name();
+    EXPECT_EQ(p.control->Width(), p.width) << p.control->Name();
+    EXPECT_EQ(p.control->TabOrder(), p.tab) << p.control->Name();
+  }
+  struct Caption {
+    forms::Control* control;
+    const char* text;
+  };
+  const Caption captions[] = {
+      {&d.Label1, "帐套名称："}, {&d.Label4, "应收科目从："}, {&d.Label6, "应收科目至："},
+      {&d.Label2, "选择日期："}, {&d.Label5, "—"},            {&d.Label3, "供 应 商："},
+      {&d.Label12, "是否按员工分页："}, {&d.CheckBox1, "是否分页"}, {&d.Button1, "显示"},
+      {&d.Button2, "退出"},
+  };
+  for (const Caption& c : captions) EXPECT_EQ(c.control->Caption(), c.text) << c.control->Name();
+  EXPECT_EQ(d.Name(), "Frm_Recvdetail");
+}
+
 TEST_F(DialogTest, StartUpMessagesEndTheApplication) {
   RecvFixture fx;
   struct Case {
