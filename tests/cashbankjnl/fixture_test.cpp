@@ -334,5 +334,18 @@ TEST_F(FixtureTest, TemplateHeadingsAndPageTextByEdition) {
   }
 }
 
+// Every name the template uses (bands, memos, fields, handlers, variables) exists, in
+// every edition; only the _J template runs in two passes.
+TEST_F(FixtureTest, TemplateNamesAreValid) {
+  for (frame::Edition ed : {frame::Edition::N, frame::Edition::J, frame::Edition::Plain}) {
+    Open(ed, false, MakeRequest(kBooks, "2016", "01", "13", "1001", "cash"));
+    report::Report rep;
+    cashbankjnl::BuildTemplate(rep, cashbankjnl::EditionOf(ed), dm_->frxDBDataset3,
+                               dm_->BookSetsF);
+    EXPECT_NO_THROW(rep.Validate()) << frame::EditionSuffix(ed);
+    EXPECT_EQ(rep.two_pass(), ed == frame::Edition::J);
+  }
+}
+
 }  // namespace
 }  // namespace cbj_test
