@@ -1063,8 +1063,11 @@ void FnProfileValue(sqlite3_context* ctx, int, sqlite3_value** a) {
 }
 
 // NRV_NFLEX_LEN(code, value set, year): the code length of the level below `code` in
-// the value set: the shortest value that extends `code`, among the values valid in
-// that year (the chart-year rule of the ledger queries). A code without a lower
+// the value set: the shortest value that extends `code` by an even number of
+// characters, among the values valid in that year (the chart-year rule of the ledger
+// queries). Every level adds two characters in both charts, which share one value set:
+// so the old chart's 101 is not taken for the parent of the new chart's 1011, nor the
+// new chart's 1002 for that of an odd-length code 1002011. A code without a lower
 // level gives its own length.
 void FnNflexLen(sqlite3_context* ctx, int, sqlite3_value** a) {
   if (IsNullArg(a[0]) || IsNullArg(a[1])) {
@@ -1074,6 +1077,7 @@ void FnNflexLen(sqlite3_context* ctx, int, sqlite3_value** a) {
   static const char* kSql =
       "SELECT MIN(LENGTH(FLEX_VALUE)) FROM main.FND_FLEX_VALUES_VL "
       "WHERE FLEX_VALUE_SET_ID = ?2 AND LENGTH(FLEX_VALUE) > LENGTH(?1) "
+      "AND (LENGTH(FLEX_VALUE) - LENGTH(?1)) % 2 = 0 "
       "AND SUBSTR(FLEX_VALUE, 1, LENGTH(?1)) = ?1 "
       "AND (CASE WHEN ?3 = '2006' THEN "
       "       CASE WHEN SUBSTR(START_DATE_ACTIVE, 1, 10) IN ('9999-01-01', '2007-01-01') "

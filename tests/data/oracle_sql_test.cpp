@@ -140,7 +140,13 @@ const Case kCases[] = {
     {"nflex_len_next_level", "SELECT NRV_NFLEX_LEN('1001', 10, '2016') FROM DUAL", {}, 6},
     {"nflex_len_schema", "SELECT apps.NRV_NFLEX_LEN('100101', 10, '2016') FROM DUAL", {}, 8},
     {"nflex_len_leaf", "SELECT NRV_NFLEX_LEN('10010101', 10, '2016') FROM DUAL", {}, 8},
-    {"nflex_len_2006", "SELECT NRV_NFLEX_LEN('1002', 10, '2006') FROM DUAL", {}, 7},
+    // For 2006 the only lower values are 1002010 (odd extension) and 10020101 (from
+    // 2007): no lower level.
+    {"nflex_len_2006", "SELECT NRV_NFLEX_LEN('1002', 10, '2006') FROM DUAL", {}, 4},
+    // 1001 extends 100 by one character: another chart's code, not a lower level.
+    {"nflex_len_odd_extension", "SELECT NRV_NFLEX_LEN('100', 11, '2016') FROM DUAL", {}, 3},
+    // Of the values under 100 only 1002010 (to 2006) has an odd length, as 100 has.
+    {"nflex_len_same_parity_only", "SELECT NRV_NFLEX_LEN('100', 10, '2006') FROM DUAL", {}, 7},
     {"nflex_len_2016", "SELECT NRV_NFLEX_LEN('1002', 10, '2016') FROM DUAL", {}, 8},
     {"getref5_own", "SELECT Nrv_Qx_Getref5('INV-001', 9001) FROM DUAL", {}, "INV-001"},
     {"getref5_from_voucher", "SELECT apps.Nrv_Qx_Getref5(NULL, 9001) FROM DUAL", {}, "INV-001"},
