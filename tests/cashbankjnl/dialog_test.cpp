@@ -11,6 +11,7 @@
 #include "platform/runtime/application.h"
 #include "reports/cashbankjnl/dialog.h"
 #include "tests/cashbankjnl/common.h"
+#include "tests/frame/fixture.h"
 
 namespace cbj_test {
 namespace {
@@ -61,7 +62,8 @@ class DialogTest : public ::testing::Test {
   }
 
   cashbankjnl::TFrm_Cashbankjnl& Open(frame::Edition ed, int resp = ledger::kRespMain,
-                                      int org = ledger::kOrgMain) {
+                                      int org = ledger::kOrgMain,
+                                      const std::string& ledger_file = std::string()) {
     Close();
     frame::ResetGlobals();
     cashbankjnl::ResetFamilyGlobals();
@@ -69,7 +71,7 @@ class DialogTest : public ::testing::Test {
     capture_.messages.clear();
     capture_.reports.clear();
     capture_.options.clear();
-    const std::string logon = "sqlite:" + path_;
+    const std::string logon = "sqlite:" + (ledger_file.empty() ? path_ : ledger_file);
     frame::SetHostLink({[logon] { return logon; }, [resp] { return std::to_string(resp); },
                         [org] { return std::to_string(org); }});
     frame::PackageIdentity pkg;
@@ -339,6 +341,34 @@ TEST_F(DialogTest, JJChartJournalInTheNEdition) {
     EXPECT_EQ(CompareRows(ran, rows), "");
     EXPECT_EQ(Text(capture_.reports.front(), "AcctNameM"), "账簿名称：(232) 银行存款");
   }
+}
+
+// No account for the journal: the list stays empty, the code is empty and the report
+// is empty, still titled by its journal.
+TEST_F(DialogTest, NoAccountForTheJournalGivesAnEmptyReport) {
+  frametest::LedgerFixture fixture;
+  fixture.AddChart(50101, "NRV_COA", "0101", 1003, "SEGMENT5", 1005);
+  fixture.AddSetOfBooks(1001, "研究所事业账套", 50101);
+  fixture.AddUserContext("0101");
+  fixture.GrantSetOfBooks(50001, 1001);
+  fixture.Exec(
+      "INSERT INTO FND_FLEX_VALUES (FLEX_VALUE_ID, FLEX_VALUE_SET_ID, FLEX_VALUE, DESCRIPTION,"
+      " ENABLED_FLAG, SUMMARY_FLAG, COMPILED_VALUE_ATTRIBUTES) VALUES"
+      " (901, 1003, '101', '现金', 'Y', 'N', 'Y' || char(10) || 'Y' || char(10) || 'A');");
+  for (bool cash : {true, false}) {
+    cashbankjnl::TFrm_Cashbankjnl& d = Open(frame::Edition::J, 50001, 81, fixture.Path());
+    ASSERT_TRUE(capture_.messages.empty()) << capture_.messages.front();
+    if (!cash) d.RadioButton2.UserClick();
+    EXPECT_EQ(Items(d.CodeCB), cash ? Texts{"101-现金"} : Texts{});
+    d.Button1.UserClick();
+    ASSERT_TRUE(capture_.messages.empty()) << capture_.messages.front();
+    ASSERT_EQ(capture_.reports.size(), 1u);
+    EXPECT_EQ(cashbankjnl::SELE_CODE, cash ? "101" : "");
+    EXPECT_EQ(capture_.reports.front().pages.size(), 1u);
+    EXPECT_EQ(Text(capture_.reports.front(), "TitleM"), cash ? "现金日记账" : "银行存款日记账");
+    EXPECT_EQ(d.DataModule()->AcctBooks.RecordCount(), 0);
+  }
+  Close();
 }
 
 TEST_F(DialogTest, StartUpFailures) {
