@@ -1,0 +1,309 @@
+// The funds balance and list queries on a hand-made ledger whose figures are known:
+// tasks that multiply rows, an account in two ranges of one parent and under two
+// parents, the month rules of the editions (month 13, the loans of the _J edition),
+// projects without a task or a current manager, the department fallbacks, filtered
+// rows of every kind, and the service types a list leaves out.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <tuple>
+
+#include "frame/datamodule.h"
+#include "platform/runtime/sysutils.h"
+#include "reports/projfundbal/edition.h"
+#include "tests/frame/fixture.h"
+#include "tests/projfundbal/common.h"
+
+namespace projfundbal_test {
+namespace {
+
+using projfundbal::EditionOf;
+using projfundbal::FundsQuery;
+
+constexpr int kChart = 1, kCoa = 10, kProj = 20, kSob = 1;
+
+const char* kRows = R"SQL(
+INSERT INTO FND_FLEX_HIERARCHIES (FLEX_VALUE_SET_ID, HIERARCHY_ID, HIERARCHY_CODE, HIERARCHY_NAME)
+  VALUES (20, 7, '课题组', '课题组'), (20, 8, '课题', '课题');
+INSERT INTO FND_FLEX_VALUE_SETS (FLEX_VALUE_SET_ID, FLEX_VALUE_SET_NAME) VALUES (30, 'NRV_COA_CC');
+INSERT INTO FND_FLEX_VALUES (FLEX_VALUE_SET_ID, FLEX_VALUE, DESCRIPTION, ENABLED_FLAG, SUMMARY_FLAG,
+                             STRUCTURED_HIERARCHY_LEVEL) VALUES
+  (30, 'G00001', '财务单元甲', 'Y', 'Y', NULL),
+  (30, 'C00002', '明细单元', 'Y', 'N', NULL),
+  (20, 'G00001', '课题组甲', 'Y', 'Y', 7),
+  (20, 'G00002', '停用课题组', 'N', 'Y', 7),
+  (20, 'G0000101', '项目一', 'Y', 'N', 8),
+  (20, 'G0000102', '项目二', 'Y', 'N', 8),
+  (20, 'G0000103', '项目三', 'Y', 'N', 8),
+  (20, 'G0000104', '项目四', 'N', 'N', 8),
+  (20, 'G0000109', '未用项目', 'Y', 'N', 8),
+  (20, 'H0000102', '项目H二', 'Y', 'N', 8);
+INSERT INTO FND_FLEX_VALUE_NORM_HIERARCHY (FLEX_VALUE_SET_ID, PARENT_FLEX_VALUE, RANGE_ATTRIBUTE,
+                                           CHILD_FLEX_VALUE_LOW, CHILD_FLEX_VALUE_HIGH) VALUES
+  (20, 'G00001', 'C', 'G0000100', 'G0000199'),
+  (20, 'G00002', 'C', 'G0000200', 'G0000299'),
+  (10, '9700102', 'C', '970010201', '970010299'),
+  (10, '9700103', 'C', '970010301', '970010399'),
+  (10, '9700104', 'C', '970010401', '970010499'),
+  (10, '9700104', 'C', '970010401', '970010401'),
+  (10, '9700105', 'C', '970010501', '970010599'),
+  (10, '9700106', 'C', '970010601', '970010699'),
+  (10, '9700106', 'C', '970010401', '970010401');
+INSERT INTO FND_LOOKUP_VALUES (LOOKUP_TYPE, LANGUAGE, LOOKUP_CODE, MEANING, ENABLED_FLAG,
+                               START_DATE_ACTIVE, END_DATE_ACTIVE) VALUES
+  ('SERVICE TYPE', 'ZHS', '10001', '国家基金', 'Y', '2000-01-01 00:00:00', NULL),
+  ('SERVICE TYPE', 'US', '10001', 'NSF', 'Y', '2000-01-01 00:00:00', NULL),
+  ('SERVICE TYPE', 'ZHS', '10002', '院级', 'Y', '2000-01-01 00:00:00', NULL),
+  ('SERVICE TYPE', 'ZHS', '10003', '模板资助', 'Y', '2000-01-01 00:00:00', NULL),
+  ('SERVICE TYPE', 'ZHS', '10004', '停用资助', 'Y', '2000-01-01 00:00:00', NULL),
+  ('SERVICE TYPE', 'ZHS', '10009', '已过期', 'Y', '2000-01-01 00:00:00', '2020-12-31 00:00:00');
+INSERT INTO PER_ALL_PEOPLE_F (PERSON_ID, EFFECTIVE_START_DATE, EFFECTIVE_END_DATE, LAST_NAME) VALUES
+  (1, '2000-01-01 00:00:00', '4712-12-31 00:00:00', '张'),
+  (2, '2000-01-01 00:00:00', '4712-12-31 00:00:00', '李'),
+  (3, '2000-01-01 00:00:00', '2020-12-31 00:00:00', '王');
+INSERT INTO PA_PROJECTS_ALL (PROJECT_ID, SEGMENT1, NAME, PROJECT_TYPE, ENABLED_FLAG, SUMMARY_FLAG,
+                             TEMPLATE_FLAG) VALUES
+  (100, 'G00001', '课题组甲', '纵向课题', 'Y', 'N', 'N'),
+  (101, 'G0000', '课题组甲乙', '横向课题', 'Y', 'N', 'N'),
+  (102, 'H00001', '课题组H', '纵向课题', 'Y', 'N', 'N'),
+  (103, 'T00001', '模板', '纵向课题', 'Y', 'N', 'Y'),
+  (104, 'D00001', '停用', '纵向课题', 'N', 'N', 'N');
+INSERT INTO PA_TASKS (TASK_ID, PROJECT_ID, TASK_NUMBER, TASK_NAME, TASK_MANAGER_PERSON_ID,
+                      SERVICE_TYPE_CODE) VALUES
+  (1, 100, 'G0000101', '任务一', 1, '10001'),
+  (2, 101, 'G0000101', '任务一乙', 2, '10009'),
+  (3, 102, 'H0000102', '任务H', 3, '10001'),
+  (4, 103, 'T0000101', '模板任务', 1, '10003'),
+  (5, 104, 'D0000101', '停用任务', 1, '10004');
+INSERT INTO GL_CODE_COMBINATIONS (CODE_COMBINATION_ID, CHART_OF_ACCOUNTS_ID, SEGMENT1, SEGMENT3,
+                                  SEGMENT5, SUMMARY_FLAG, ENABLED_FLAG) VALUES
+  (1, 1, 'U1', '970010401', 'G0000101', 'N', 'Y'),
+  (2, 1, 'U1', '970010201', 'G0000101', 'N', 'Y'),
+  (3, 1, 'U1', '970010301', 'G0000102', 'N', 'Y'),
+  (4, 1, 'U1', '970010501', 'H0000102', 'N', 'Y'),
+  (5, 1, 'U1', '970010601', 'G0000101', 'N', 'Y'),
+  (6, 1, 'U1', '970010201', 'G0000104', 'N', 'N'),
+  (7, 1, 'U1', '970010201', 'G0000101', 'Y', 'Y'),
+  (8, 1, 'U1', '970010201', 'G0000103', 'N', 'Y'),
+  (9, 1, 'U2', '970010201', 'G0000109', 'N', 'Y');
+INSERT INTO GL_BALANCES (SET_OF_BOOKS_ID, CODE_COMBINATION_ID, CURRENCY_CODE, PERIOD_NAME,
+                         ACTUAL_FLAG, BEGIN_BALANCE_DR, BEGIN_BALANCE_CR) VALUES
+  (1, 5, 'CNY', '01-2016', 'A', 0, 1000),
+  (1, 1, 'CNY', '01-2016', 'A', 0, 200),
+  (1, 1, 'USD', '01-2016', 'A', 0, 999),
+  (1, 1, 'CNY', '01-2016', 'B', 0, 999),
+  (1, 7, 'CNY', '01-2016', 'A', 0, 5000),
+  (2, 5, 'CNY', '01-2016', 'A', 0, 999),
+  (1, 3, 'CNY', '01-2016', 'A', 50, 0),
+  (1, 3, 'CNY', '13-2016', 'A', 80, 0);
+INSERT INTO GL_JE_HEADERS (JE_HEADER_ID, SET_OF_BOOKS_ID, NAME, PERIOD_NAME, CURRENCY_CODE,
+                           ACTUAL_FLAG, STATUS) VALUES
+  (1, 1, '记-0001', '03-2016', 'CNY', 'A', 'P'),
+  (2, 1, '预算', '05-2016', 'CNY', 'B', 'P'),
+  (3, 2, '他账', '05-2016', 'CNY', 'A', 'P');
+INSERT INTO GL_JE_LINES (JE_HEADER_ID, JE_LINE_NUM, SET_OF_BOOKS_ID, CODE_COMBINATION_ID,
+                         PERIOD_NAME, STATUS, ACCOUNTED_DR, ACCOUNTED_CR) VALUES
+  (1, 1, 1, 1, '03-2016', 'P', NULL, 300),
+  (1, 2, 1, 2, '05-2016', 'P', 120, NULL),
+  (1, 3, 1, 2, '13-2016', 'P', 7, NULL),
+  (1, 4, 1, 2, '06-2016', 'U', 11, NULL),
+  (1, 5, 1, 3, '12-2016', 'P', 40, NULL),
+  (1, 6, 1, 3, '13-2016', 'P', 5, NULL),
+  (1, 7, 1, 3, '02-2016', 'P', 3, NULL),
+  (1, 8, 1, 4, '02-2016', 'P', NULL, 500),
+  (1, 9, 1, 6, '04-2016', 'P', 60, NULL),
+  (1, 10, 1, 7, '05-2016', 'P', 999, NULL),
+  (1, 11, 1, 2, '05-2015', 'P', 999, NULL),
+  (2, 1, 1, 2, '05-2016', 'P', 999, NULL),
+  (3, 1, 2, 2, '05-2016', 'P', 999, NULL);
+)SQL";
+
+struct Amounts {
+  double ncjy, bnhtk, bnsr, bnzc, jkwbx;
+};
+
+// One expected row: the range text it is grouped under, the project, its name and
+// manager, and its amounts.
+struct Want {
+  std::string sele, proj, name, manager;
+  Amounts a;
+};
+
+class FixtureTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FixClock();
+    fx_.AddChart(kChart, "FX_COA", "U1", kCoa, "SEGMENT5", kProj);
+    fx_.Exec(kRows);
+  }
+  void TearDown() override { rt::SetClock({}); }
+
+  Request Req(const std::string& month, const std::string& lo, const std::string& hi) {
+    Request r;
+    r.year = "2016";
+    r.month = month;
+    r.sob_id = kSob;
+    r.ins_code = "U1";
+    r.acct_id = kChart;
+    r.coa_id = kCoa;
+    r.proj_id = kProj;
+    r.sele1 = lo;
+    r.sele2 = hi;
+    return r;
+  }
+
+  frametest::LedgerFixture fx_;
+};
+
+TEST_F(FixtureTest, RowsAndAmountsOfEveryVariantAreTheKnownOnes) {
+  // Project G0000101 (account 970010401 in two ranges of 9700104 and one of 9700106):
+  // NCJY 1000 + 3 x 200, BNHTK 2 x 300, BNZC 120 (+7 in month 13 where it counts, +11
+  // unposted). G0000102 has only loans, H0000102 only income, the disabled G0000104
+  // only spending; G0000103 has nothing and is left out.
+  struct Case {
+    frame::Edition edition;
+    const char* month;
+    FundsQuery q;
+    std::vector<Want> want;
+  };
+  const Amounts g1{1600, 600, 0, 120, 0}, g1_13{1600, 600, 0, 127, 0}, g1u{1600, 600, 0, 131, 0};
+  const Amounts g2_12{0, 0, 0, 0, 40}, g2_12j{0, 0, 0, 0, 43};
+  const Amounts g2_13{0, 0, 0, 0, 85}, g2_13j{0, 0, 0, 0, 128};
+  const Amounts h2{0, 0, 500, 0, 0}, g4{0, 0, 0, 60, 0};
+  const std::string none = "00000-虚拟课题", nsf = "10001-国家基金", grp = "G00001-课题组甲",
+                    nogrp = "000000-虚拟课题组";
+  const Case cases[] = {
+      {frame::Edition::N, "12", FundsQuery::ProjBooks,
+       {{none, "G0000102", "项目二", " ", g2_12}, {none, "G0000104", "项目四", " ", g4},
+        {none, "H0000102", "项目H二", " ", h2}, {nsf, "G0000101", "任务一", "张", g1}}},
+      {frame::Edition::N, "12", FundsQuery::ProjBooksU,
+       {{none, "G0000102", "项目二", " ", g2_12}, {none, "G0000104", "项目四", " ", g4},
+        {none, "H0000102", "项目H二", " ", h2}, {nsf, "G0000101", "任务一", "张", g1u}}},
+      {frame::Edition::N, "12", FundsQuery::ProjBooksP,
+       {{nogrp, "H0000102", "项目H二", " ", h2}, {grp, "G0000101", "任务一", "张", g1},
+        {grp, "G0000101", "任务一乙", "李", g1}, {grp, "G0000102", "项目二", " ", g2_12},
+        {grp, "G0000104", "项目四", " ", g4}}},
+      {frame::Edition::N, "12", FundsQuery::ProJ,
+       {{"G0000101", "G0000101", "任务一", "张", g1}, {"G0000101", "G0000101", "任务一乙", "李", g1},
+        {"G0000102", "G0000102", "项目二", " ", g2_12}, {"G0000104", "G0000104", "项目四", " ", g4},
+        {"H0000102", "H0000102", "项目H二", " ", h2}}},
+      {frame::Edition::N, "13", FundsQuery::ProJ,
+       {{"G0000101", "G0000101", "任务一", "张", g1}, {"G0000101", "G0000101", "任务一乙", "李", g1},
+        {"G0000102", "G0000102", "项目二", " ", g2_13}, {"G0000104", "G0000104", "项目四", " ", g4},
+        {"H0000102", "H0000102", "项目H二", " ", h2}}},
+      {frame::Edition::J, "12", FundsQuery::ProJ,
+       {{"G0000101", "G0000101", "任务一", "张", g1}, {"G0000101", "G0000101", "任务一乙", "李", g1},
+        {"G0000102", "G0000102", "项目二", " ", g2_12j}, {"G0000104", "G0000104", "项目四", " ", g4},
+        {"H0000102", "H0000102", "项目H二", " ", h2}}},
+      {frame::Edition::J, "13", FundsQuery::ProJ,
+       {{"G0000101", "G0000101", "任务一", "张", g1}, {"G0000101", "G0000101", "任务一乙", "李", g1},
+        {"G0000102", "G0000102", "项目二", " ", g2_13j}, {"G0000104", "G0000104", "项目四", " ", g4},
+        {"H0000102", "H0000102", "项目H二", " ", h2}}},
+      {frame::Edition::Plain, "13", FundsQuery::ProJ,
+       {{"G0000101", "G0000101", "任务一", "张", g1_13}, {"G0000101", "G0000101", "任务一乙", "李", g1_13},
+        {"G0000102", "G0000102", "项目二", " ", g2_13}, {"G0000104", "G0000104", "项目四", " ", g4},
+        {"H0000102", "H0000102", "项目H二", " ", h2}}},
+  };
+  for (const Case& c : cases) {
+    const projfundbal::Edition& e = EditionOf(c.edition);
+    auto dm = ConnectedDM(e, fx_.Path());
+    const Request r = Req(c.month, "0", "~");
+    SetGlobals(r);
+    dm->OpenFunds(c.q);
+    const std::vector<Row> got = Fetch(*dm, c.q);
+    const std::string what = std::string(projfundbal::QueryName(c.q)) + " edition '" +
+                             std::string(frame::EditionSuffix(c.edition)) + "' month " + c.month;
+    std::vector<Row> want;
+    for (const Want& w : c.want) {
+      Row row;
+      row.period = std::string("2016年01月--") + c.month + "月";
+      row.sele_code = w.sele;
+      if (projfundbal::IsGrouped(c.q)) {
+        const auto dash = w.sele.find('-');
+        row.type_code = w.sele.substr(0, dash);
+        row.type_name = w.sele.substr(dash + 1);
+      }
+      row.proj_code = w.proj;
+      row.proj_name = w.name;
+      row.manager = w.manager;
+      row.project_type = w.manager == "张" ? "纵向课题" : w.manager == "李" ? "横向课题" : " ";
+      row.status = projfundbal::IsUnposted(c.q) ? "A" : "P";
+      row.ncjy = w.a.ncjy;
+      row.bnhtk = w.a.bnhtk;
+      row.bnsr = w.a.bnsr;
+      row.bnzc = w.a.bnzc;
+      row.jkwbx = w.a.jkwbx;
+      row.qmkyye = w.a.ncjy + w.a.bnhtk + w.a.bnsr - w.a.bnzc - w.a.jkwbx;
+      want.push_back(row);
+    }
+    ExpectSameRows(got, want, projfundbal::IsGrouped(c.q), what);
+    // The plain-loop reference agrees on the hand-made ledger too.
+    ExpectSameRows(got, ReferenceFunds(fx_.Path(), r, RulesOf(e, c.q), kNow),
+                   projfundbal::IsGrouped(c.q), what + " (reference)");
+  }
+}
+
+TEST_F(FixtureTest, RangesCompareTheWholeTextAndAnEmptyBoundMatchesNothing) {
+  struct Case {
+    FundsQuery q;
+    const char* lo;
+    const char* hi;
+    std::vector<std::string> projects;
+  };
+  const Case cases[] = {
+      // Only the projects without a funding source.
+      {FundsQuery::ProjBooks, "00000-虚拟课题", "00000-虚拟课题", {"G0000102", "G0000104", "H0000102"}},
+      // The code alone sorts before its "code-name" text: the source is outside the range.
+      {FundsQuery::ProjBooks, "10001", "10001", {}},
+      {FundsQuery::ProjBooks, "10001-国家基金", "10001-国家基金", {"G0000101"}},
+      {FundsQuery::ProjBooksP, "G00001-课题组甲", "G00001-课题组甲",
+       {"G0000101", "G0000101", "G0000102", "G0000104"}},
+      {FundsQuery::ProjBooksP, "", "G00001-课题组甲", {}},
+      {FundsQuery::ProJ, "G0000102", "G0000104", {"G0000102", "G0000104"}},
+      {FundsQuery::ProJ, "", "H0000102", {}},
+  };
+  const projfundbal::Edition& e = EditionOf(frame::Edition::N);
+  auto dm = ConnectedDM(e, fx_.Path());
+  for (const Case& c : cases) {
+    SetGlobals(Req("12", c.lo, c.hi));
+    dm->OpenFunds(c.q);
+    std::vector<std::string> got;
+    for (const Row& r : Fetch(*dm, c.q)) got.push_back(r.proj_code);
+    EXPECT_EQ(got, c.projects) << projfundbal::QueryName(c.q) << " " << c.lo << ".." << c.hi;
+  }
+}
+
+TEST_F(FixtureTest, ListsLeaveOutWhatTheirConditionsExclude) {
+  auto dm = ConnectedDM(EditionOf(frame::Edition::N), fx_.Path());
+  frame::ACCT_ID = kChart;
+  frame::INS_CODE = "U1";
+  auto items = [](data::Query& q, const char* code, const char* name) {
+    std::vector<std::string> out;
+    for (q.First(); !q.Eof(); q.Next())
+      out.push_back(q.FieldByName(code).AsString() + "-" + q.FieldByName(name).AsString());
+    return out;
+  };
+  // Unused, template-only, disabled-only and expired service types are not listed.
+  dm->OpenSeleList1();
+  EXPECT_EQ(items(dm->SeleList1, "TypeCode", "TypeName"), std::vector<std::string>{"10001-国家基金"});
+  // A unit that is also a project group is listed twice; the disabled group is not.
+  frame::PROJ_ID = kProj;
+  dm->OpenSeleList2();
+  std::vector<std::string> depts = items(dm->SeleList2, "DeptCode", "DeptName");
+  std::sort(depts.begin(), depts.end());
+  EXPECT_EQ(depts, (std::vector<std::string>{"G00001-课题组甲", "G00001-财务单元甲"}));
+  // The disabled value the accounts use is listed, the unused one (another unit) is not.
+  dm->OpenSeleList3();
+  EXPECT_EQ(items(dm->SeleList3, "ProjCode", "ProjName"),
+            (std::vector<std::string>{"G0000101-项目一", "G0000102-项目二", "G0000103-项目三",
+                                      "G0000104-项目四", "H0000102-项目H二"}));
+  // No project value set: the units only, and no project.
+  frame::PROJ_ID = 0;
+  dm->OpenSeleList2();
+  EXPECT_EQ(items(dm->SeleList2, "DeptCode", "DeptName"), std::vector<std::string>{"G00001-财务单元甲"});
+  EXPECT_FALSE(dm->OpenSeleList3());
+}
+
+}  // namespace
+}  // namespace projfundbal_test
