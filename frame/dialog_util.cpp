@@ -31,4 +31,31 @@ void PlaceLabel(forms::Label& label, const char* caption, int left, int top) {
   label.SetBounds(left, top, 12 * static_cast<int>(rt::Length(caption)), 12);
 }
 
+std::vector<std::string> YearRange(int from, int to) {
+  std::vector<std::string> years;
+  for (int y = from; y <= to; ++y) years.push_back(std::to_string(y));
+  return years;
+}
+
+void FillYearList(forms::ComboBox& list, const std::vector<std::string>& years,
+                  const std::string& default_year, bool default_chosen) {
+  list.Items().Assign(years);
+  if (default_chosen)
+    list.SetItemIndex(list.Items().IndexOf(default_year));
+  else
+    list.SetText(default_year);
+}
+
+void FillMonthList(forms::ComboBox& list) {
+  std::vector<std::string> months;
+  for (int m = 1; m <= 13; ++m) months.push_back((m < 10 ? "0" : "") + std::to_string(m));
+  list.Items().Assign(months);
+  list.SetItemIndex(0);
+}
+
+void SetTabOrder(std::initializer_list<forms::Control*> controls) {
+  int order = 0;
+  for (forms::Control* c : controls) c->SetTabOrder(order++);
+}
+
 }  // namespace frame

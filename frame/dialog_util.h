@@ -1,10 +1,16 @@
 #pragma once
 // Small rules several report dialogs and report scripts share: the month and set-of-books
 // checks with their messages, the balance direction text, and label placement.
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
-namespace forms { class Label; }
+namespace forms {
+class ComboBox;
+class Control;
+class Label;
+}  // namespace forms
 
 namespace frame {
 
@@ -28,5 +34,16 @@ std::string DirectionBySide(std::string_view side, double balance);
 
 // Gives a label its caption and places it, as wide as its text in the 12-pixel font.
 void PlaceLabel(forms::Label& label, const char* caption, int left, int top);
+
+// The fiscal years `from` to `to` as list items ("2015", "2016", ...).
+std::vector<std::string> YearRange(int from, int to);
+// The edition's year list: its items, and the default year either chosen as an item or
+// only shown as the list's text (then no item is chosen until the user picks one).
+void FillYearList(forms::ComboBox& list, const std::vector<std::string>& years,
+                  const std::string& default_year, bool default_chosen);
+// A month list: the items "01" to "13", the first chosen.
+void FillMonthList(forms::ComboBox& list);
+// Gives the controls their tab order, in the order listed.
+void SetTabOrder(std::initializer_list<forms::Control*> controls);
 
 }  // namespace frame

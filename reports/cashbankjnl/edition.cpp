@@ -3,16 +3,11 @@
 #include <stdexcept>
 
 #include "cashbankjnl_sql.h"
+#include "frame/dialog_util.h"
 #include "platform/data/sqlfile.h"
 
 namespace cashbankjnl {
 namespace {
-
-std::vector<std::string> YearRange(int from, int to) {
-  std::vector<std::string> years;
-  for (int y = from; y <= to; ++y) years.push_back(std::to_string(y));
-  return years;
-}
 
 // The "JJ" chart's codes are the same in every edition.
 void SetJJCodes(Edition& e) {
@@ -23,7 +18,7 @@ void SetJJCodes(Edition& e) {
 Edition MakeN() {
   Edition e;
   e.edition = frame::Edition::N;
-  e.years = YearRange(2015, 2025);
+  e.years = frame::YearRange(2015, 2025);
   e.default_year = "2015";
   e.cash = {"1001", "1001"};
   e.bank = {"1002", "1011"};
@@ -36,7 +31,7 @@ Edition MakeN() {
 Edition MakeJ() {
   Edition e;
   e.edition = frame::Edition::J;
-  e.years = YearRange(2005, 2014);
+  e.years = frame::YearRange(2005, 2014);
   e.default_year = "2006";
   e.cash = {"101", "101"};
   e.bank = {"102", "103"};
@@ -50,7 +45,7 @@ Edition MakeJ() {
 Edition MakePlain() {
   Edition e = MakeJ();
   e.edition = frame::Edition::Plain;
-  e.years = YearRange(2005, 2020);
+  e.years = frame::YearRange(2005, 2020);
   e.default_year_chosen = true;
   e.page_no_text = "第[Page#]页  共[TotalPages#]页";
   e.two_pass = false;

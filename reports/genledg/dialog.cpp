@@ -39,20 +39,11 @@ TFrm_Genledg::TFrm_Genledg(const frame::PackageIdentity& package)
   Place(CheckBox1, 88, 117, 97, 17);
   CheckBox1.SetCaption("包含未过帐");
 
-  int order = 0;
-  for (forms::Control* c : std::initializer_list<forms::Control*>{
-           sobCB, &YearCB, &MonthCB, &CodeCB1, &CodeCB2, &CheckBox1})
-    c->SetTabOrder(order++);
+  frame::SetTabOrder({sobCB, &YearCB, &MonthCB, &CodeCB1, &CodeCB2, &CheckBox1});
 
-  YearCB.Items().Assign(edition_.years);
-  if (edition_.default_year_chosen)
-    YearCB.SetItemIndex(YearCB.Items().IndexOf(edition_.default_year));
-  else
-    YearCB.SetText(edition_.default_year);
-  std::vector<std::string> months;
-  for (int m = 1; m <= 13; ++m) months.push_back((m < 10 ? "0" : "") + std::to_string(m));
-  MonthCB.Items().Assign(months);
-  MonthCB.SetItemIndex(0);
+  frame::FillYearList(YearCB, edition_.years, edition_.default_year,
+                      edition_.default_year_chosen);
+  frame::FillMonthList(MonthCB);
 
   sobCB->OnChange = [this](forms::Control& s) { sobCBChange(s); };
   YearCB.OnChange = [this](forms::Control& s) { YearCBChange(s); };

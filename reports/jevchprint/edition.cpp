@@ -3,16 +3,11 @@
 #include <stdexcept>
 
 #include "jevchprint_sql.h"
+#include "frame/dialog_util.h"
 #include "platform/data/sqlfile.h"
 
 namespace jevchprint {
 namespace {
-
-std::vector<std::string> YearRange(int from, int to) {
-  std::vector<std::string> years;
-  for (int y = from; y <= to; ++y) years.push_back(std::to_string(y));
-  return years;
-}
 
 std::string FileText(std::string_view name) {
   std::string_view text = jevchprint_sql(name);
@@ -23,8 +18,8 @@ std::string FileText(std::string_view name) {
 }  // namespace
 
 const Edition& EditionOf(frame::Edition edition) {
-  static const Edition n{frame::Edition::N, YearRange(2015, 2025), "2015"};
-  static const Edition j{frame::Edition::J, YearRange(2005, 2014), "2006"};
+  static const Edition n{frame::Edition::N, frame::YearRange(2015, 2025), "2015"};
+  static const Edition j{frame::Edition::J, frame::YearRange(2005, 2014), "2006"};
   // There is no plain edition; a plain package (none is built) would run the _N table.
   return edition == frame::Edition::J ? j : n;
 }

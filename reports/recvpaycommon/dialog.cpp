@@ -1,5 +1,6 @@
 #include "reports/recvpaycommon/dialog.h"
 
+#include "frame/dialog_util.h"
 #include "platform/runtime/application.h"
 #include "platform/runtime/sysutils.h"
 
@@ -56,10 +57,7 @@ TFrm_RecvPay::TFrm_RecvPay(const frame::PackageIdentity& package, Family family)
   DateCB1.SetKind(forms::DateTimeKind::Date);
   DateCB2.SetKind(forms::DateTimeKind::Date);
 
-  int order = 0;
-  for (forms::Control* c : std::initializer_list<forms::Control*>{
-           sobCB, &DateCB1, &VendorCB, &CodeCB1, &DateCB2, &CheckBox1, &CodeCB2})
-    c->SetTabOrder(order++);
+  frame::SetTabOrder({sobCB, &DateCB1, &VendorCB, &CodeCB1, &DateCB2, &CheckBox1, &CodeCB2});
 
   sobCB->OnChange = [this](forms::Control& s) { sobCBChange(s); };
   Button1.OnClick = [this](forms::Control& s) { Button1Click(s); };

@@ -69,24 +69,12 @@ TFrm_Trialbal::TFrm_Trialbal(const frame::PackageIdentity& package)
   Place(RadioButton2, 436, 126, 117, 17);
   RadioButton2.SetCaption("按课题/项目查询");
 
-  int order = 0;
-  for (forms::Control* c :
-       std::initializer_list<forms::Control*>{sobCB, &YearCB, &MonthCB1, &CheckBox1, &MonthCB2,
-                                              &CodeCB1, &CodeCB2, &ComboBox1, &ComboBox2,
-                                              &RadioButton2, &CB5, &CB6, &RadioButton1})
-    c->SetTabOrder(order++);
+  frame::SetTabOrder({sobCB, &YearCB, &MonthCB1, &CheckBox1, &MonthCB2, &CodeCB1, &CodeCB2, &ComboBox1, &ComboBox2, &RadioButton2, &CB5, &CB6, &RadioButton1});
 
-  YearCB.Items().Assign(edition_.years);
-  if (edition_.default_year_chosen)
-    YearCB.SetItemIndex(YearCB.Items().IndexOf(edition_.default_year));
-  else
-    YearCB.SetText(edition_.default_year);
-  std::vector<std::string> months;
-  for (int m = 1; m <= 13; ++m) months.push_back((m < 10 ? "0" : "") + std::to_string(m));
-  for (forms::ComboBox* cb : {&MonthCB1, &MonthCB2}) {
-    cb->Items().Assign(months);
-    cb->SetItemIndex(0);
-  }
+  frame::FillYearList(YearCB, edition_.years, edition_.default_year,
+                      edition_.default_year_chosen);
+  frame::FillMonthList(MonthCB1);
+  frame::FillMonthList(MonthCB2);
   for (forms::ComboBox* cb : {&ComboBox1, &ComboBox2}) {
     cb->Items().Assign({"1", "2", "3", "4", "5", "6"});
     cb->SetText("1");
