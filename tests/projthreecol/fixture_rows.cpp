@@ -22,6 +22,8 @@ INSERT INTO FND_FLEX_VALUES (FLEX_VALUE_ID, FLEX_VALUE_SET_ID, FLEX_VALUE, DESCR
   (104, 1003, '230201', '货款', 'Y', 'N', 'Y' || char(10) || 'Y' || char(10) || 'L'),
   (105, 1003, '5001', '业务活动费用', 'Y', 'Y', 'Y' || char(10) || 'Y' || char(10) || 'E'),
   (106, 1003, '500101', '工资', 'Y', 'N', 'Y' || char(10) || 'Y' || char(10) || 'E'),
+  (107, 1003, '50010101010101', '岗位工资-在编', 'Y', 'N', 'Y' || char(10) || 'Y' || char(10) || 'E'),
+  (108, 1003, '50010101010102', '岗位工资-聘用', 'Y', 'N', 'Y' || char(10) || 'Y' || char(10) || 'E'),
   (201, 1005, '110101', '课题组', 'Y', 'Y', NULL),
   (202, 1005, '11010101', '课题甲', 'Y', 'N', NULL),
   (203, 1005, '11010102', '课题-乙', 'N', 'N', NULL),
@@ -34,7 +36,8 @@ INSERT INTO GL_CODE_COMBINATIONS (CODE_COMBINATION_ID, CHART_OF_ACCOUNTS_ID, SUM
   (4, 50101, 'N', '0101', 'D1', '500101', '11010102'),
   (5, 50101, 'N', '0101', 'D1', '500101', '1101010201'),
   (6, 50101, 'N', '0101', 'D1', '500101', '11010199'),
-  (7, 50101, 'N', '0101', 'D1', '100201', '11010102');
+  (7, 50101, 'N', '0101', 'D1', '100201', '11010102'),
+  (8, 50101, 'N', '0101', 'D1', '50010101010101', '11020101');
 INSERT INTO GL_JE_HEADERS (JE_HEADER_ID, SET_OF_BOOKS_ID, NAME, ACTUAL_FLAG) VALUES
   (1, 1001, '记0201', 'A'),
   (2, 1001, '记0501', 'A'),
@@ -52,7 +55,8 @@ INSERT INTO GL_JE_LINES (JE_HEADER_ID, JE_LINE_NUM, SET_OF_BOOKS_ID, CODE_COMBIN
   (4, 1, 1001, 4, '13-2016', '2016-12-31 00:00:00', 'P', 20, NULL, '调整', NULL),
   (5, 1, 1001, 5, '03-2016', '2016-03-15 00:00:00', 'P', 60, NULL, '差旅', NULL),
   (5, 2, 1001, 6, '03-2016', '2016-03-15 00:00:00', 'P', 10, NULL, '无名', NULL),
-  (6, 1, 1001, 7, '04-2016', '2016-04-10 00:00:00', 'P', 5, NULL, '存入', NULL);
+  (6, 1, 1001, 7, '04-2016', '2016-04-10 00:00:00', 'P', 5, NULL, '存入', NULL),
+  (6, 2, 1001, 8, '04-2016', '2016-04-10 00:00:00', 'P', 9, NULL, '岗位', NULL);
 INSERT INTO GL_BALANCES (SET_OF_BOOKS_ID, CODE_COMBINATION_ID, CURRENCY_CODE, PERIOD_NAME,
   ACTUAL_FLAG, BEGIN_BALANCE_DR, BEGIN_BALANCE_CR) VALUES
   (1001, 1, 'CNY', '01-2016', 'A', 1000, 0),

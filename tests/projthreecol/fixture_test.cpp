@@ -54,6 +54,7 @@ struct Case {
   const char* proj2;
   std::vector<std::string> rows;
   std::string pair;  // the pair columns of every row
+  bool plain_only = false;  // the cut of 13 (the _N edition cuts at 14)
 };
 
 const std::vector<Case>& Cases() {
@@ -96,6 +97,11 @@ const std::vector<Case>& Cases() {
        "500101", "500101", "1101010201", "1101010201",
        {"1101010201 500101 05-2016 05/20 记0501 7.00 0.00 * A"},
        "子课题|工资 借 0.00 0.00 0.00 0.00"},
+      {"two account values share the cut code: the line once, named by the first value",
+       LedgerQuery::AcctBooks, "04", "04", "5001010101010", "5001010101010", "11020101",
+       "11020101",
+       {"11020101 5001010101010 04-2016 04/10 记0410 9.00 0.00  P"},
+       "<null>|岗位工资-在编 借 0.00 0.00 0.00 0.00", true},
       {"the first project after the last: no rows", LedgerQuery::AcctBooks, "01", "13", "1002",
        "5001", "11010102", "11010101", {}, ""},
       {"empty project bounds (no project values): no rows", LedgerQuery::AcctBooks, "01", "13",
@@ -113,6 +119,7 @@ TEST(FixtureQuery, EdgeCasesWorkedOutByHand) {
     const projthreecol::Edition& e = projthreecol::EditionOf(ed);
     auto dm = ConnectedDM(e, fixture.Path());
     for (const Case& c : Cases()) {
+      if (c.plain_only && ed != frame::Edition::Plain) continue;
       SCOPED_TRACE(c.what);
       const Request r =
           MakeRequest(books, "2016", c.m1, c.m2, c.code1, c.code2, c.proj1, c.proj2);

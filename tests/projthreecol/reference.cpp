@@ -230,7 +230,7 @@ std::vector<Row> ReferenceRows(const std::string& path, const Request& r, const 
   }
 
   // Account values (cut) and project values.
-  struct Account { std::string code, name, type; };
+  struct Account { std::string code, name, type, value; };
   std::vector<Account> accounts;
   db.Each("SELECT FLEX_VALUE, DESCRIPTION, ATTRIBUTE5, ATTRIBUTE6, COMPILED_VALUE_ATTRIBUTES "
           "FROM FND_FLEX_VALUES WHERE FLEX_VALUE_SET_ID = " + std::to_string(r.coa_id),
@@ -239,7 +239,7 @@ std::vector<Row> ReferenceRows(const std::string& path, const Request& r, const 
             const std::string attrs = Text(st, 4);
             accounts.push_back({Prefix(Text(st, 0), rules.cut),
                                 by_year.empty() ? Text(st, 1) : by_year,
-                                attrs.size() >= 5 ? attrs.substr(4, 1) : ""});
+                                attrs.size() >= 5 ? attrs.substr(4, 1) : "", Text(st, 0)});
           });
   std::map<std::string, std::string> project_names;
   db.Each("SELECT FLEX_VALUE, DESCRIPTION FROM FND_FLEX_VALUES WHERE FLEX_VALUE_SET_ID = " +
@@ -267,13 +267,11 @@ std::vector<Row> ReferenceRows(const std::string& path, const Request& r, const 
       p.ba1 = debit ? s.bdr1 - s.bcr1 : s.bcr1 - s.bdr1;
       pair_part[pair].push_back(p);
     };
-    bool found = false;
+    // Of the values sharing the cut code, the first in code order.
+    const Account* first = nullptr;
     for (const Account& a : accounts)
-      if (a.code == pair.second) {
-        found = true;
-        add(&a);
-      }
-    if (!found) add(nullptr);
+      if (a.code == pair.second && (!first || a.value < first->value)) first = &a;
+    add(first);
   }
 
   // Join and order.
