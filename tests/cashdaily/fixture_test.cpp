@@ -11,6 +11,7 @@
 
 #include "frame/datamodule.h"
 #include "platform/report/prepared.h"
+#include "platform/runtime/sysutils.h"
 #include "reports/cashdaily/templates.h"
 #include "tests/cashdaily/common.h"
 #include "tests/frame/fixture.h"
@@ -361,6 +362,91 @@ TEST_F(FixtureTest, EmptyReportPerEdition) {
     EXPECT_EQ(First(p, 0, "PageNoM"), c.page_no);
     EXPECT_EQ(First(p, 0, "SumBALM"), "");
     EXPECT_EQ(First(p, 0, "noM"), "科目代码");
+  }
+}
+
+}  // namespace
+}  // namespace cd_test
+
+namespace cd_test {
+namespace {
+
+// Forty cash accounts fill more than one page: the sums under each page's rows cover
+// that page's rows only, and every page carries its number and the page count.
+TEST(ManyAccounts, PageSumsCoverTheirPage) {
+  frame::ResetGlobals();
+  cashdaily::ResetFamilyGlobals();
+  frametest::LedgerFixture fx;
+  fx.AddChart(50101, "NRV_COA", "0101", 1003, "SEGMENT5", 1005);
+  fx.AddSetOfBooks(1001, "研究所事业账套", 50101);
+  fx.AddUserContext("0101");
+  fx.GrantSetOfBooks(50001, 1001);
+  std::string sql =
+      "INSERT INTO GL_JE_HEADERS (JE_HEADER_ID, SET_OF_BOOKS_ID, NAME, ACTUAL_FLAG) VALUES "
+      "(1, 1001, '记字0001', 'A');";
+  for (int i = 1; i <= 40; ++i) {
+    const std::string n = std::to_string(i);
+    const std::string code = "100101" + std::string(i < 10 ? "0" : "") + n + "000000";
+    sql += "INSERT INTO FND_FLEX_VALUES (FLEX_VALUE_SET_ID, FLEX_VALUE, DESCRIPTION,"
+           " ENABLED_FLAG, SUMMARY_FLAG, COMPILED_VALUE_ATTRIBUTES) VALUES (1003, '" + code +
+           "', '现金" + n + "', 'Y', 'N', 'Y' || char(10) || 'Y' || char(10) || 'A');"
+           "INSERT INTO GL_CODE_COMBINATIONS (CODE_COMBINATION_ID, CHART_OF_ACCOUNTS_ID,"
+           " SUMMARY_FLAG, SEGMENT1, SEGMENT3) VALUES (" + n + ", 50101, 'N', '0101', '" +
+           code + "');"
+           "INSERT INTO GL_BALANCES (SET_OF_BOOKS_ID, CODE_COMBINATION_ID, CURRENCY_CODE,"
+           " PERIOD_NAME, ACTUAL_FLAG, BEGIN_BALANCE_DR, BEGIN_BALANCE_CR) VALUES (1001, " + n +
+           ", 'CNY', '01-2016', 'A', " + n + "00, 0);"
+           "INSERT INTO GL_JE_LINES (JE_HEADER_ID, JE_LINE_NUM, SET_OF_BOOKS_ID,"
+           " CODE_COMBINATION_ID, PERIOD_NAME, EFFECTIVE_DATE, STATUS, ACCOUNTED_DR) VALUES (1, " +
+           n + ", 1001, " + n + ", '03-2016', '2016-03-10 00:00:00', 'P', " + n + ");";
+  }
+  fx.Exec(sql);
+
+  struct Case {
+    frame::Edition ed;
+    std::string page_no[2];
+  };
+  const Case cases[] = {
+      {frame::Edition::N, {"1/2", "2/2"}},
+      {frame::Edition::J, {"第1页  共2页", "第2页  共2页"}},
+  };
+  for (const Case& c : cases) {
+    const cashdaily::Edition& e = cashdaily::EditionOf(c.ed);
+    auto dm = ConnectedDM(e, fx.Path());
+    frame::RESP_ID = 50001;
+    frame::ORG_ID = 81;
+    ASSERT_TRUE(dm->OpenBookSets());
+    Request r = MakeRequest(e, kBooks, "2016", "03", "2016-03-10");
+    r.cash_code = "100101";  // the _J edition on this chart's 14-character codes
+    SetGlobals(r);
+    ASSERT_TRUE(dm->OpenAcctBooks());
+    ASSERT_EQ(dm->AcctBooks.RecordCount(), 40);
+    dm->frxDBDataset2.SetDataSet(&dm->AcctBooks);
+    report::Report rep;
+    cashdaily::BuildTemplate(rep, e, dm->frxDBDataset2, dm->BookSetsF);
+    const report::PreparedReport p = rep.PrepareReport();
+    ASSERT_EQ(p.pages.size(), 2u);
+    size_t rows = 0;
+    for (size_t page = 0; page < 2; ++page) {
+      // Account i opens with i * 100 and receives i on the day.
+      double ba0 = 0, pdr = 0, bal = 0;
+      const Texts codes = On(p, page, "CodeM");
+      ASSERT_FALSE(codes.empty());
+      for (const std::string& code : codes) {
+        const double i = std::stod(code.substr(6, 2));
+        ba0 += i * 100;
+        pdr += i;
+        bal += i * 101;
+      }
+      rows += codes.size();
+      EXPECT_EQ(First(p, page, "SumBA0M"), rt::FormatFloat("#,##0.00", ba0)) << page;
+      EXPECT_EQ(First(p, page, "SumPDRM"), rt::FormatFloat("#,##0.00", pdr)) << page;
+      EXPECT_EQ(First(p, page, "SumPCRM"), "") << page;
+      EXPECT_EQ(First(p, page, "SumBALM"), rt::FormatFloat("#,##0.00", bal)) << page;
+      EXPECT_EQ(First(p, page, "PageNoM"), c.page_no[page]);
+      EXPECT_EQ(First(p, page, "noM"), "科目代码") << page;
+    }
+    EXPECT_EQ(rows, 40u);
   }
 }
 
