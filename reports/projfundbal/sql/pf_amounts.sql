@@ -27,7 +27,9 @@ SELECT X.PCODE,
           FROM {{JE_JOIN}}
          WHERE {{JE_FILTER}}
            AND CC.SUMMARY_FLAG = 'N'
-           {{POSTED_L}}) X
+           {{POSTED_L}}
+           AND L.PERIOD_NAME IN (SELECT M.MN || '-' || :YEAR FROM ({{MONTHS}}) M
+                                  WHERE M.MN <= SUBSTR(:PERIOD_NAME1, 1, 2))) X
   JOIN FND_FLEX_VALUE_NORM_HIERARCHY NH
     ON NH.FLEX_VALUE_SET_ID = :COA_ID
    AND NH.PARENT_FLEX_VALUE IN ('9700102', '9700103', '9700104', '9700105', '9700106')
