@@ -19,10 +19,10 @@ TDM::TDM(const Edition& edition)
     const auto q = static_cast<MultiQuery>(i);
     QueryOf(q).LoadSql(QueryText(edition, q));
   }
-  ProjBooksL.SetMasterSource(&OraDataSource1);
-  ProjBooksLJJ.SetMasterSource(&OraDataSource1);
-  ProjBooksLU.SetMasterSource(&OraDataSource3);
-  ProjBooksLUJJ.SetMasterSource(&OraDataSource3);
+}
+
+data::DataSource& TDM::MasterOf(MultiQuery line) {
+  return IsUnposted(line) ? OraDataSource3 : OraDataSource1;
 }
 
 TDM::~TDM() {
@@ -44,6 +44,16 @@ data::Query& TDM::QueryOf(MultiQuery q) {
 
 bool TDM::OpenMulti(MultiQuery which) {
   data::Query& q = QueryOf(which);
+  if (IsHeader(which)) {
+    // The line queries follow this header from their own opening on: opening the
+    // header runs none of them (an empty header ends the request before its lines).
+    for (int i = 0; i < kMultiQueryCount; ++i) {
+      const auto line = static_cast<MultiQuery>(i);
+      if (IsHeader(line) || MasterOf(line).GetDataSet() != &q) continue;
+      QueryOf(line).SetMasterSource(nullptr);
+      QueryOf(line).Close();
+    }
+  }
   q.Close();
   q.ParamByName("SOB_ID").AsInteger(frame::SOB_ID);
   q.ParamByName("INS_CODE").AsString(frame::INS_CODE);
@@ -55,6 +65,14 @@ bool TDM::OpenMulti(MultiQuery which) {
   q.ParamByName("PERIOD_NAME2").AsString(frame::SelePeriod2);
   q.ParamByName("SeleCode1").AsString(frame::SeleCode1);
   q.ParamByName("SeleCode2").AsString(frame::SeleCode2);
+  if (!IsHeader(which)) {
+    // The detail link: AcctCodeH of the header's current row now and after every move.
+    data::DataSource& master = MasterOf(which);
+    q.SetMasterSource(&master);
+    data::DataSet* h = master.GetDataSet();
+    if (h && h->Active() && h->RecordCount() > 0)
+      q.ParamByName("AcctCodeH").AsString(h->FieldByName("AcctCodeH").AsString());
+  }
   q.Open();
   return DataIsEmpty(q);
 }

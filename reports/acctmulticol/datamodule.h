@@ -25,14 +25,18 @@ class TDM : public frame::TDM {
   data::ReportDataset frxDBDataset2, frxDBDataset3;
 
   data::Query& QueryOf(MultiQuery q);
+  // The data source a line query is the detail of.
+  data::DataSource& MasterOf(MultiQuery line);
 
   bool OpenProjBooksH() { return OpenMulti(MultiQuery::ProjBooksH); }
   bool OpenProjBooksHU() { return OpenMulti(MultiQuery::ProjBooksHU); }
   bool OpenProjBooksL() { return OpenMulti(MultiQuery::ProjBooksL); }
   bool OpenProjBooksLU() { return OpenMulti(MultiQuery::ProjBooksLU); }
-  // Closes one query, binds its ten parameters from the globals (a line query's
-  // AcctCodeH comes from its header query through the detail link) and executes it;
-  // true when rows came back. Database errors propagate.
+  // Closes one query, binds its ten parameters from the globals and executes it; true
+  // when rows came back. A line query is linked to its header query as it opens: its
+  // AcctCodeH is the header's current row's, and it runs again on every move of the
+  // header. Opening a header query unlinks and closes its line queries. Database errors
+  // propagate.
   bool OpenMulti(MultiQuery q);
 
   // BookSets and the report queries, then the frame's own.
