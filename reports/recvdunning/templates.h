@@ -1,0 +1,20 @@
+#pragma once
+// The two report templates of the Recvdunning dialog over the rows of AP_Invoices:
+// frxReport1, one continuous list grouped by counterparty name with a subtotal per
+// group and the total "累      计" at the end, and frxReport2, grouped by counterparty
+// number with every counterparty on a new page and no total. Each row is an outstanding
+// item: the amount lent, the amount repaid so far and the amount still owed.
+#include "platform/report/report.h"
+#include "reports/recvdunning/edition.h"
+
+namespace data { class ReportDataset; }
+
+namespace recvdunning {
+
+inline constexpr const char* kTitle = "应收款项催报单";
+
+// Builds frxReport1 (per_page false) or frxReport2 (true) into `rep` (cleared first).
+void BuildTemplate(report::Report& rep, const Edition& edition, bool per_page,
+                   data::ReportDataset& ap_invoices, data::ReportDataset& book_sets);
+
+}  // namespace recvdunning
