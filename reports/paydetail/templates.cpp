@@ -1,0 +1,260 @@
+#include "reports/paydetail/templates.h"
+
+#include <string>
+
+#include "platform/data/report_dataset.h"
+
+namespace paydetail {
+namespace {
+
+using report::BandKind;
+using report::HAlign;
+using report::ObjectAlign;
+using report::VAlign;
+
+report::Font Song(bool bold = false) {
+  report::Font f;
+  f.family = "宋体";
+  f.height_px = 12;
+  f.bold = bold;
+  return f;
+}
+
+report::Font Hei(double px) {
+  report::Font f;
+  f.family = "黑体";
+  f.height_px = px;
+  return f;
+}
+
+// The thirteen columns of the table; the amounts: held (credit), paid (debit), balance.
+enum Col {
+  kType, kNo, kName, kDate, kInum, kIno, kDesc, kCode, kProj, kHeld, kPaid, kBalance,
+  kMarker, kCols
+};
+constexpr double kRow = 6;
+
+struct Columns {
+  double x[kCols];
+  double w[kCols];
+};
+
+Columns ColumnsOf(const Edition& e, bool per_page) {
+  const double inum = per_page ? 25 : e.inum_width_mm;
+  const double icode = per_page ? 23 : e.icode_width_mm;
+  const double idesc = per_page ? 105 : e.idesc_width_mm;
+  const double w[kCols] = {11, 13, 45, 25, inum, 25, idesc, icode, 23, 28, 28, 28, 6};
+  Columns c{};
+  double x = 0;
+  for (int i = 0; i < kCols; ++i) {
+    c.x[i] = x;
+    c.w[i] = w[i];
+    x += w[i];
+  }
+  return c;
+}
+
+// A framed cell of a table row; the outer left and right lines are 2 wide.
+report::Memo& Cell(report::Band& band, const std::string& name, const Columns& c, int col,
+                   const std::string& text = std::string()) {
+  report::Memo& m = band.AddMemo(name, {c.x[col], 0, c.w[col], kRow})
+                        .Text(text)
+                        .Font(Song())
+                        .VAlign(VAlign::Center)
+                        .Frame(report::kAllSides)
+                        .Clip();
+  if (col == kType) m.Frame(report::kLeftSide, 2);
+  if (col == kMarker) m.Frame(report::kRightSide, 2);
+  return m;
+}
+
+report::Memo& Amount(report::Memo& m) { return m.HAlign(HAlign::Right).Format("%2.2n"); }
+
+report::Memo& Heading(report::Band& ph, const char* name, double x, double top, double w,
+                      double h, bool top_row) {
+  report::Memo& m = ph.AddMemo(name, {x, top, w, h})
+                        .Font(Song(true))
+                        .HAlign(HAlign::Center)
+                        .VAlign(VAlign::Center)
+                        .Frame(report::kAllSides);
+  if (top_row) m.Frame(report::kTopSide, 2);
+  return m;
+}
+
+void AddHeadings(report::Band& ph, const Columns& c, double r1) {
+  const double r2 = r1 + kRow;
+  auto span = [&c](int from, int to) { return c.x[to] + c.w[to] - c.x[from]; };
+  Heading(ph, "VendorH", c.x[kType], r1, span(kType, kName), kRow, true)
+      .Frame(report::kLeftSide, 2);
+  Heading(ph, "InvoiceH", c.x[kDate], r1, span(kDate, kProj), kRow, true);
+  Heading(ph, "AmountH", c.x[kHeld], r1, span(kHeld, kBalance), kRow, true);
+  Heading(ph, "MarkerH", c.x[kMarker], r1, c.w[kMarker], 2 * kRow, true)
+      .Frame(report::kRightSide, 2);
+  const char* names[kMarker] = {"TypeH", "NoH", "NameH", "DateH", "InumH", "InoH",
+                                "DescH", "CodeH", "ProjH", "HeldH", "PaidH", "BalanceH"};
+  for (int col = 0; col < kMarker; ++col) {
+    report::Memo& m = Heading(ph, names[col], c.x[col], r2, c.w[col], kRow, false);
+    if (col == kType) m.Frame(report::kLeftSide, 2);
+  }
+}
+
+void StartReport(report::Script& s, const Edition& e, bool per_page) {
+  s.Var("bal1") = 0.0;
+  s.Memo("OrgNameM").SetText("单位：Norvale[BookSetsF.\"INS_NAME\"]");
+  s.Memo("TitleM").SetText(kTitle);
+  s.Memo("CodeNameM")
+      .SetText("科目范围：[AP_Invoices.\"SELE_CODE1\"] 至 [AP_Invoices.\"SELE_CODE2\"]");
+  s.Memo("PeriodM")
+      .SetText("日期范围：[AP_Invoices.\"SELEPERIOD1\"] 至 [AP_Invoices.\"SELEPERIOD2\"]");
+  s.Memo("PageNoM").SetText(e.page_no_text);
+  s.Memo("VendorH").SetText("供应商信息");
+  s.Memo("TypeH").SetText("类别");
+  s.Memo("NoH").SetText("编号");
+  s.Memo("NameH").SetText("供应商名称");
+  s.Memo("InvoiceH").SetText("发票信息");
+  s.Memo("DateH").SetText("日    期");
+  s.Memo("InumH").SetText("发票编号");
+  s.Memo("InoH").SetText("凭证编号");
+  s.Memo("DescH").SetText("摘      要");
+  s.Memo("CodeH").SetText("科目编码");
+  s.Memo("ProjH").SetText("课题编码");
+  s.Memo("AmountH").SetText("发票金额");
+  s.Memo("HeldH").SetText("暂存金额");
+  s.Memo("PaidH").SetText("支付金额");
+  s.Memo("BalanceH").SetText("暂存余额");
+  s.Memo("MarkerH").SetText("提\n示");
+  s.Memo("Memo53").SetText("打印时间：[Date]");
+  s.Memo("OpenM").SetText("期初余额");
+  s.Memo("SubtotalM").SetText("小      计");
+  if (!per_page) s.Memo("TotalM").SetText("累      计");
+}
+
+double Num(report::Script& s, const char* field) {
+  return s.Field("AP_Invoices", field).AsFloat();
+}
+
+}  // namespace
+
+void BuildTemplate(report::Report& rep, const Edition& e, bool per_page,
+                   data::ReportDataset& ap_invoices, data::ReportDataset& book_sets) {
+  rep.Clear();
+  rep.Title(kTitle);
+  rep.TwoPass(e.two_pass);
+  rep.AddDataset(ap_invoices);
+  rep.AddDataset(book_sets);
+  rep.Variable("bal", 0.0);
+  rep.Variable("bal1", 0.0);
+  rep.OnStartReport("frxReport1OnStartReport");
+  const Edition* edition = &e;
+  rep.Handler("frxReport1OnStartReport",
+              [edition, per_page](report::Script& s) { StartReport(s, *edition, per_page); });
+  // Balances are held on the credit side: credits add, debits (payments) take away.
+  rep.Handler("GroupHeader1OnBeforePrint", [](report::Script& s) {
+    s.Var("bal") = 0.0;
+    s.Var("bal1") = s.Var("bal1").AsFloat() + Num(s, "BALCR") - Num(s, "BALDR");
+  });
+  rep.Handler("InvoicesBandOnBeforePrint", [](report::Script& s) {
+    const double move = Num(s, "CR") - Num(s, "DR");
+    s.Var("bal") = s.Var("bal").AsFloat() + move;
+    s.Var("bal1") = s.Var("bal1").AsFloat() + move;
+  });
+
+  report::Page& page = rep.AddPage("Page1")
+                           .Paper(297, 420)
+                           .Orient(report::Orientation::Landscape)
+                           .Margins(25, 10, 10, 10)
+                           .DefaultFont(Song());
+  const double band_width = page.BandWidth();
+  const Columns c = ColumnsOf(e, per_page);
+
+  // The page header is 26 mm high in frxReport1 and 25 mm in frxReport2; what stands
+  // under the title moves up by the difference from 27 mm.
+  const double header_height = per_page ? 25 : 26;
+  const double up = 27 - header_height;
+  report::Band& ph = page.AddBand(BandKind::PageHeader, "PageHeader1", header_height);
+  ph.AddMemo("TitleM", {0, 0, 93, 8 - up})
+      .Align(ObjectAlign::Center)
+      .Font(Hei(20))
+      .HAlign(HAlign::Center)
+      .VAlign(VAlign::Center);
+  ph.AddMemo("CodeNameM", {0, 9 - up, 165, 6}).Font(Hei(15)).VAlign(VAlign::Center).Clip();
+  ph.AddMemo("PeriodM", {band_width - 72, 9 - up, 72, 6})
+      .Align(ObjectAlign::Right)
+      .Font(Hei(15))
+      .HAlign(HAlign::Right)
+      .VAlign(VAlign::Center)
+      .Clip();
+  AddHeadings(ph, c, 15 - up);
+
+  // One group per counterparty. Its number marks it: two suppliers of the same name
+  // are two counterparties, each with its own opening line, running balance and subtotal.
+  report::Band& gh = page.AddBand(BandKind::GroupHeader, "GroupHeader1", kRow)
+                         .Condition("AP_Invoices.\"NO\"")
+                         .OutlineText("AP_Invoices.\"NAME\"")
+                         .OnBeforePrint("GroupHeader1OnBeforePrint");
+  if (per_page) gh.StartNewPage();
+  for (int col : {kType, kNo, kName, kDate, kInum, kIno, kCode, kProj, kHeld, kPaid, kMarker})
+    Cell(gh, "Open" + std::to_string(col), c, col);
+  Cell(gh, "OpenM", c, kDesc).Bold().HAlign(HAlign::Center);
+  Amount(Cell(gh, "OpenBalM", c, kBalance,
+              "[<AP_Invoices.\"BALCR\">-<AP_Invoices.\"BALDR\">]"));
+
+  report::Band& md = page.AddBand(BandKind::MasterData, "InvoicesBand", kRow)
+                         .Dataset("AP_Invoices")
+                         .OnBeforePrint("InvoicesBandOnBeforePrint");
+  Cell(md, "ITypeM", c, kType, "[AP_Invoices.\"ITYPE\"]").HAlign(HAlign::Center);
+  Cell(md, "NoM", c, kNo, "[AP_Invoices.\"NO\"]").HAlign(HAlign::Center);
+  Cell(md, "NameM", c, kName, "[AP_Invoices.\"NAME\"]");
+  Cell(md, "IDateM", c, kDate, "[AP_Invoices.\"IDATE\"]").HAlign(HAlign::Center);
+  Cell(md, "INumM", c, kInum, "[AP_Invoices.\"INUM\"]").HAlign(HAlign::Center);
+  Cell(md, "INoM", c, kIno, "[AP_Invoices.\"INO\"]").HAlign(HAlign::Center).HideZeros();
+  Cell(md, "IDescM", c, kDesc, "[AP_Invoices.\"IDESC\"]");
+  Cell(md, "ICodeM", c, kCode, "[AP_Invoices.\"ICODE\"]").HAlign(HAlign::Center);
+  Cell(md, "IProjM", c, kProj, "[AP_Invoices.\"IPROJ\"]").HAlign(HAlign::Center);
+  Amount(Cell(md, "CrM", c, kHeld, "[AP_Invoices.\"CR\"]")).HideZeros();
+  Amount(Cell(md, "DrM", c, kPaid, "[AP_Invoices.\"DR\"]")).HideZeros();
+  Amount(Cell(md, "BalM", c, kBalance,
+              "[<bal>+<AP_Invoices.\"BALCR\">-<AP_Invoices.\"BALDR\">]"));
+  Cell(md, "ErrM", c, kMarker, "[AP_Invoices.\"ERR\"]").Bold().HAlign(HAlign::Center);
+
+  report::Band& gf = page.AddBand(BandKind::GroupFooter, "GroupFooter1", kRow)
+                         .Group("GroupHeader1");
+  Cell(gf, "SubTypeM", c, kType, "[AP_Invoices.\"ITYPE\"]").HAlign(HAlign::Center);
+  Cell(gf, "SubNoM", c, kNo, "[AP_Invoices.\"NO\"]").HAlign(HAlign::Center);
+  Cell(gf, "SubNameM", c, kName, "[AP_Invoices.\"NAME\"]");
+  for (int col : {kDate, kInum, kIno, kCode, kProj, kHeld, kPaid})
+    Cell(gf, "Sub" + std::to_string(col), c, col);
+  Cell(gf, "SubtotalM", c, kDesc).Bold().HAlign(HAlign::Center);
+  // One expression over two lines of text.
+  Amount(Cell(gf, "SubBalM", c, kBalance,
+              "[SUM(<AP_Invoices.\"CR\">,InvoicesBand)-SUM(<AP_Invoices.\"DR\">,InvoicesBand)\n"
+              "+<AP_Invoices.\"BALCR\">-<AP_Invoices.\"BALDR\">]"))
+      .Bold();
+  Cell(gf, "SubErrM", c, kMarker, "[AP_Invoices.\"ERR\"]").Bold().HAlign(HAlign::Center);
+
+  if (!per_page) {
+    report::Band& f1 = page.AddBand(BandKind::DataFooter, "Footer1", kRow + 1);
+    for (int col : {kType, kNo, kName, kDate, kInum, kIno, kCode, kProj, kHeld, kPaid})
+      Cell(f1, "Total" + std::to_string(col), c, col);
+    Cell(f1, "TotalM", c, kDesc).Bold();
+    Amount(Cell(f1, "TotalBalM", c, kBalance, "[bal1]")).Bold();
+    Cell(f1, "TotalErrM", c, kMarker, "[AP_Invoices.\"ERR\"]").Bold().HAlign(HAlign::Center);
+    f1.AddLine("Line1", {0, kRow + 0.5, band_width, 0}).Width(2);
+  }
+
+  report::Band& cf = page.AddBand(BandKind::ColumnFooter, "ColumnFooter1", 7);
+  cf.AddMemo("OrgNameM", {0, 1.5, 87, 5.5}).Font(Hei(15));
+  cf.AddMemo("Memo53", {band_width - 45, 1.5, 45, 5.5})
+      .Align(ObjectAlign::Right)
+      .Font(Hei(15))
+      .HAlign(HAlign::Right)
+      .Text("打印时间：[Date]");
+
+  report::Band& pf = page.AddBand(BandKind::PageFooter, "PageFooter1", 6);
+  pf.AddMemo("PageNoM", {(band_width - 92) / 2, 0, 92, 6})
+      .Align(ObjectAlign::Center)
+      .Font(Hei(15))
+      .HAlign(HAlign::Center);
+}
+
+}  // namespace paydetail
