@@ -1,0 +1,36 @@
+-- One half of a summary: the journal lines of the period (by batch or by voucher
+-- number), each on the first-level account its account code begins with, summed per
+-- account. HALF orders the halves of a union.
+SELECT {{VS_NAME_COLUMNS}},
+       L.PERIOD_NAME APERIOD,
+       A.CODE CODE,
+       A.CODENAME CODENAME,
+       SUM(NVL(L.ACCOUNTED_DR, 0)) TDR,
+       SUM(NVL(L.ACCOUNTED_CR, 0)) TCR,
+       COUNT(*) C,
+       :MSTATUS P,
+       {{VS_HALF}} HALF
+  FROM GL_JE_LINES L
+  JOIN GL_JE_HEADERS JH ON JH.JE_HEADER_ID = L.JE_HEADER_ID
+  JOIN GL_JE_BATCHES B ON B.JE_BATCH_ID = JH.JE_BATCH_ID
+  JOIN GL_CODE_COMBINATIONS CC ON CC.CODE_COMBINATION_ID = L.CODE_COMBINATION_ID
+  JOIN (SELECT V.FLEX_VALUE CODE,
+               {{CODE_NAME_V}} CODENAME
+          FROM FND_FLEX_VALUES_VL V
+         WHERE V.FLEX_VALUE_SET_ID = :COA_ID
+           {{ENABLED_V}}
+           {{LEVEL1_ONLY_V}}
+           {{CHART_YEAR_V}}) A
+    ON A.CODE = SUBSTR(CC.SEGMENT3, 1, {{LEVEL1_LEN}})
+ WHERE L.SET_OF_BOOKS_ID = :SOB_ID
+   AND L.PERIOD_NAME = :PERIOD_NAME
+   AND CC.CHART_OF_ACCOUNTS_ID = :ACCT_ID
+   AND CC.SEGMENT1 = :INS_CODE
+   AND JH.ACTUAL_FLAG = 'A'
+   AND B.SET_OF_BOOKS_ID = :SOB_ID
+   AND B.DEFAULT_PERIOD_NAME = :PERIOD_NAME
+   AND B.ACTUAL_FLAG = 'A'
+   {{PARITY_CC}}
+   AND {{VS_MODE_FILTER}}
+   AND DECODE(:MSTATUS, 'P', {{VS_STATUS}}, 'A') = :MSTATUS
+ GROUP BY {{VS_NAME_GROUP}}L.PERIOD_NAME, A.CODE, A.CODENAME
