@@ -93,7 +93,8 @@ void AddHeadings(report::Band& ph) {
   heading("NoteH", kLeft[kNote], top, kWidth[kNote], full, true);
   heading("ProjH", kLeft[kProject], top, kWidth[kProject], full, true);
   heading("TotalH", kLeft[kTotal], top, kWidth[kTotal], full, true);
-  heading("DirH", kLeft[kDir], top, kWidth[kDir], full, true);
+  // "借/贷" in a 5 mm column: one character to a line.
+  heading("DirH", kLeft[kDir], top, kWidth[kDir], full, true).WordWrap().Gap(0);
   heading("AnalysisH", kAnalysisLeft, top, 12 * kAnalysisWidth, 4, true)
       .Frame(report::kRightSide, 2);
   for (int n = 1; n <= kColumnsPerPage; ++n) {
