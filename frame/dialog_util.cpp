@@ -31,6 +31,12 @@ void PlaceLabel(forms::Label& label, const char* caption, int left, int top) {
   label.SetBounds(left, top, 12 * static_cast<int>(rt::Length(caption)), 12);
 }
 
+void PlaceLabelRight(forms::Label& label, const char* caption, int right, int top) {
+  const int width = 12 * static_cast<int>(rt::Length(caption));
+  label.SetCaption(caption);
+  label.SetBounds(right - width, top, width, 12);
+}
+
 std::vector<std::string> YearRange(int from, int to) {
   std::vector<std::string> years;
   for (int y = from; y <= to; ++y) years.push_back(std::to_string(y));

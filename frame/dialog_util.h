@@ -34,6 +34,8 @@ std::string DirectionBySide(std::string_view side, double balance);
 
 // Gives a label its caption and places it, as wide as its text in the 12-pixel font.
 void PlaceLabel(forms::Label& label, const char* caption, int left, int top);
+// The same for a right-aligned label whose text ends at `right`.
+void PlaceLabelRight(forms::Label& label, const char* caption, int right, int top);
 
 // The fiscal years `from` to `to` as list items ("2015", "2016", ...).
 std::vector<std::string> YearRange(int from, int to);

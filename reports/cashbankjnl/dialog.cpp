@@ -16,17 +16,6 @@ void Place(forms::Control& c, int left, int top, int width, int height = kComboH
   c.SetBounds(left, top, width, height);
 }
 
-void PlaceLabel(forms::Label& l, const char* caption, int left, int top) {
-  l.SetCaption(caption);
-  l.SetBounds(left, top, 12 * static_cast<int>(rt::Length(caption)), 12);
-}
-
-// One of the month items "01" to "13".
-bool IsMonthText(const std::string& s) {
-  return s.size() == 2 && ((s[0] == '0' && s[1] >= '1' && s[1] <= '9') ||
-                           (s[0] == '1' && s[1] >= '0' && s[1] <= '3'));
-}
-
 }  // namespace
 
 TFrm_Cashbankjnl::TFrm_Cashbankjnl(const frame::PackageIdentity& package)
@@ -38,25 +27,25 @@ TFrm_Cashbankjnl::TFrm_Cashbankjnl(const frame::PackageIdentity& package)
       CodeCB(&Panel1, "CodeCB"), RadioButton1(&Panel1, "RadioButton1"),
       RadioButton2(&Panel1, "RadioButton2"), CheckBox1(&Panel1, "CheckBox1"),
       frxReport1("frxReport1"), edition_(EditionOf(package.edition)) {
-  PlaceLabel(Label1, "帐套名称：", 28, 32);
+  frame::PlaceLabel(Label1, "帐套名称：", 28, 32);
   Place(*sobCB, 88, 28, 354);
-  PlaceLabel(Label2, "会计期间：", 28, 60);
+  frame::PlaceLabel(Label2, "会计期间：", 28, 60);
   Place(YearCB, 88, 56, 51);
-  PlaceLabel(Label3, "年", 143, 60);
+  frame::PlaceLabel(Label3, "年", 143, 60);
   Place(MonthCB1, 173, 56, 40);
-  PlaceLabel(Label4, "月", 217, 60);
-  PlaceLabel(Label5, "—", 231, 60);
+  frame::PlaceLabel(Label4, "月", 217, 60);
+  frame::PlaceLabel(Label5, "—", 231, 60);
   Place(MonthCB2, 243, 56, 40);
-  PlaceLabel(Label6, "月", 287, 60);
-  PlaceLabel(Label7, "选择帐簿：", 28, 85);
+  frame::PlaceLabel(Label6, "月", 287, 60);
+  frame::PlaceLabel(Label7, "选择帐簿：", 28, 85);
   Place(RadioButton1, 87, 83, 84, 17);
   RadioButton1.SetCaption("现金日记帐");
   Place(RadioButton2, 177, 83, 88, 17);
   RadioButton2.SetCaption("银行日记帐");
-  PlaceLabel(Label8, "选择科目：", 28, 111);
+  frame::PlaceLabel(Label8, "选择科目：", 28, 111);
   Place(CodeCB, 88, 107, 354);
   CodeCB.SetStyle(forms::ComboStyle::DropDownList);
-  PlaceLabel(Label9, "过帐状态：", 28, 139);
+  frame::PlaceLabel(Label9, "过帐状态：", 28, 139);
   Place(CheckBox1, 88, 137, 97, 17);
   CheckBox1.SetCaption("包含未过帐");
 
@@ -143,12 +132,12 @@ bool TFrm_Cashbankjnl::CheckInput() {
     ok = false;
   };
   const std::string m1 = MonthCB1.Text(), m2 = MonthCB2.Text();
-  const bool months_ok = IsMonthText(m1) && IsMonthText(m2);
+  const bool months_ok = frame::IsMonthText(m1) && frame::IsMonthText(m2);
   if (m1 > m2) fail(kMsgPeriodRange);
   // A typed set-of-books text that names no item would run on the first set of books.
-  if (sobCB->ItemIndex() < 0) fail(kMsgNoSetOfBooks);
+  if (sobCB->ItemIndex() < 0) fail(frame::kMsgNoSetOfBooks);
   // A typed month such as "1" would silently select other months.
-  if (!months_ok) fail(kMsgBadMonth);
+  if (!months_ok) fail(frame::kMsgBadMonth);
   return ok;
 }
 

@@ -17,8 +17,6 @@ inline constexpr const char* kCaption = "打印《现金/银行存款日记帐�
 inline constexpr const char* kMsgPeriodRange = "会计期间范围错误！";
 // Checks beyond the one above, for typed texts that would otherwise give the journal
 // of another set of books or of a wrong month range.
-inline constexpr const char* kMsgNoSetOfBooks = "没有选择帐套！";
-inline constexpr const char* kMsgBadMonth = "月份应为01至13的两位数字！";
 
 class TFrm_Cashbankjnl : public frame::ReportDialog {
  public:

@@ -1,5 +1,6 @@
 #include "reports/cashbankjnl/templates.h"
 
+#include "frame/dialog_util.h"
 #include "platform/data/report_dataset.h"
 #include "platform/runtime/sysutils.h"
 #include "reports/cashbankjnl/datamodule.h"
@@ -125,8 +126,7 @@ void TotalRow(report::Band& band, const std::string& prefix, const std::string& 
 }  // namespace
 
 std::string DirectionText(const std::string& acct_side, double balance) {
-  if (rt::StrToFloat(rt::FormatFloat("0.00", balance)) == 0) return "平";
-  return acct_side == "借" ? "借" : "贷";
+  return frame::DirectionBySide(acct_side, balance);
 }
 
 void BuildTemplate(report::Report& rep, const Edition& e, data::ReportDataset& acct_books,

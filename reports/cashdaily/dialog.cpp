@@ -39,16 +39,10 @@ TFrm_Cashdaily::TFrm_Cashdaily(const frame::PackageIdentity& package)
   Place(CheckBox1, 88, 109, 97, 17);
   CheckBox1.SetCaption("包含未过帐");
 
-  int order = 0;
-  for (forms::Control* c :
-       std::initializer_list<forms::Control*>{sobCB, &YearCB, &MonthCB, &DateCB, &CheckBox1})
-    c->SetTabOrder(order++);
+  frame::SetTabOrder({sobCB, &YearCB, &MonthCB, &DateCB, &CheckBox1});
 
-  YearCB.Items().Assign(edition_.years);
-  if (edition_.default_year_chosen)
-    YearCB.SetItemIndex(YearCB.Items().IndexOf(edition_.default_year));
-  else
-    YearCB.SetText(edition_.default_year);
+  frame::FillYearList(YearCB, edition_.years, edition_.default_year,
+                      edition_.default_year_chosen);
   std::vector<std::string> months;
   for (int m = 1; m <= 13; ++m) months.push_back((m < 10 ? "0" : "") + std::to_string(m));
   months.push_back("");  // the empty last item

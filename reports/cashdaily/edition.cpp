@@ -3,21 +3,16 @@
 #include <stdexcept>
 
 #include "cashdaily_sql.h"
+#include "frame/dialog_util.h"
 #include "platform/data/sqlfile.h"
 
 namespace cashdaily {
 namespace {
 
-std::vector<std::string> YearRange(int from, int to) {
-  std::vector<std::string> years;
-  for (int y = from; y <= to; ++y) years.push_back(std::to_string(y));
-  return years;
-}
-
 Edition MakeN() {
   Edition e;
   e.edition = frame::Edition::N;
-  e.years = YearRange(2015, 2025);
+  e.years = frame::YearRange(2015, 2025);
   e.default_year = "2015";
   e.cash_code = "100101";
   e.sql = {14, frame::Parity::None, 4};
@@ -30,7 +25,7 @@ Edition MakeN() {
 Edition MakeJ() {
   Edition e;
   e.edition = frame::Edition::J;
-  e.years = YearRange(2005, 2014);
+  e.years = frame::YearRange(2005, 2014);
   e.default_year = "2006";
   e.cash_code = "10101";
   e.sql = {13, frame::Parity::None, 3};
@@ -44,7 +39,7 @@ Edition MakeJ() {
 Edition MakePlain() {
   Edition e = MakeJ();
   e.edition = frame::Edition::Plain;
-  e.years = YearRange(2005, 2020);
+  e.years = frame::YearRange(2005, 2020);
   e.years.push_back("");  // the empty last item
   e.default_year_chosen = true;
   e.page_no_text = "第[Page#]页  共[TotalPages#]页";

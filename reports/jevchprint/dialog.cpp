@@ -15,12 +15,6 @@ void Place(forms::Control& c, int left, int top, int width, int height = kComboH
   c.SetBounds(left, top, width, height);
 }
 
-void PlaceLabel(forms::Label& l, const char* caption, int right, int top) {
-  const int width = 12 * static_cast<int>(rt::Length(caption));
-  l.SetCaption(caption);
-  l.SetBounds(right - width, top, width, 12);
-}
-
 }  // namespace
 
 TFrm_Jevchprint::TFrm_Jevchprint(const frame::PackageIdentity& package)
@@ -35,31 +29,31 @@ TFrm_Jevchprint::TFrm_Jevchprint(const frame::PackageIdentity& package)
       frxReport1("frxReport1"), frxReport2("frxReport2"),
       edition_(EditionOf(package.edition)) {
   // Labels stand right-aligned before their controls.
-  PlaceLabel(Label1, "帐套名称：", 86, 32);
+  frame::PlaceLabelRight(Label1, "帐套名称：", 86, 32);
   Place(*sobCB, 88, 28, 354);
-  PlaceLabel(Label2, "会计期间：", 86, 60);
+  frame::PlaceLabelRight(Label2, "会计期间：", 86, 60);
   Place(YearCB, 88, 56, 51);
   Label3.SetCaption("年");
   Label3.SetBounds(142, 60, 12, 12);
   Place(MonthCB1, 156, 56, 40);
   Label4.SetCaption("月");
   Label4.SetBounds(199, 60, 12, 12);
-  PlaceLabel(Label5, "日记帐批：", 86, 89);
+  frame::PlaceLabelRight(Label5, "日记帐批：", 86, 89);
   Place(BatchesCB, 88, 85, 237);
   Place(RadioButton1, 340, 87, 113, 17);
   RadioButton1.SetCaption("按日记帐批查询");
-  PlaceLabel(Label6, "凭证范围：", 86, 117);
+  frame::PlaceLabelRight(Label6, "凭证范围：", 86, 117);
   Place(vnoCB1, 88, 113, 105);
   Label7.SetCaption("—");
   Label7.SetBounds(200, 117, 12, 12);
   Place(vnoCB2, 220, 113, 105);
   Place(RadioButton2, 340, 115, 113, 17);
   RadioButton2.SetCaption("按记帐凭证查询");
-  PlaceLabel(Label8, "制作人：", 86, 148);
+  frame::PlaceLabelRight(Label8, "制作人：", 86, 148);
   Place(UserCB, 88, 144, 105);
   Place(RadioButton3, 340, 147, 113, 17);
   RadioButton3.SetCaption("按制作人查询");
-  PlaceLabel(Label9, "过账状态：", 86, 176);
+  frame::PlaceLabelRight(Label9, "过账状态：", 86, 176);
   Place(CheckBox1, 88, 174, 97, 17);
   CheckBox1.SetCaption("包含未过账");
 

@@ -9,12 +9,6 @@ namespace {
 
 constexpr int kComboHeight = 20;
 
-void PlaceLabel(forms::Label& l, const char* caption, int right, int top) {
-  l.SetCaption(caption);
-  const int width = 12 * static_cast<int>(rt::Length(caption));
-  l.SetBounds(right - width, top, width, 12);
-}
-
 }  // namespace
 
 std::string CodeOfItem(const std::string& text) {
@@ -36,19 +30,19 @@ TFrm_RecvPay::TFrm_RecvPay(const frame::PackageIdentity& package, Family family)
       VendorCB(&Panel1, "VendorCB"), DateCB1(&Panel1, "DateCB1"), DateCB2(&Panel1, "DateCB2"),
       CheckBox1(&Panel1, "CheckBox1"), frxReport1("frxReport1"), frxReport2("frxReport2"),
       family_(family) {
-  PlaceLabel(Label1, "帐套名称：", 84, 32);
+  frame::PlaceLabelRight(Label1, "帐套名称：", 84, 32);
   sobCB->SetBounds(88, 28, 354, kComboHeight);
-  PlaceLabel(Label4, "应收科目从：", 84, 60);
+  frame::PlaceLabelRight(Label4, "应收科目从：", 84, 60);
   CodeCB1.SetBounds(88, 56, 353, kComboHeight);
-  PlaceLabel(Label6, "应收科目至：", 84, 92);
+  frame::PlaceLabelRight(Label6, "应收科目至：", 84, 92);
   CodeCB2.SetBounds(88, 88, 353, kComboHeight);
-  PlaceLabel(Label2, "选择日期：", 84, 120);
+  frame::PlaceLabelRight(Label2, "选择日期：", 84, 120);
   DateCB1.SetBounds(88, 116, 89, kComboHeight);
-  PlaceLabel(Label5, "—", 195, 120);
+  frame::PlaceLabelRight(Label5, "—", 195, 120);
   DateCB2.SetBounds(201, 116, 89, kComboHeight);
-  PlaceLabel(Label3, "供 应 商：", 84, 147);
+  frame::PlaceLabelRight(Label3, "供 应 商：", 84, 147);
   VendorCB.SetBounds(88, 143, 168, kComboHeight);
-  PlaceLabel(Label12, "是否按员工分页：", 124, 175);
+  frame::PlaceLabelRight(Label12, "是否按员工分页：", 124, 175);
   CheckBox1.SetBounds(128, 173, 97, 17);
   CheckBox1.SetCaption("是否分页");
   CodeCB1.SetText(kCodeCBText);
@@ -132,7 +126,7 @@ void TFrm_RecvPay::SetSQLParam() {
 void TFrm_RecvPay::Button1Click(forms::Control&) {
   if (!CheckInput()) return;
   if (sobCB->ItemIndex() < 0) {
-    rt::App().ShowMessage(kMsgNoSetOfBooks);
+    rt::App().ShowMessage(frame::kMsgNoSetOfBooks);
     return;
   }
   SetSQLParam();

@@ -16,7 +16,6 @@ namespace recvpay {
 
 // The request is refused when the set-of-books box shows a typed text that is no item:
 // the report would otherwise be that of the first set of books.
-inline constexpr const char* kMsgNoSetOfBooks = "没有选择帐套！";
 // The initial texts of the boxes, kept while their lists are empty.
 inline constexpr const char* kCodeCBText = "CodeCB";
 inline constexpr const char* kVendorCBText = "VendorCB";

@@ -10,6 +10,7 @@
 
 #include "frame/datamodule.h"
 #include "frame/dialog.h"
+#include "frame/dialog_util.h"
 #include "platform/report/prepared.h"
 #include "platform/runtime/application.h"
 #include "platform/runtime/sysutils.h"
@@ -257,7 +258,7 @@ TEST_F(DialogTest, ATypedSetOfBooksIsRefused) {
   TFrm_Recvdetail& d = Open(frame::Edition::N, fx.Logon());
   d.sobCB->UserSetText("别的账套");
   d.Button1.UserClick();
-  EXPECT_EQ(capture_.messages, std::vector<std::string>{recvpay::kMsgNoSetOfBooks});
+  EXPECT_EQ(capture_.messages, std::vector<std::string>{frame::kMsgNoSetOfBooks});
   EXPECT_TRUE(capture_.reports.empty());
   EXPECT_TRUE(d.Visible());
 }
