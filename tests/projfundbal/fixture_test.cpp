@@ -6,10 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <tuple>
 
 #include "frame/datamodule.h"
+#include "frame/dialog.h"
+#include "platform/report/prepared.h"
+#include "platform/runtime/application.h"
+#include "reports/projfundbal/dialog.h"
 #include "platform/runtime/sysutils.h"
 #include "reports/projfundbal/edition.h"
 #include "tests/frame/fixture.h"
@@ -135,7 +140,7 @@ class FixtureTest : public ::testing::Test {
   void SetUp() override {
     FixClock();
     fx_.AddChart(kChart, "FX_COA", "U1", kCoa, "SEGMENT5", kProj);
-    fx_.Exec(kRows);
+    fx_.Exec(std::string("BEGIN;") + kRows + "COMMIT;");
   }
   void TearDown() override { rt::SetClock({}); }
 
@@ -303,6 +308,141 @@ TEST_F(FixtureTest, ListsLeaveOutWhatTheirConditionsExclude) {
   dm->OpenSeleList2();
   EXPECT_EQ(items(dm->SeleList2, "DeptCode", "DeptName"), std::vector<std::string>{"G00001-财务单元甲"});
   EXPECT_FALSE(dm->OpenSeleList3());
+}
+
+}  // namespace
+}  // namespace projfundbal_test
+
+namespace projfundbal_test {
+namespace {
+
+class Capture : public rt::Frontend {
+ public:
+  void ShowMessage(const std::string& text) override { messages.push_back(text); }
+  rt::MsgResult MessageBox(const std::string& text, const std::string&, rt::MsgButtons) override {
+    messages.push_back(text);
+    return rt::MsgResult::OK;
+  }
+  int RunModal(forms::Form&) override { return forms::mrCancel; }
+  void ShowReport(const report::PreparedReport& prepared, const rt::PreviewOptions&) override {
+    reports.push_back(prepared);
+  }
+  void ShowException(const std::exception& e) override { messages.push_back(e.what()); }
+  std::vector<std::string> messages;
+  std::vector<report::PreparedReport> reports;
+};
+
+// A report of several pages: the unposted marker and the page texts on every page, the
+// group header and footer once per group, the running totals once at the end.
+TEST(FixtureReport, EveryPageCarriesItsHeaderMarkerAndPageNumber) {
+  FixClock();
+  frametest::LedgerFixture fx;
+  fx.AddChart(kChart, "FX_COA", "U1", kCoa, "SEGMENT5", kProj);
+  fx.AddSetOfBooks(kSob, "测试账套", kChart);
+  fx.AddUserContext("U1");
+  fx.GrantSetOfBooks(50001, kSob);
+  // 90 projects in three groups of the 课题组 level; each spends 10 in May (unposted),
+  // with a name longer than its cell.
+  std::string sql =
+      "INSERT INTO FND_FLEX_HIERARCHIES (FLEX_VALUE_SET_ID, HIERARCHY_ID, HIERARCHY_NAME) "
+      "VALUES (20, 7, '课题组');"
+      "INSERT INTO FND_FLEX_VALUE_NORM_HIERARCHY (FLEX_VALUE_SET_ID, PARENT_FLEX_VALUE, "
+      "CHILD_FLEX_VALUE_LOW, CHILD_FLEX_VALUE_HIGH) VALUES (10, '9700102', '970010201', "
+      "'970010299');"
+      "INSERT INTO GL_JE_HEADERS (JE_HEADER_ID, SET_OF_BOOKS_ID, NAME, PERIOD_NAME, ACTUAL_FLAG) "
+      "VALUES (1, 1, 'J1', '05-2016', 'A');";
+  for (int g = 1; g <= 3; ++g) {
+    const std::string gc = "G0000" + std::to_string(g);
+    sql += "INSERT INTO FND_FLEX_VALUES (FLEX_VALUE_SET_ID, FLEX_VALUE, DESCRIPTION, ENABLED_FLAG,"
+           " SUMMARY_FLAG, STRUCTURED_HIERARCHY_LEVEL) VALUES (20, '" + gc + "', '组" + gc +
+           "', 'Y', 'Y', 7);"
+           "INSERT INTO FND_FLEX_VALUE_NORM_HIERARCHY (FLEX_VALUE_SET_ID, PARENT_FLEX_VALUE, "
+           "CHILD_FLEX_VALUE_LOW, CHILD_FLEX_VALUE_HIGH) VALUES (20, '" + gc + "', '" + gc +
+           "00', '" + gc + "99');";
+    for (int p = 10; p < 40; ++p) {
+      const std::string pc = gc + std::to_string(p);
+      const std::string id = std::to_string(g * 100 + p);
+      sql += "INSERT INTO FND_FLEX_VALUES (FLEX_VALUE_SET_ID, FLEX_VALUE, DESCRIPTION, "
+             "ENABLED_FLAG, SUMMARY_FLAG) VALUES (20, '" + pc +
+             "', '一个名称很长很长很长很长很长很长很长很长很长很长很长很长很长很长很长很长的课题" + pc +
+             "', 'Y', 'N');"
+             "INSERT INTO GL_CODE_COMBINATIONS (CODE_COMBINATION_ID, CHART_OF_ACCOUNTS_ID, "
+             "SEGMENT1, SEGMENT3, SEGMENT5, SUMMARY_FLAG) VALUES (" + id + ", 1, 'U1', "
+             "'970010201', '" + pc + "', 'N');"
+             "INSERT INTO GL_JE_LINES (JE_HEADER_ID, JE_LINE_NUM, SET_OF_BOOKS_ID, "
+             "CODE_COMBINATION_ID, PERIOD_NAME, STATUS, ACCOUNTED_DR) VALUES (1, " + id +
+             ", 1, " + id + ", '05-2016', 'U', 10);";
+    }
+  }
+  fx.Exec("BEGIN;" + sql + "COMMIT;");
+
+  Capture capture;
+  rt::Frontend* previous = rt::App().SetFrontend(&capture);
+  struct Case { frame::Edition ed; bool unposted; const char* page_format; };
+  for (const Case& c : {Case{frame::Edition::J, true, "第%d页  共%d页"},
+                        Case{frame::Edition::N, false, "%d/%d"}}) {
+    frame::ResetGlobals();
+    rt::App().Reset();
+    const std::string logon = fx.Logon();
+    frame::SetHostLink({[logon] { return logon; }, [] { return "50001"; }, [] { return "81"; }});
+    frame::PackageIdentity pkg{c.ed == frame::Edition::J ? "Projfundbal_J" : "Projfundbal_N",
+                               "Projfundbal", c.ed};
+    auto d = forms::CreateForm<projfundbal::TFrm_Projfundbal>(pkg);
+    d->Show();
+    ASSERT_TRUE(capture.messages.empty()) << capture.messages.front();
+    d->RadioButton2.UserClick();
+    d->CB4.UserChoose(d->CB4.Items().Count() - 1);
+    d->YearCB.UserSetText("2016");
+    d->MonthCB1.UserChoose("12");
+    if (c.unposted) d->CheckBox1.UserClick();
+    d->Button1.UserClick();
+    ASSERT_TRUE(capture.messages.empty()) << capture.messages.front();
+    ASSERT_EQ(capture.reports.size(), 1u);
+    const report::PreparedReport& r = capture.reports.front();
+    const int pages = static_cast<int>(r.pages.size());
+    const int want_rows = c.unposted ? 90 : 0;
+    int rows = 0, headers = 0, footers = 0, totals = 0;
+    for (int i = 0; i < pages; ++i) {
+      std::string status = "<missing>", page_no = "<missing>";
+      for (const auto& o : r.pages[i].objects) {
+        if (o.memo_name == "StatusM") status = o.text;
+        if (o.memo_name == "PageNoM") page_no = o.text;
+        if (o.memo_name == "ProjNameD") {
+          ++rows;
+          EXPECT_FALSE(o.word_wrap);
+        }
+        if (o.memo_name == "Memo35") ++headers;
+        if (o.memo_name == "GBNZC") {
+          ++footers;
+          EXPECT_EQ(o.text, "300.00");
+        }
+        if (o.memo_name == "TBNZC") {
+          ++totals;
+          EXPECT_EQ(o.text, c.unposted ? "900.00" : "");
+        }
+      }
+      EXPECT_EQ(status, c.unposted ? "含未过账" : "") << "page " << i + 1;
+      char want[64];
+      std::snprintf(want, sizeof want, c.page_format, i + 1, pages);
+      EXPECT_EQ(page_no, want);
+    }
+    EXPECT_EQ(rows, want_rows);
+    if (c.unposted) {
+      EXPECT_GT(pages, 1);
+      EXPECT_EQ(headers, 3);
+      EXPECT_EQ(footers, 3);
+    } else {
+      // Posted only: the unposted spending does not count, no project is listed.
+      EXPECT_EQ(pages, 1);
+      EXPECT_EQ(headers, 0);
+    }
+    EXPECT_EQ(totals, c.unposted ? 1 : 0);  // no rows: no running totals either
+    capture.reports.clear();
+    d->Close();
+  }
+  rt::App().SetFrontend(previous);
+  rt::App().Reset();
+  rt::SetClock({});
 }
 
 }  // namespace
