@@ -308,3 +308,31 @@ TEST_F(DialogTest, NoProjectValuesGiveEmptyListsAndAnEmptyReport) {
 
 }  // namespace
 }  // namespace proj3_test
+
+namespace proj3_test {
+namespace {
+
+// Choosing another set of books changes the bound ids but not the project items; the
+// dictionary keeps what it built.
+TEST_F(DialogTest, AnotherSetOfBooksKeepsTheProjectLists) {
+  projthreecol::TFrm_Projthreecol& d = Open(frame::Edition::N);
+  ASSERT_EQ(d.sobCB->Items().Count(), 2);
+  const int items = d.ProjCB1.Items().Count();
+  const std::string first = d.ProjCB1.Text();
+  frame::NeedLoadCode = true;
+  d.sobCB->UserChoose(1);
+  EXPECT_FALSE(frame::NeedLoadCode);
+  EXPECT_EQ(d.ProjCB1.Items().Count(), items);
+  EXPECT_EQ(d.ProjCB1.Text(), first);
+  Pick(d.SpeedButton1, "5001");
+  Pick(d.SpeedButton2, "5001");
+  d.Button1.UserClick();
+  ASSERT_TRUE(capture_.messages.empty()) << capture_.messages.front();
+  EXPECT_EQ(frame::SOB_NO, 2);
+  EXPECT_EQ(frame::SOB_ID, ledger::kSobSecond);
+  EXPECT_EQ(frame::PROJ_ID, ledger::kVsProject);
+  EXPECT_EQ(d.LastQuery(), static_cast<int>(LedgerQuery::AcctBooks));
+}
+
+}  // namespace
+}  // namespace proj3_test
