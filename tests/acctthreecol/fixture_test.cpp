@@ -143,6 +143,34 @@ TEST_F(FixtureTest, EdgeCasesRowByRow) {
   }
 }
 
+// Two values longer than the plain edition's cut of 13 that share their first 13
+// characters name one account: each of its lines is listed once, not once per value.
+TEST_F(FixtureTest, ValuesSharingTheirCutCodeListEachLineOnce) {
+  fixture_.Exec(R"SQL(
+INSERT INTO FND_FLEX_VALUES (FLEX_VALUE_ID, FLEX_VALUE_SET_ID, FLEX_VALUE, DESCRIPTION,
+  ENABLED_FLAG, SUMMARY_FLAG, COMPILED_VALUE_ATTRIBUTES) VALUES
+  (201, 1003, '50010101010101', '差旅费甲', 'Y', 'N', 'Y' || char(10) || 'Y' || char(10) || 'E'),
+  (202, 1003, '50010101010102', '差旅费乙', 'Y', 'N', 'Y' || char(10) || 'Y' || char(10) || 'E');
+INSERT INTO GL_CODE_COMBINATIONS (CODE_COMBINATION_ID, CHART_OF_ACCOUNTS_ID, SUMMARY_FLAG,
+  SEGMENT1, SEGMENT2, SEGMENT3, SEGMENT5) VALUES
+  (21, 50101, 'N', '0101', 'D1', '50010101010101', '0');
+INSERT INTO GL_JE_LINES (JE_HEADER_ID, JE_LINE_NUM, SET_OF_BOOKS_ID, CODE_COMBINATION_ID,
+  PERIOD_NAME, EFFECTIVE_DATE, STATUS, ACCOUNTED_DR, ACCOUNTED_CR) VALUES
+  (4, 3, 1001, 21, '12-2016', '2016-12-20 00:00:00', 'P', 45, NULL);
+)SQL");
+  const acctthreecol::Edition& e = acctthreecol::EditionOf(frame::Edition::Plain);
+  auto dm = ConnectedDM(e, fixture_.Path());
+  const Request r = MakeRequest(Books{1001, 50101, 1003, "0101", false}, "2016", "12", "12",
+                                "5001010101010", "5001010101010");
+  SetGlobals(r);
+  data::Query& q = dm->LedgerQueryOf(LedgerQuery::AcctBooks);
+  ASSERT_TRUE(dm->OpenLedger(LedgerQuery::AcctBooks));
+  std::vector<std::string> rows;
+  for (q.First(); !q.Eof(); q.Next()) rows.push_back(RowText(q) + " " + AccountText(q));
+  EXPECT_EQ(rows, (std::vector<std::string>{
+                      "5001010101010 12-2016 12/20 45.00 0.00  P 差旅费甲 借 0.00 0.00 0.00 0.00"}));
+}
+
 TEST_F(FixtureTest, JournalLineColumns) {
   auto dm = ConnectedDM(acctthreecol::EditionOf(frame::Edition::J), fixture_.Path());
   SetGlobals(MakeRequest({1001, 50101, 1003, "0101", false}, "2016", "03", "03", "1001", "1001"));

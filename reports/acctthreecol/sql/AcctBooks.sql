@@ -82,13 +82,20 @@ AB AS (
    GROUP BY HC.CODE
 ),
 AP AS (
-  -- The account values of the picked level in the range.
+  -- The account values of the picked level in the range. Values longer than the cut can
+  -- share a cut code (50010101010101 and 50010101010102 at 13): the first of them in
+  -- code order names it, so that no ledger row is joined twice.
   SELECT SUBSTR(V.FLEX_VALUE, 1, {{CUT}}) CODE,
          {{CODE_NAME_V}} CODENAME,
          {{ACCT_TYPE_V}} ATYPE
     FROM FND_FLEX_VALUES_VL V
    WHERE V.FLEX_VALUE_SET_ID = :COA_ID
      AND {{ACCT_RANGE_V}}
+     AND NOT EXISTS (SELECT 1 FROM FND_FLEX_VALUES_VL W
+                      WHERE W.FLEX_VALUE_SET_ID = V.FLEX_VALUE_SET_ID
+                        AND W.FLEX_VALUE < V.FLEX_VALUE
+                        AND W.FLEX_VALUE >= SUBSTR(V.FLEX_VALUE, 1, {{CUT}})
+                        AND SUBSTR(W.FLEX_VALUE, 1, {{CUT}}) = SUBSTR(V.FLEX_VALUE, 1, {{CUT}}))
      AND LENGTH(SUBSTR(V.FLEX_VALUE, 1, {{CUT}})) = LENGTH(:SELE_CODE1)
      AND LENGTH(SUBSTR(V.FLEX_VALUE, 1, {{CUT}})) = LENGTH(:SELE_CODE2)
      {{AB_PARITY_AP}}
