@@ -61,21 +61,11 @@ TFrm_Projfundbal::TFrm_Projfundbal(const frame::PackageIdentity& package)
   Place(CheckBox1, 88, 230, 97, 17);
   CheckBox1.SetCaption("包含未过帐");
 
-  int order = 0;
-  for (forms::Control* c : std::initializer_list<forms::Control*>{
-           &YearCB, &MonthCB1, &CheckBox1, &CB1, &CB3, &RadioButton1, &RadioButton2, &CB2,
-           &CB4, &CB5, &CB6, &RadioButton3})
-    c->SetTabOrder(order++);
+  frame::SetTabOrder({&YearCB, &MonthCB1, &CheckBox1, &CB1, &CB3, &RadioButton1, &RadioButton2, &CB2, &CB4, &CB5, &CB6, &RadioButton3});
 
-  YearCB.Items().Assign(edition_.years);
-  if (edition_.default_year_chosen)
-    YearCB.SetItemIndex(YearCB.Items().IndexOf(edition_.default_year));
-  else
-    YearCB.SetText(edition_.default_year);
-  std::vector<std::string> months;
-  for (int m = 1; m <= 13; ++m) months.push_back((m < 10 ? "0" : "") + std::to_string(m));
-  MonthCB1.Items().Assign(months);
-  MonthCB1.SetItemIndex(0);
+  frame::FillYearList(YearCB, edition_.years, edition_.default_year,
+                      edition_.default_year_chosen);
+  frame::FillMonthList(MonthCB1);
   CB1.Items().Assign({kNoSourceItem});
   CB2.Items().Assign({kNoSourceItem});
   CB1.SetItemIndex(0);

@@ -52,23 +52,12 @@ TFrm_Projthreecol::TFrm_Projthreecol(const frame::PackageIdentity& package)
   Place(CheckBox1, 88, 205, 97, 17);
   CheckBox1.SetCaption("包含未过帐");
 
-  int order = 0;
-  for (forms::Control* c : std::initializer_list<forms::Control*>{
-           sobCB, &YearCB, &MonthCB1, &MonthCB2, &ProjCB1, &ProjCB2, &CodeE1, &CodeE2,
-           &CheckBox1})
-    c->SetTabOrder(order++);
+  frame::SetTabOrder({sobCB, &YearCB, &MonthCB1, &MonthCB2, &ProjCB1, &ProjCB2, &CodeE1, &CodeE2, &CheckBox1});
 
-  YearCB.Items().Assign(edition_.years);
-  if (edition_.default_year_chosen)
-    YearCB.SetItemIndex(YearCB.Items().IndexOf(edition_.default_year));
-  else
-    YearCB.SetText(edition_.default_year);
-  std::vector<std::string> months;
-  for (int m = 1; m <= 13; ++m) months.push_back((m < 10 ? "0" : "") + std::to_string(m));
-  for (forms::ComboBox* cb : {&MonthCB1, &MonthCB2}) {
-    cb->Items().Assign(months);
-    cb->SetItemIndex(0);
-  }
+  frame::FillYearList(YearCB, edition_.years, edition_.default_year,
+                      edition_.default_year_chosen);
+  frame::FillMonthList(MonthCB1);
+  frame::FillMonthList(MonthCB2);
 
   sobCB->OnChange = [this](forms::Control& s) { sobCBChange(s); };
   YearCB.OnChange = [this](forms::Control& s) { YearCBChange(s); };

@@ -2,22 +2,17 @@
 
 #include <stdexcept>
 
+#include "frame/dialog_util.h"
 #include "platform/data/sqlfile.h"
 #include "projthreecol_sql.h"
 
 namespace projthreecol {
 namespace {
 
-std::vector<std::string> YearRange(int from, int to) {
-  std::vector<std::string> years;
-  for (int y = from; y <= to; ++y) years.push_back(std::to_string(y));
-  return years;
-}
-
 Edition MakeN() {
   Edition e;
   e.edition = frame::Edition::N;
-  e.years = YearRange(2015, 2025);
+  e.years = frame::YearRange(2015, 2025);
   e.default_year = "2015";
   e.codes_editable = true;
   e.sql = {14, frame::Parity::EvenOr9, 4};
@@ -28,7 +23,7 @@ Edition MakeN() {
 Edition MakeJ() {
   Edition e;
   e.edition = frame::Edition::J;
-  e.years = YearRange(2005, 2014);
+  e.years = frame::YearRange(2005, 2014);
   e.default_year = "2006";
   e.sql = {13, frame::Parity::Odd, 3};
   e.page_no_text = "[Page#]/[TotalPages#]";
@@ -38,7 +33,7 @@ Edition MakeJ() {
 Edition MakePlain() {
   Edition e;
   e.edition = frame::Edition::Plain;
-  e.years = YearRange(2005, 2020);
+  e.years = frame::YearRange(2005, 2020);
   e.default_year = "2006";
   e.default_year_chosen = true;
   e.sql = {13, frame::Parity::None, 3};
