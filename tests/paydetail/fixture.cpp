@@ -1,0 +1,131 @@
+#include "tests/paydetail/fixture.h"
+
+#include <string>
+
+namespace paydetail_test {
+namespace {
+
+std::string Amt(double v) { return v == 0 ? std::string("NULL") : std::to_string(v); }
+
+// One payables accounting line under a header of its own.
+std::string AeLine(int id, int sob, const std::string& day, int vendor, int ccid, double dr,
+                   double cr, const std::string& source, const std::string& inum = "NULL",
+                   const std::string& seq = "NULL", const std::string& desc = "NULL",
+                   const std::string& err = "NULL") {
+  const std::string i = std::to_string(id);
+  return "INSERT INTO AP_AE_HEADERS_ALL (AE_HEADER_ID, SET_OF_BOOKS_ID, ACCOUNTING_DATE) "
+         "VALUES (" + i + ", " + std::to_string(sob) + ", '" + day + " 00:00:00');"
+         "INSERT INTO AP_AE_LINES_ALL (AE_LINE_ID, AE_HEADER_ID, CODE_COMBINATION_ID, "
+         "ACCOUNTED_DR, ACCOUNTED_CR, SOURCE_TABLE, THIRD_PARTY_ID, REFERENCE5, "
+         "SUBLEDGER_DOC_SEQUENCE_VALUE, DESCRIPTION, ACCOUNTING_ERROR_CODE) VALUES (" +
+         i + ", " + i + ", " + std::to_string(ccid) + ", " + Amt(dr) + ", " + Amt(cr) + ", '" +
+         source + "', " + std::to_string(vendor) + ", " + inum + ", " + seq + ", " + desc +
+         ", " + err + ");";
+}
+
+std::string JeLine(int header, int num, int ccid, const std::string& status,
+                   const std::string& day, double dr, double cr, const std::string& link = "NULL") {
+  return "INSERT INTO GL_JE_LINES (JE_HEADER_ID, JE_LINE_NUM, SET_OF_BOOKS_ID, "
+         "CODE_COMBINATION_ID, STATUS, EFFECTIVE_DATE, ACCOUNTED_DR, ACCOUNTED_CR, "
+         "GL_SL_LINK_ID) VALUES (" + std::to_string(header) + ", " + std::to_string(num) +
+         ", " + std::to_string(kFxSob) + ", " + std::to_string(ccid) + ", '" + status + "', '" +
+         day + " 00:00:00', " + Amt(dr) + ", " + Amt(cr) + ", " + link + ");";
+}
+
+constexpr const char* kInv = "AP_INVOICE_DISTRIBUTIONS";
+constexpr const char* kPay = "AP_CHECKS";
+
+}  // namespace
+
+PayFixture::PayFixture(Books books) {
+  ledger_.AddChart(kFxChart, "FX_COA", "0101", kFxCoa);
+  ledger_.AddChart(kFxChartJJ, "FXJJ", "0101", kFxCoaJJ, "SEGMENT2", 7012);
+  ledger_.AddSetOfBooks(kFxSob, "测试账套", kFxChart);
+  ledger_.AddSetOfBooks(kFxSobJJ, "基金测试账套", kFxChartJJ);
+  ledger_.AddUserContext("0101");
+  ledger_.GrantSetOfBooks(kFxResp, books == Books::Ordinary ? kFxSob : kFxSobJJ);
+  std::string sql =
+      "BEGIN;"
+      "INSERT INTO FND_FLEX_VALUES (FLEX_VALUE_SET_ID, FLEX_VALUE, DESCRIPTION, ENABLED_FLAG, "
+      "SUMMARY_FLAG) VALUES "
+      "(7003, '2302', '应付账款', 'Y', 'Y'), (7003, '23020000000000', '应付账款明细', 'Y', 'N'),"
+      "(7003, '2305', '其他应付款', 'Y', 'Y'), (7003, '230501', '暂存款', 'Y', 'Y'),"
+      "(7003, '23050101000000', '暂存款明细', 'Y', 'N'), (7003, '2306', '不在列表', 'Y', 'Y'),"
+      "(7003, '23059', '奇数长度', 'Y', 'N'), (7003, '2301', '停用', 'N', 'Y'),"
+      "(7003, '203', '应付账款（旧）', 'Y', 'Y'), (7003, '2030100000000', '旧明细', 'Y', 'N'),"
+      "(7013, '331', '应付', 'Y', 'Y'), (7013, '331501', '应付明细', 'Y', 'N'),"
+      "(7013, '351', '暂存', 'Y', 'Y'), (7013, '3510101', '暂存明细', 'Y', 'N'),"
+      "(7013, '241', '暂付', 'Y', 'Y');"
+      "INSERT INTO GL_CODE_COMBINATIONS (CODE_COMBINATION_ID, CHART_OF_ACCOUNTS_ID, SEGMENT1, "
+      "SEGMENT3, SEGMENT5, SUMMARY_FLAG) VALUES "
+      "(11, 60101, '0101', '23050101000000', '11010101', 'N'),"
+      "(12, 60101, '0101', '23020000000000', '0', 'N'),"
+      "(13, 60101, '0101', '2030100000000', '0', 'N'),"
+      "(14, 60101, '0102', '23050101000000', '0', 'N'),"
+      "(15, 60101, '0101', '23059', '0', 'N'),"
+      "(21, 60201, '0101', '331501', NULL, 'N'),"
+      "(22, 60201, '0101', '3510101', NULL, 'N');"
+      "INSERT INTO PO_VENDORS (VENDOR_ID, VENDOR_NAME, VENDOR_TYPE_LOOKUP_CODE) VALUES "
+      "(9, '甲公司', 'VENDOR'), (10, '乙员工', 'EMPLOYEE'), (11, '丙部门', 'NEI'),"
+      "(12, '同名', 'PARTNER'), (13, '同名', NULL), (14, '北京-华为', 'VENDOR'),"
+      "(100000, '后来者', 'VENDOR');"
+      "INSERT INTO GL_JE_SOURCES_TL (JE_SOURCE_NAME, LANGUAGE, DESCRIPTION) VALUES "
+      "('Manual', 'ZHS', '手工录入凭证'), ('Manual', 'US', 'Manual entry');"
+      "INSERT INTO GL_JE_HEADERS (JE_HEADER_ID, ACTUAL_FLAG, NAME, JE_SOURCE) VALUES "
+      "(101, 'A', '记字1601-0001甲', 'Manual'), (102, 'A', '记字1601-0001乙', 'Manual'),"
+      "(103, 'A', '记字1512-0009', 'Manual'), (104, 'B', '预算1601', 'Manual'),"
+      "(105, 'A', '记字1601-0002', 'Manual');"
+      "INSERT INTO AP_INVOICES_ALL (INVOICE_ID, VENDOR_ID, SET_OF_BOOKS_ID, "
+      "INVOICE_TYPE_LOOKUP_CODE, PAYMENT_STATUS_FLAG, INVOICE_AMOUNT, INVOICE_DATE) VALUES "
+      "(1, 9, 7001, 'PREPAYMENT', 'Y', 100, '2016-01-05 00:00:00'),"
+      "(2, 10, 7001, 'STANDARD', 'Y', 100, '2016-01-05 00:00:00'),"
+      "(3, 12, 7001, 'PREPAYMENT', 'N', 100, '2016-01-05 00:00:00'),"
+      "(4, 13, 7001, 'PREPAYMENT', 'Y', 0, '2016-01-05 00:00:00'),"
+      "(5, 14, 7001, 'PREPAYMENT', 'Y', 50, '2016-02-05 00:00:00'),"
+      "(6, 100000, 7001, 'PREPAYMENT', 'Y', 50, '2017-01-05 00:00:00'),"
+      "(7, 9, 7002, 'PREPAYMENT', 'Y', 100, '2016-01-05 00:00:00');";
+  // Supplier 9: an opening credit, an invoice with an accounting error, a payment.
+  sql += AeLine(1, kFxSob, "2015-12-10", 9, 11, 0, 100, kInv);
+  sql += AeLine(2, kFxSob, "2016-02-01", 9, 11, 0, 50, kInv, "'INV-1'", "501", "'发票'", "'ERR1'");
+  sql += AeLine(3, kFxSob, "2016-03-01", 9, 11, 30, 0, kPay, "'INV-1'", "502", "'付款'");
+  // Supplier 10: an opening invoice less an earlier payment, no movement.
+  sql += AeLine(4, kFxSob, "2015-11-01", 10, 11, 0, 200, kInv);
+  sql += AeLine(5, kFxSob, "2015-11-20", 10, 11, 50, 0, kPay);
+  // Supplier 11: an earlier invoice paid in full.
+  sql += AeLine(6, kFxSob, "2015-05-01", 11, 12, 0, 80, kInv);
+  sql += AeLine(7, kFxSob, "2015-06-01", 11, 12, 80, 0, kPay);
+  // Suppliers 12 and 13 share a name; each has an opening and a movement.
+  sql += AeLine(8, kFxSob, "2016-04-01", 12, 11, 0, 10, kInv);
+  sql += AeLine(9, kFxSob, "2015-01-01", 12, 11, 0, 5, kInv);
+  sql += AeLine(10, kFxSob, "2016-04-02", 13, 11, 0, 20, kInv);
+  sql += AeLine(11, kFxSob, "2015-01-02", 13, 11, 0, 7, kInv);
+  // Supplier 14: paid more than invoiced.
+  sql += AeLine(12, kFxSob, "2016-05-05", 14, 12, 0, 10, kInv);
+  sql += AeLine(13, kFxSob, "2016-05-06", 14, 12, 25, 0, kPay);
+  // Supplier 100000: a number above 99999, a movement and no opening.
+  sql += AeLine(14, kFxSob, "2016-05-01", 100000, 12, 0, 40, kInv);
+  // Supplier 9 on the old chart's payable account and on an odd-length new code.
+  sql += AeLine(15, kFxSob, "2016-06-01", 9, 13, 0, 60, kInv);
+  sql += AeLine(16, kFxSob, "2016-06-02", 9, 15, 0, 9, kInv);
+  // Excluded: another unit's account, another set of books.
+  sql += AeLine(17, kFxSob, "2016-05-03", 9, 14, 0, 888, kInv);
+  sql += AeLine(18, kFxSobJJ + 100, "2016-05-04", 9, 11, 0, 777, kInv);
+  // The "JJ" chart: one account of each of two list prefixes.
+  sql += AeLine(21, kFxSobJJ, "2016-02-01", 9, 21, 0, 11, kInv);
+  sql += AeLine(22, kFxSobJJ, "2016-02-02", 9, 22, 0, 22, kPay);
+  // General-ledger-only lines: two journals of one day whose names agree in their first
+  // 11 characters, an opening line; excluded a budget, an unposted and a linked line.
+  sql += JeLine(101, 1, 12, "P", "2016-01-15", 0, 300);
+  sql += JeLine(102, 1, 12, "P", "2016-01-15", 0, 200);
+  sql += JeLine(103, 1, 12, "P", "2015-12-20", 0, 70);
+  sql += JeLine(104, 1, 12, "P", "2016-01-20", 0, 5000);
+  sql += JeLine(105, 1, 12, "U", "2016-01-21", 0, 6000);
+  sql += JeLine(105, 2, 12, "P", "2016-01-21", 60, 0, "77");
+  sql += JeLine(105, 3, 11, "P", "2016-01-21", 25, 0);
+  sql += "COMMIT;";
+  ledger_.Exec(sql);
+}
+
+void PayFixture::RemovePrepayments() { ledger_.Exec("DELETE FROM AP_INVOICES_ALL;"); }
+
+}  // namespace paydetail_test
