@@ -266,9 +266,10 @@ TEST_F(DialogTest, TheRequestOpensThePairOfTheChartAndStatus) {
       }
     }
     // A second press runs the same request again.
+    const size_t pages = r.pages.size();
     d.Button1.UserClick();
-    EXPECT_EQ(capture_.reports.size(), 2u);
-    EXPECT_EQ(capture_.reports[1].pages.size(), r.pages.size());
+    ASSERT_EQ(capture_.reports.size(), 2u);
+    EXPECT_EQ(capture_.reports[1].pages.size(), pages);
   }
 }
 

@@ -131,6 +131,19 @@ void FillFixture(frametest::LedgerFixture& fixture) {
   for (int n = 1; n <= 45; ++n)
     s.Line(h, n, zero, "01-2016", "2016-01-" + Two(1 + n % 28), "NULL", "10", "额度支出" + Two(n));
 
+  // 2006: accounts whose values start on 2007-01-01, with a balance and lines in 2006.
+  // 1301 is undated, its column and detail are dated; 1302 is dated itself.
+  s.Value("1301", "短期投资", 'Y', 'A');
+  s.Value("1302", "长期投资", 'Y', 'A');
+  s.Value("130201", "股权", 'Y', 'A');
+  const int dated_detail = s.Detail("13010101", "国债", 'A');
+  const int dated_head = s.Detail("13020101", "股权明细", 'A');
+  s.Value("130101", "国债投资", 'Y', 'A');
+  s.Balance(dated_detail, "01-2006", 100, 0);
+  h = s.Header("记字0310-0101");
+  s.Line(h, 1, dated_detail, "03-2006", "2006-03-10", "50", "NULL", "买入");
+  s.Line(h, 2, dated_head, "03-2006", "2006-03-10", "30", "NULL", "投资", "U");
+
   fixture.Exec(
       "INSERT INTO FND_FLEX_VALUES (FLEX_VALUE_ID, FLEX_VALUE_SET_ID, FLEX_VALUE, DESCRIPTION,"
       " ENABLED_FLAG, SUMMARY_FLAG, COMPILED_VALUE_ATTRIBUTES) VALUES\n" + s.values + ";\n"
@@ -142,7 +155,9 @@ void FillFixture(frametest::LedgerFixture& fixture) {
       " PERIOD_NAME, EFFECTIVE_DATE, STATUS, ACCOUNTED_DR, ACCOUNTED_CR, DESCRIPTION,"
       " ATTRIBUTE1) VALUES\n" + s.lines + ";\n"
       "INSERT INTO GL_BALANCES (SET_OF_BOOKS_ID, CODE_COMBINATION_ID, CURRENCY_CODE, PERIOD_NAME,"
-      " ACTUAL_FLAG, BEGIN_BALANCE_DR, BEGIN_BALANCE_CR) VALUES\n" + s.balances + ";\n");
+      " ACTUAL_FLAG, BEGIN_BALANCE_DR, BEGIN_BALANCE_CR) VALUES\n" + s.balances + ";\n"
+      "UPDATE FND_FLEX_VALUES SET START_DATE_ACTIVE = '2007-01-01 00:00:00'"
+      " WHERE FLEX_VALUE IN ('130101', '13010101', '1302', '130201', '13020101');\n");
 }
 
 }  // namespace amc_test

@@ -63,6 +63,12 @@ const Case kCases[] = {
     {"no head account in the months", "05", "12", "1215", "1215", 0},
 };
 
+// 2006 cases (the _J edition's years).
+const Case kCases2006[] = {
+    {"2006: a detail dated from 2007", "01", "12", "1301", "1301", 1},
+    {"2006: a head dated from 2007", "01", "12", "1302", "1302", 0},
+};
+
 TEST_F(FixtureTest, EveryCellOfEveryCaseEqualsTheReference) {
   for (frame::Edition ed : {frame::Edition::N, frame::Edition::J}) {
     const acctmulticol::Edition& e = acctmulticol::EditionOf(ed);
@@ -77,6 +83,43 @@ TEST_F(FixtureTest, EveryCellOfEveryCaseEqualsTheReference) {
         }
       }
     }
+    for (const Case& c : kCases2006) {
+      const Request r = MakeRequest(kBooks, "2006", c.m1, c.m2, c.code1, c.code2);
+      for (const QueryPair& p : kPairs) {
+        SCOPED_TRACE(std::string(c.what) + " / " + std::string(acctmulticol::QueryName(p.line)));
+        const int rows = CheckPair(*dm, fixture_.Path(), r, e, p);
+        if (p.header == MultiQuery::ProjBooksH) {
+          EXPECT_EQ(rows, c.header_rows);
+        }
+      }
+    }
+  }
+}
+
+// The line query signs a line with the type the header signs its opening with, and
+// with unposted lines both list the same head accounts: so the running balance adds
+// like to like, and a head account the header lists has its lines in its columns.
+TEST_F(FixtureTest, LinesUseTheHeadersTypesAndHeadAccounts) {
+  {
+    acctmulticol::TDM& dm = Open(MakeRequest(kBooks, "2006", "01", "12", "1301", "1301"));
+    dm.ProjBooksH.First();
+    EXPECT_EQ(dm.ProjBooksH.FieldByName("AcctType").AsInteger(), 1);
+    EXPECT_DOUBLE_EQ(dm.ProjBooksH.FieldByName("BAL1").AsFloat(), 100);
+    dm.ProjBooksL.First();
+    EXPECT_EQ(dm.ProjBooksL.FieldByName("AcctType").AsInteger(), 1);
+    EXPECT_DOUBLE_EQ(dm.ProjBooksL.FieldByName("PDCR").AsFloat(), 50);
+  }
+  {
+    acctmulticol::TDM& dm = Open(MakeRequest(kBooks, "2006", "01", "12", "1302", "1302"), true);
+    ASSERT_EQ(dm.ProjBooksHU.RecordCount(), 1);
+    dm.ProjBooksHU.First();
+    // Its lower values start in 2007 too: it has no lower level in 2006 and is its own
+    // column.
+    EXPECT_EQ(dm.ProjBooksHU.FieldByName("H1").AsString(), "长期投资");
+    ASSERT_EQ(dm.ProjBooksLU.RecordCount(), 1);
+    dm.ProjBooksLU.First();
+    EXPECT_EQ(dm.ProjBooksLU.FieldByName("ColNo").AsInteger(), 1);
+    EXPECT_DOUBLE_EQ(dm.ProjBooksLU.FieldByName("P1").AsFloat(), 30);
   }
 }
 
