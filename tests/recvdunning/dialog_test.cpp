@@ -15,7 +15,10 @@
 #include "platform/runtime/sysutils.h"
 #include "reports/recvdunning/dialog.h"
 #include "reports/recvpaycommon/recvpay.h"
+#include "ledger/facts.h"
 #include "tests/recvdunning/fixture.h"
+#include "tests/recvdunning/reference.h"
+#include "tests/support/support.h"
 
 namespace recvdunning_test {
 namespace {
@@ -172,6 +175,50 @@ TEST_F(DialogTest, StartUpFillsTheListsOfEachEdition) {
     EXPECT_EQ(d.VendorCB.Text(), "全部供应商") << what;
     EXPECT_EQ(d.DateCB2.Date().DateText(), "2016-12-31") << what;
     EXPECT_FALSE(d.CheckBox1.Checked()) << what;
+  }
+}
+
+TEST_F(DialogTest, TheJJCOABooksListTheirOwnAccountsOnTheSmallLedger) {
+  const std::string ledger = testsupport::SmallLedger();
+  if (ledger.empty()) GTEST_SKIP() << "small ledger not built";
+  struct Case {
+    frame::Edition ed;
+    int resp, org, coa;
+    std::vector<std::string> codes;
+    size_t len;
+    int parity;
+  };
+  const std::vector<std::string> jj = {"121", "241", "242", "251", "252", "253"};
+  const Case cases[] = {
+      {frame::Edition::N, ledger::kRespMain, ledger::kOrgMain, ledger::kVsAccount,
+       {"1215", "1212", "1213", "1211"}, 4, 2},
+      {frame::Edition::J, ledger::kRespMain, ledger::kOrgMain, ledger::kVsAccount,
+       {"110", "106", "108", "105"}, 3, 0},
+      {frame::Edition::N, ledger::kRespJJ, ledger::kOrgJJ, ledger::kVsAccountJJ, jj, 3, 0},
+      {frame::Edition::Plain, ledger::kRespJJ, ledger::kOrgJJ, ledger::kVsAccountJJ, jj, 3, 0},
+  };
+  for (const Case& c : cases) {
+    if (dlg_ && dlg_->Visible()) dlg_->Close();
+    dlg_.reset();
+    frame::ResetGlobals();
+    recvpay::ResetFamilyGlobals();
+    rt::App().Reset();
+    capture_.messages.clear();
+    const std::string logon = "sqlite:" + ledger;
+    const int resp = c.resp, org = c.org;
+    frame::SetHostLink({[logon] { return logon; }, [resp] { return std::to_string(resp); },
+                        [org] { return std::to_string(org); }});
+    frame::PackageIdentity pkg;
+    pkg.family = "Recvdunning";
+    pkg.edition = c.ed;
+    pkg.name = "Recvdunning" + std::string(frame::EditionSuffix(c.ed));
+    dlg_ = forms::CreateForm<TFrm_Recvdunning>(pkg);
+    dlg_->Show();
+    const std::string what = pkg.name + " resp " + std::to_string(c.resp);
+    ASSERT_TRUE(capture_.messages.empty()) << what << ": " << capture_.messages.front();
+    const auto want = ReferenceAccountItems(ledger, c.coa, "2016", c.codes, c.len, c.parity);
+    EXPECT_FALSE(want.empty()) << what;
+    EXPECT_EQ(Items(dlg_->CodeCB1), want) << what;
   }
 }
 

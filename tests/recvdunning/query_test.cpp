@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "frame/datamodule.h"
+#include "platform/data/portable.h"
+#include "reports/recvdunning/edition.h"
 #include "tests/recvdunning/common.h"
 #include "tests/recvdunning/fixture.h"
 #include "tests/support/support.h"
@@ -145,6 +147,18 @@ TEST(RecvdunningQuery, SettlementKeysNetPrepaymentsAgainstTheirApplications) {
     ExpectSameRows(got, ReferenceRows(fx.Path(), On(books, c.as_of, "1215", "1215", c.vendor),
                                       RulesOf(frame::Edition::N)),
                    c.what);
+  }
+}
+
+TEST(RecvdunningQuery, TextsArePortableAndTakeNoStartDate) {
+  for (frame::Edition e : {frame::Edition::N, frame::Edition::J, frame::Edition::Plain}) {
+    const recvpay::QueryTexts t = recvdunning::QueryTextsOf(e);
+    const std::string what(frame::EditionSuffix(e));
+    EXPECT_EQ(data::CheckPortable(t.ap_invoices), std::vector<std::string>{}) << what;
+    EXPECT_EQ(t.ap_invoices.find("{{"), std::string::npos) << what;
+    // The report has no start date: only the as-of date reaches the query.
+    EXPECT_EQ(t.ap_invoices.find(":SelePeriod1"), std::string::npos) << what;
+    EXPECT_EQ(t.binds_period1, e == frame::Edition::Plain) << what;
   }
 }
 

@@ -274,4 +274,32 @@ std::vector<Row> ReferenceRows(const std::string& path, const Request& r, const 
   return rows;
 }
 
+std::vector<std::string> ReferenceAccountItems(const std::string& path, int coa_id,
+                                               const std::string& year,
+                                               const std::vector<std::string>& codes,
+                                               size_t len, int parity) {
+  Db db(path);
+  std::vector<std::pair<std::string, std::string>> found;
+  db.Each("SELECT FLEX_VALUE, DESCRIPTION, ATTRIBUTE5, ATTRIBUTE6, ENABLED_FLAG, "
+          "START_DATE_ACTIVE, END_DATE_ACTIVE, FLEX_VALUE_SET_ID FROM FND_FLEX_VALUES_VL",
+          [&](sqlite3_stmt* st) {
+            if (Int(st, 7) != coa_id || Str(st, 4) != "Y") return;
+            const std::string code = Str(st, 0);
+            if (std::find(codes.begin(), codes.end(), Prefix(code, len)) == codes.end()) return;
+            if (parity == 2 && code.size() % 2 != 0) return;
+            if (parity == 1 && code.size() % 2 != 1) return;
+            const std::string start = Null(st, 5) ? "" : Day(Str(st, 5));
+            const std::string end = Null(st, 6) ? "" : Day(Str(st, 6));
+            if (year == "2006" && (start == "9999-01-01" || start == "2007-01-01")) return;
+            if (year != "2006" && end == "2006-12-31") return;
+            std::string name = Str(st, year == "2006" ? 2 : 3);
+            if (name.empty()) name = Str(st, 1);
+            found.push_back({code, name});
+          });
+  std::sort(found.begin(), found.end());
+  std::vector<std::string> items;
+  for (const auto& [code, name] : found) items.push_back(code + "-" + name);
+  return items;
+}
+
 }  // namespace recvdunning_test

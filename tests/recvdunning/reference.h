@@ -34,4 +34,12 @@ struct Row {
 
 std::vector<Row> ReferenceRows(const std::string& ledger, const Request& r, const Rules& rules);
 
+// The items "<code>-<name>" of an account list: the enabled values of `coa_id` whose
+// first `len` characters are one of `codes`, of the given parity (as Rules), that pass
+// the chart-year filter for `year`, named by the name-by-year rule; ordered by code.
+std::vector<std::string> ReferenceAccountItems(const std::string& ledger, int coa_id,
+                                               const std::string& year,
+                                               const std::vector<std::string>& codes,
+                                               size_t len, int parity);
+
 }  // namespace recvdunning_test
