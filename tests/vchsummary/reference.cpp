@@ -72,6 +72,31 @@ size_t Length(const std::string& s) {
 
 struct Ledger::Data {
   std::vector<Record> lines, headers, batches, combos, values;
+
+  // The first-level accounts of a value set, year and code length: code -> names (a
+  // code may occur twice); computed once.
+  mutable std::map<std::tuple<int, std::string, size_t>, std::multimap<std::string, std::string>>
+      account_cache;
+  const std::multimap<std::string, std::string>& Accounts(const Request& r, size_t len) const {
+    auto key = std::make_tuple(r.coa_id, r.year, len);
+    if (auto it = account_cache.find(key); it != account_cache.end()) return it->second;
+    std::multimap<std::string, std::string>& accounts = account_cache[key];
+    for (const Record& v : values) {
+      if (v.at("FLEX_VALUE_SET_ID").Int() != r.coa_id || v.at("ENABLED_FLAG").Text() != "Y")
+        continue;
+      const std::string code = v.at("FLEX_VALUE").Text();
+      if (Length(code) != len) continue;
+      const std::string start = v.at("START_DATE_ACTIVE").Text().substr(0, 10);
+      const std::string end = v.at("END_DATE_ACTIVE").Text().substr(0, 10);
+      if (r.year == "2006" ? (start == "2007-01-01" || start == "9999-01-01") : end == "2006-12-31")
+        continue;
+      std::string name = (r.year == "2006" ? v.at("ATTRIBUTE5") : v.at("ATTRIBUTE6")).Text();
+      if (name.empty()) name = v.at("DESCRIPTION").Text();
+      accounts.emplace(code, name);
+    }
+    return accounts;
+  }
+
   std::map<long long, const Record*> header_by_id, batch_by_id, combo_by_id;
 
   // The lines of a request's period that pass the joins and conditions of both modes.
@@ -137,21 +162,7 @@ std::vector<Row> Ledger::Summary(const vchsummary::Edition& e, vchsummary::Mode 
   const std::vector<Data::Joined>& period = d_->PeriodLines(r);
   std::vector<Row> out;
   for (const auto& [parity, len] : halves) {
-    // The first-level accounts of this half: code -> names (a code may occur twice).
-    std::multimap<std::string, std::string> accounts;
-    for (const Record& v : d_->values) {
-      if (v.at("FLEX_VALUE_SET_ID").Int() != r.coa_id || v.at("ENABLED_FLAG").Text() != "Y")
-        continue;
-      const std::string code = v.at("FLEX_VALUE").Text();
-      if (Length(code) != len) continue;
-      const std::string start = v.at("START_DATE_ACTIVE").Text().substr(0, 10);
-      const std::string end = v.at("END_DATE_ACTIVE").Text().substr(0, 10);
-      if (r.year == "2006" ? (start == "2007-01-01" || start == "9999-01-01") : end == "2006-12-31")
-        continue;
-      std::string name = (r.year == "2006" ? v.at("ATTRIBUTE5") : v.at("ATTRIBUTE6")).Text();
-      if (name.empty()) name = v.at("DESCRIPTION").Text();
-      accounts.emplace(code, name);
-    }
+    const std::multimap<std::string, std::string>& accounts = d_->Accounts(r, len);
     std::map<std::tuple<std::string, std::string, std::string>, Row> groups;
     for (const Data::Joined& j : period) {
       if (j.cc->at("CHART_OF_ACCOUNTS_ID").Int() != r.acct_id) continue;
