@@ -366,3 +366,62 @@ TEST_F(DialogTest, OnePagePerCounterpartyAndPageNumbersOfEachEdition) {
 
 }  // namespace
 }  // namespace paydetail_test
+
+namespace paydetail_test {
+namespace {
+
+const report::PreparedObject* Find(const report::PreparedReport& r, const std::string& memo) {
+  for (const auto& page : r.pages)
+    for (const auto& o : page.objects)
+      if (o.memo_name == memo) return &o;
+  return nullptr;
+}
+
+// Where the first page puts things: the page header is 26 mm high in the continuous table
+// and 25 mm in the paged one, what stands under the title moved up by the difference; the
+// amount columns read held, paid, balance; three widths differ in the _N continuous table.
+TEST_F(DialogTest, PageHeaderAndColumnsOfEachTemplate) {
+  struct Case {
+    frame::Edition ed;
+    bool per_page;
+    double header_mm;  // top of the first opening line below the top margin
+    double inum_w, desc_w, code_w;
+    const char* code;  // both ends of the account range
+  };
+  const Case cases[] = {
+      {frame::Edition::N, false, 26, 27, 100, 26, "2305-"},
+      {frame::Edition::N, true, 25, 25, 105, 23, "2305-"},
+      {frame::Edition::J, false, 26, 25, 105, 23, "203-"},
+      {frame::Edition::Plain, true, 25, 25, 105, 23, "2305-"},
+  };
+  for (const Case& c : cases) {
+    PayFixture fx;
+    TFrm_Paydetail& d = Open(c.ed, fx.Logon());
+    const report::PreparedReport& r = Run2016(d, c.per_page, c.code, c.code);
+    const std::string what = std::string(frame::EditionSuffix(c.ed)) + (c.per_page ? " paged" : "");
+    const auto* open = Find(r, "OpenM");
+    const auto* period = Find(r, "PeriodM");
+    const auto* row2 = Find(r, "DateH");
+    const auto* held = Find(r, "HeldH");
+    const auto* paid = Find(r, "PaidH");
+    const auto* bal = Find(r, "BalanceH");
+    const auto* inum = Find(r, "InumH");
+    const auto* desc = Find(r, "DescH");
+    const auto* code = Find(r, "CodeH");
+    ASSERT_TRUE(open && period && row2 && held && paid && bal && inum && desc && code) << what;
+    const double up = 27 - c.header_mm;
+    EXPECT_NEAR(open->y - 10, c.header_mm, 0.01) << what;
+    EXPECT_NEAR(period->y - 10, 9 - up, 0.01) << what;
+    EXPECT_NEAR(row2->y - 10, 21 - up, 0.01) << what;
+    EXPECT_LT(held->x, paid->x) << what;
+    EXPECT_LT(paid->x, bal->x) << what;
+    EXPECT_NEAR(inum->w, c.inum_w, 0.01) << what;
+    EXPECT_NEAR(desc->w, c.desc_w, 0.01) << what;
+    EXPECT_NEAR(code->w, c.code_w, 0.01) << what;
+    EXPECT_NEAR(r.pages[0].width_mm, 420, 0.01) << what;
+    EXPECT_NEAR(r.pages[0].height_mm, 297, 0.01) << what;
+  }
+}
+
+}  // namespace
+}  // namespace paydetail_test
