@@ -1,7 +1,8 @@
 // The summary queries on a hand-made ledger with one case of each rule: lines merged
 // into a debit and a credit row, a differing description, a debit group summing to 0,
 // posted and unposted lines of one account, the other journal source, two account
-// values with one cut code, and names taken in effect at the start of the day.
+// values with one cut code, a preparer with two current supervisors, and names taken
+// in effect at the start of the day.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -38,10 +39,12 @@ INSERT INTO FND_USER (USER_ID, USER_NAME, EMPLOYEE_ID) VALUES (1, 'PREP', 11), (
 INSERT INTO PER_ALL_PEOPLE_F (PERSON_ID, EFFECTIVE_START_DATE, EFFECTIVE_END_DATE, LAST_NAME) VALUES
   (11, '2000-01-01 00:00:00', '2026-06-01 00:00:00', '张'),
   (12, '2000-01-01 00:00:00', '4712-12-31 00:00:00', '王'),
+  (13, '2000-01-01 00:00:00', '4712-12-31 00:00:00', '李'),
   (15, '2026-06-01 08:00:00', '4712-12-31 00:00:00', '孙');
 INSERT INTO PER_ALL_ASSIGNMENTS_F (ASSIGNMENT_ID, EFFECTIVE_START_DATE, EFFECTIVE_END_DATE, PERSON_ID,
                                    SUPERVISOR_ID) VALUES
-  (1, '2000-01-01 00:00:00', '2026-06-01 00:00:00', 11, 12);
+  (1, '2000-01-01 00:00:00', '2026-06-01 00:00:00', 11, 12),
+  (2, '2000-01-01 00:00:00', '4712-12-31 00:00:00', 11, 13);
 INSERT INTO GL_JE_BATCHES (JE_BATCH_ID, NAME, SET_OF_BOOKS_ID, DEFAULT_PERIOD_NAME, ACTUAL_FLAG) VALUES
   (1, '批一', 7, '06-2016', 'A'),
   (2, '批二', 7, '05-2016', 'A');
@@ -165,9 +168,10 @@ TEST_F(SummaryFixture, NamesAndTextsOfARow) {
   ASSERT_TRUE(q.Active());
   q.First();
   // The preparer's row ending at midnight today and his assignment still count at the
-  // start of the day; the last updater's row starting at 08:00 today does not.
+  // start of the day; the last updater's row starting at 08:00 today does not. Of his
+  // two current supervisors the first by name reviews (the rows are not repeated).
   EXPECT_EQ(q.FieldByName("CREATED_NAME").AsString(), "张");
-  EXPECT_EQ(q.FieldByName("FH_NAME").AsString(), "王");
+  EXPECT_EQ(q.FieldByName("FH_NAME").AsString(), "李");
   EXPECT_EQ(q.FieldByName("GZ_NAME").AsString(), "");
   EXPECT_EQ(q.FieldByName("FJ").AsString(), "附件 2 张");
   EXPECT_EQ(q.FieldByName("ANAME").AsString(), "甲");
