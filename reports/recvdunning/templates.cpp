@@ -132,10 +132,11 @@ void BuildTemplate(report::Report& rep, const Edition& e, bool per_page,
         .HAlign(HAlign::Center)
         .Frame(report::kTopSide, 2);
 
-  // frxReport1 groups by name (two suppliers of one name that follow each other are one
-  // group); frxReport2 by number, one counterparty to a page.
+  // One group per counterparty, marked by its number: two suppliers of the same name
+  // are two counterparties, each with its own subtotal (a group on the name would print
+  // the sums of both under the number and name of one). frxReport2 gives each a page.
   report::Band& gh = page.AddBand(BandKind::GroupHeader, "GroupHeader1", 0)
-                         .Condition(per_page ? "AP_Invoices.\"NO\"" : "AP_Invoices.\"NAME\"")
+                         .Condition("AP_Invoices.\"NO\"")
                          .OutlineText("AP_Invoices.\"NAME\"");
   if (per_page) gh.StartNewPage();
 

@@ -1,8 +1,8 @@
 #pragma once
 // The two report templates of the Recvdunning dialog over the rows of AP_Invoices:
-// frxReport1, one continuous list grouped by counterparty name with a subtotal per
-// group and the total "累      计" at the end, and frxReport2, grouped by counterparty
-// number with every counterparty on a new page and no total. Each row is an outstanding
+// frxReport1, one continuous list with a subtotal per counterparty and the total
+// "累      计" at the end, and frxReport2, every counterparty on a new page and no
+// total. Both group on the counterparty's number. Each row is an outstanding
 // item: the amount lent, the amount repaid so far and the amount still owed.
 #include "platform/report/report.h"
 #include "reports/recvdunning/edition.h"

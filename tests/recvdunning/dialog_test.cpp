@@ -1,6 +1,6 @@
 // The Recvdunning dialog driven as a user would, on the fixture ledger: its controls
 // (one date only), start-up and its messages, the lists of each edition, what the
-// request sets, and the two templates' prepared pages (groups by name or by number,
+// request sets, and the two templates' prepared pages (one group per counterparty,
 // subtotals, total, hidden zeros, page numbers, an empty report).
 #include <gtest/gtest.h>
 
@@ -270,30 +270,26 @@ TEST_F(DialogTest, TheRequestSetsTheAsOfDateOnlyAndReloadsNoList) {
   EXPECT_TRUE(Texts(r, "NoM").empty());
 }
 
-TEST_F(DialogTest, TheTwoTemplatesGroupByNameOrByNumber) {
+TEST_F(DialogTest, TheTwoTemplatesGroupByCounterpartyNumber) {
   struct Case {
     frame::Edition ed;
     bool per_page;
     std::vector<std::string> sub_names, sub_dr, sub_cr, sub_owed, page_numbers;
   };
   // (The _J query takes old codes only; its two-pass page numbers are checked end to end.)
-  // As of 2016-06-30: 甲员工 owes 600 of 1000; 同名 12 and 13 follow each other (one
-  // group by name, two by number); 丁员工 has repaid nothing; 总帐 a debit and its credit.
-  const std::vector<std::string> by_name = {"甲员工", "同名", "丁员工", "总帐"};
-  const std::vector<std::string> by_no = {"甲员工", "同名", "同名", "丁员工", "总帐"};
+  // As of 2016-06-30: 甲员工 owes 600 of 1000; 同名 12 and 13 follow each other and stay
+  // two groups with their own subtotals; 丁员工 has repaid nothing; 总帐 a debit and its
+  // credit.
+  const std::vector<std::string> names = {"甲员工", "同名", "同名", "丁员工", "总帐"};
+  const std::vector<std::string> dr = {"1,000.00", "70.00", "30.00", "80.00", "200.00"};
+  const std::vector<std::string> cr = {"400.00", "0.00", "10.00", "0.00", "200.00"};
+  const std::vector<std::string> owed = {"600.00", "70.00", "20.00", "80.00", "0.00"};
   const Case cases[] = {
-      {frame::Edition::N, false, by_name, {"1,000.00", "100.00", "80.00", "200.00"},
-       {"400.00", "10.00", "0.00", "200.00"}, {"600.00", "90.00", "80.00", "0.00"}, {"1/1"}},
-      {frame::Edition::Plain, false, by_name, {"1,000.00", "100.00", "80.00", "200.00"},
-       {"400.00", "10.00", "0.00", "200.00"}, {"600.00", "90.00", "80.00", "0.00"},
-       {"第1页  共1页"}},
-      {frame::Edition::Plain, true, by_no, {"1,000.00", "70.00", "30.00", "80.00", "200.00"},
-       {"400.00", "0.00", "10.00", "0.00", "200.00"},
-       {"600.00", "70.00", "20.00", "80.00", "0.00"},
+      {frame::Edition::N, false, names, dr, cr, owed, {"1/1"}},
+      {frame::Edition::Plain, false, names, dr, cr, owed, {"第1页  共1页"}},
+      {frame::Edition::Plain, true, names, dr, cr, owed,
        {"第1页  共5页", "第2页  共5页", "第3页  共5页", "第4页  共5页", "第5页  共5页"}},
-      {frame::Edition::N, true, by_no, {"1,000.00", "70.00", "30.00", "80.00", "200.00"},
-       {"400.00", "0.00", "10.00", "0.00", "200.00"},
-       {"600.00", "70.00", "20.00", "80.00", "0.00"}, {"1/5", "2/5", "3/5", "4/5", "5/5"}},
+      {frame::Edition::N, true, names, dr, cr, owed, {"1/5", "2/5", "3/5", "4/5", "5/5"}},
   };
   for (const Case& c : cases) {
     DunningFixture fx;
