@@ -46,8 +46,12 @@ const Edition& EditionOf(frame::Edition edition) {
   static const Edition j{frame::Edition::J, frame::YearRange(2005, 2014), "2006", false,
                          "[Page#]/[TotalPages#]", true,
                          frame::SqlConstants{13, frame::Parity::None, 3}};
+  // The plain edition's years reach into the newer chart (from 2015): cutting its
+  // four-character first level to three characters would put its lines on the wrong
+  // accounts or drop them, so it sums the two charts' halves like _J; on the older
+  // chart's lines alone this gives the same rows as one three-character query.
   static const Edition plain{frame::Edition::Plain, frame::YearRange(2005, 2020), "2006", true,
-                             "第[Page#]页  共[TotalPages#]页", false,
+                             "第[Page#]页  共[TotalPages#]页", true,
                              frame::SqlConstants{13, frame::Parity::None, 3}};
   switch (edition) {
     case frame::Edition::N: return n;

@@ -3,9 +3,9 @@
 //
 // The three editions run one dialog, one data module and one template; they differ in
 // the year list, the page-number text and the lines and first-level accounts the
-// summary queries take (_N: even-length codes on four-character accounts; plain: all
-// lines on three-character accounts; _J: a union of the older chart's half, odd-length
-// codes on three-character accounts, and the newer chart's, even length on four).
+// summary queries take (_N: even-length codes on four-character accounts; _J and plain:
+// a union of the older chart's half, odd-length codes on three-character accounts, and
+// the newer chart's, even length on four).
 #include <string>
 #include <vector>
 

@@ -63,7 +63,7 @@ TEST_F(EndToEnd, EveryPackageWritesTheSummaryTableAsPdfAndExcel) {
        {"会计期间：03-2007", "汇总凭证：", "含未过账", "1/1"}},
       {"Vchsummary",
        {"choose:YearCB=2016", "choose:MonthCB1=03", "click:Button1"},
-       {"会计期间：03-2016", "汇总批名：", "第1页  共1页"}},
+       {"会计期间：03-2016", "汇总批名：", "第1页", "共1页"}},
   };
   for (const Case& c : cases) {
     const testsupport::HostRun run = testsupport::RunBatchHost(

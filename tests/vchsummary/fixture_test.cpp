@@ -130,10 +130,11 @@ TEST_F(FixtureTest, KnownFiguresPerEditionModeAndStatus) {
       {"_J batch", Edition::J, Mode::ABatch, "批一", "", "", "P", {cash, old_spend, bank, pay, spend}},
       {"_J numbers", Edition::J, Mode::ANo, "", "记字1603-0001", "记字1603-0009", "A",
        {cash, old_spend, {"1002", "银行存款", 120, 7, 3}, pay, {"5001", "业务活动费用", 57, 0, 2}}},
-      // Plain: every line, on three-character accounts (so the disabled and the ended
-      // four-character accounts' lines count under 100).
+      // Plain, whose years reach into the newer chart: its lines stay on their own
+      // four-character accounts (cut to three, 1002 would fall on 100 with the disabled
+      // and the ended accounts' lines, and the totals would not balance).
       {"plain batch", Edition::Plain, Mode::ABatch, "批一", "", "", "P",
-       {{"100", "货币资金", 125, 0, 4}, cash, old_spend}},
+       {cash, old_spend, bank, pay, spend}},
   };
   for (const Case& c : cases) {
     const vchsummary::Edition& e = vchsummary::EditionOf(c.ed);
