@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "frame/datamodule.h"
+#include "frame/family.h"
 #include "ledger/facts.h"
 #include "reports/jesumvch/edition.h"
 #include "tests/jesumvch/common.h"
@@ -127,6 +128,36 @@ TEST_F(SmallLedgerQueries, VoucherListOfEachSourceEqualsThePlainLoops) {
         EXPECT_TRUE(got[i][k].null == want[i][k].null && got[i][k].text == want[i][k].text)
             << what << " row " << i + 1 << " " << got[i][k].text << " / " << want[i][k].text;
   }
+}
+
+}  // namespace
+}  // namespace jesumvch_test
+
+namespace jesumvch_test {
+namespace {
+
+TEST(SummaryQueryTexts, BothEditionsRunTheSameQueries) {
+  const frame::PackageIdentity n{"Jesumvch_N", "Jesumvch", frame::Edition::N};
+  const frame::PackageIdentity j{"Jesumvch_J", "Jesumvch", frame::Edition::J};
+  const std::vector<frame::QueryText> qn = frame::FamilyQueries(n), qj = frame::FamilyQueries(j);
+  ASSERT_EQ(qn.size(), qj.size());
+  std::vector<std::string> names;
+  for (size_t i = 0; i < qn.size(); ++i) {
+    EXPECT_EQ(qn[i].name, qj[i].name);
+    EXPECT_EQ(qn[i].text, qj[i].text) << qn[i].name;
+    names.push_back(qn[i].name);
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"BookSets", "VoucherHead", "Voucher_By_ANo",
+                                             "Voucher_By_ANoU"}));
+  // The posted form differs from the other by the line status test alone.
+  const std::string posted = jesumvch::VoucherSummaryText(false);
+  const std::string any = jesumvch::VoucherSummaryText(true);
+  EXPECT_NE(posted.find("L.STATUS = 'P'"), std::string::npos);
+  EXPECT_EQ(any.find("L.STATUS = 'P'"), std::string::npos);
+  EXPECT_EQ(posted.find("{{"), std::string::npos);
+  EXPECT_EQ(jesumvch::JournalSourceOf("结转"), "Carry Forward");
+  for (const char* other : {"工资单", "", "结转 ", "其他"})
+    EXPECT_EQ(jesumvch::JournalSourceOf(other), "Payroll") << other;
 }
 
 }  // namespace
