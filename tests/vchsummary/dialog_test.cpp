@@ -318,6 +318,38 @@ TEST_F(DialogTest, RequestsShowTheSummaryTable) {
   }
 }
 
+// The "JJCOA" chart's set of books runs the same queries: nothing in the summary
+// depends on the chart's name. Its codes have odd lengths in every year, so the _N
+// edition, which takes even lengths only, shows an empty table.
+TEST_F(DialogTest, TheJJChartsSetOfBooksSummarisesTheSameWay) {
+  struct Case {
+    frame::Edition ed;
+    const char* year;
+    bool rows;
+  };
+  for (const Case& c : {Case{frame::Edition::N, "2016", false}, Case{frame::Edition::J, "2007", true},
+                        Case{frame::Edition::Plain, "2016", true}}) {
+    TFrm_Vchsummary& d = Open(c.ed, ledger::kRespJJ, ledger::kOrgJJ);
+    ASSERT_TRUE(capture_.messages.empty()) << capture_.messages.front();
+    EXPECT_EQ(frame::SOB_ID, ledger::kSobJJ);
+    d.YearCB.UserChoose(c.year);
+    d.MonthCB1.UserChoose("03");
+    d.RadioButton2.UserClick();
+    ASSERT_GT(d.vnoCB2.Items().Count(), 0);
+    d.vnoCB2.UserChoose(d.vnoCB2.Items()[d.vnoCB2.Items().Count() - 1]);
+    d.Button1.UserClick();
+    ASSERT_EQ(capture_.reports.size(), 1u);
+    Request r = BooksRequest(true, c.year, "03");
+    r.ano1 = d.vnoCB1.Text();
+    r.ano2 = d.vnoCB2.Text();
+    std::vector<std::string> codes;
+    for (const Row& w : ref_->Summary(d.GetEdition(), Mode::ANo, r)) codes.push_back(w.code);
+    EXPECT_EQ(codes.empty(), !c.rows) << c.year;
+    EXPECT_EQ(Texts(capture_.reports[0], "Memo1"), codes) << c.year;
+    EXPECT_EQ(Text(capture_.reports[0], "OrgM"), "单位：Norvale" + std::string(ledger::kUnitJJName));
+  }
+}
+
 // A batch whose headers differ in status is listed once per status; either entry gives
 // the same summary.
 TEST_F(DialogTest, ABatchListedTwiceGivesOneSummary) {
