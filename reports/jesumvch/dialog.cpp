@@ -62,17 +62,11 @@ TFrm_Jesumvch::TFrm_Jesumvch(const frame::PackageIdentity& package)
   Place(CheckBox1, 88, 142, 97, 17);
   CheckBox1.SetCaption("包含未过账");
 
-  int order = 0;
-  for (forms::Control* c : std::initializer_list<forms::Control*>{
-           sobCB, &YearCB, &MonthCB1, &JE_SOURCECB, &vnoCB1, &vnoCB2, &CheckBox1})
-    c->SetTabOrder(order++);
+  frame::SetTabOrder({sobCB, &YearCB, &MonthCB1, &JE_SOURCECB, &vnoCB1, &vnoCB2, &CheckBox1});
 
   YearCB.Items().Assign(edition_.years);
   YearCB.SetText(edition_.default_year);
-  std::vector<std::string> months;
-  for (int m = 1; m <= 13; ++m) months.push_back((m < 10 ? "0" : "") + std::to_string(m));
-  MonthCB1.Items().Assign(months);
-  MonthCB1.SetItemIndex(0);
+  frame::FillMonthList(MonthCB1);
   JE_SOURCECB.Items().Assign({"结转", "工资单"});
   JE_SOURCECB.SetText("结转");
 

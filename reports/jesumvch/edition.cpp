@@ -2,17 +2,12 @@
 
 #include <stdexcept>
 
+#include "frame/dialog_util.h"
 #include "jesumvch_sql.h"
 #include "platform/data/sqlfile.h"
 
 namespace jesumvch {
 namespace {
-
-std::vector<std::string> YearRange(int from, int to) {
-  std::vector<std::string> years;
-  for (int y = from; y <= to; ++y) years.push_back(std::to_string(y));
-  return years;
-}
 
 std::string FileText(std::string_view name) {
   std::string_view text = jesumvch_sql(name);
@@ -23,8 +18,8 @@ std::string FileText(std::string_view name) {
 }  // namespace
 
 const Edition& EditionOf(frame::Edition edition) {
-  static const Edition n{frame::Edition::N, YearRange(2015, 2025), "2015"};
-  static const Edition j{frame::Edition::J, YearRange(2005, 2014), "2006"};
+  static const Edition n{frame::Edition::N, frame::YearRange(2015, 2025), "2015"};
+  static const Edition j{frame::Edition::J, frame::YearRange(2005, 2014), "2006"};
   // There is no plain edition; a plain package (none is built) would run the _N table.
   return edition == frame::Edition::J ? j : n;
 }
