@@ -100,6 +100,11 @@ std::string QueryText(const Edition& e, MultiQuery q) {
   if (unposted) m["POSTED_L"] = "";
   m["AM_STATUS"] = unposted ? "A" : "P";
   m["AM_PROJ_CC"] = jj ? "CC.SEGMENT2" : "CC.SEGMENT5";
+  // The same months as the period names themselves, so an index on the period name
+  // finds the lines.
+  m["AM_PERIODS_L"] = "AND L.PERIOD_NAME IN (SELECT M.MN || '-' || :YEAR FROM (" + m["MONTHS"] +
+                      ") M WHERE M.MN BETWEEN SUBSTR(:PERIOD_NAME1, 1, 2) AND "
+                      "SUBSTR(:PERIOD_NAME2, 1, 2))";
   // The head dictionary keeps the chart-year filter for YEAR1, except with unposted
   // lines, where header and lines both list every enabled value.
   std::string year_filter = m["CHART_YEAR_V"];

@@ -55,6 +55,7 @@ AR AS (
    WHERE L.SET_OF_BOOKS_ID = :SOB_ID
      AND SUBSTR(L.PERIOD_NAME, 4, 4) = :YEAR
      AND {{PERIOD_MONTHS_L}}
+     {{AM_PERIODS_L}}
      AND JH.ACTUAL_FLAG = 'A'
      {{POSTED_L}}
 ),
@@ -76,6 +77,7 @@ HL AS (
     FROM (SELECT HO.HCODE FROM HO WHERE ROUND(HO.OPENING, 6) <> 0
           UNION
           SELECT AR.HCODE FROM AR) X
+   GROUP BY X.HCODE
 ),
 DU AS (
   -- The detail accounts in use: an opening or at least one line.
