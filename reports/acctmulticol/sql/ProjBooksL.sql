@@ -3,7 +3,9 @@
 -- with the column page and column of its column account and its amount on the normal
 -- side of that column; or one filler row when the head account has an opening balance
 -- and no lines. The column map is the header query's, so a line falls in the column
--- that the header row heads. The variants (posted only or not, project segment, parity
+-- that the header row heads. The codes of the head account also form a range of
+-- SEGMENT3 (codes are digits, all before '~'), so an index finds its combinations.
+-- The variants (posted only or not, project segment, parity
 -- rule) differ in the placeholders only.
 -- param: SOB_ID integer 0
 -- param: INS_CODE text ''
@@ -44,6 +46,7 @@ WITH RC AS (
      AND SUBSTR(CC.SEGMENT3, 1, LENGTH(:SeleCode1)) >= :SeleCode1
      AND SUBSTR(CC.SEGMENT3, 1, LENGTH(:SeleCode2)) <= :SeleCode2
      AND SUBSTR(CC.SEGMENT3, 1, LENGTH(:SeleCode1)) = :AcctCodeH
+     AND CC.SEGMENT3 >= :AcctCodeH AND CC.SEGMENT3 < :AcctCodeH || '~'
      {{PARITY_CC}}
 ),
 OB AS (
@@ -149,6 +152,7 @@ R AS (
      AND SUBSTR(CC.SEGMENT3, 1, LENGTH(:SeleCode1)) >= :SeleCode1
      AND SUBSTR(CC.SEGMENT3, 1, LENGTH(:SeleCode2)) <= :SeleCode2
      AND SUBSTR(CC.SEGMENT3, 1, LENGTH(:SeleCode1)) = :AcctCodeH
+     AND CC.SEGMENT3 >= :AcctCodeH AND CC.SEGMENT3 < :AcctCodeH || '~'
      {{PARITY_CC}}
   UNION ALL
   -- A head account with an opening balance and no lines.
