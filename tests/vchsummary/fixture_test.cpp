@@ -240,3 +240,88 @@ TEST_F(FixtureTest, TemplateRowsTotalsAndTheEmptyTable) {
 
 }  // namespace
 }  // namespace vchsummary_test
+
+namespace vchsummary_test {
+namespace {
+
+// A batch on more first-level accounts than a page holds: the table goes on over the
+// pages with the header, the unit line and the page number on each, and the total row
+// once, after the last row.
+TEST(FixtureLongTable, ContinuesOverPagesWithTheTotalAtTheEnd) {
+  frame::ResetGlobals();
+  vchsummary::ResetFamilyGlobals();
+  frametest::LedgerFixture fx;
+  fx.AddChart(kChart, "FX_COA", "01", kCoa);
+  fx.AddSetOfBooks(kSob, "测试账套", kChart);
+  fx.AddUserContext("01");
+  fx.GrantSetOfBooks(50001, kSob);
+  constexpr int kAccounts = 45;
+  std::string sql =
+      "INSERT INTO GL_JE_BATCHES (JE_BATCH_ID, NAME, SET_OF_BOOKS_ID, DEFAULT_PERIOD_NAME, "
+      "DEFAULT_EFFECTIVE_DATE, ACTUAL_FLAG) VALUES (1, '长批', 7, '03-2016', '2016-03-01 00:00:00', 'A');"
+      "INSERT INTO GL_JE_HEADERS (JE_HEADER_ID, JE_BATCH_ID, NAME, ACTUAL_FLAG, STATUS) VALUES "
+      "(1, 1, '记字1603-0001', 'A', 'P');";
+  for (int i = 1; i <= kAccounts; ++i) {
+    const std::string code = std::to_string(1000 + i);
+    sql += "INSERT INTO FND_FLEX_VALUES (FLEX_VALUE_SET_ID, FLEX_VALUE, DESCRIPTION, ENABLED_FLAG, "
+           "SUMMARY_FLAG) VALUES (73, '" + code + "', '科目" + code + "', 'Y', 'Y');"
+           "INSERT INTO GL_CODE_COMBINATIONS (CODE_COMBINATION_ID, CHART_OF_ACCOUNTS_ID, SEGMENT1, "
+           "SEGMENT3, SUMMARY_FLAG) VALUES (" + std::to_string(i) + ", 70, '01', '" + code + "01', 'N');"
+           "INSERT INTO GL_JE_LINES (JE_HEADER_ID, JE_LINE_NUM, SET_OF_BOOKS_ID, CODE_COMBINATION_ID, "
+           "PERIOD_NAME, EFFECTIVE_DATE, STATUS, ACCOUNTED_DR, ACCOUNTED_CR) VALUES (1, " +
+           std::to_string(i) + ", 7, " + std::to_string(i) + ", '03-2016', '2016-03-02 00:00:00', 'P', " +
+           std::to_string(i) + ", NULL);";
+  }
+  fx.Exec(sql);
+  for (frame::Edition ed : {frame::Edition::N, frame::Edition::Plain}) {
+    const vchsummary::Edition& e = vchsummary::EditionOf(ed);
+    auto dm = ConnectedDM(fx.Path(), e);
+    frame::RESP_ID = 50001;
+    frame::ORG_ID = 81;
+    ASSERT_TRUE(dm->OpenBookSets());
+    Request r;
+    r.year = "2016";
+    r.period = "03-2016";
+    r.sob_id = kSob;
+    r.acct_id = kChart;
+    r.coa_id = kCoa;
+    r.ins_code = "01";
+    r.batch = "长批";
+    SetGlobals(r);
+    ASSERT_TRUE(dm->OpenVoucher_By_ABatch());
+    dm->frxDBDataset2.SetDataSet(&dm->Voucher_By_ABatch);
+    report::Report rep("frxReport1");
+    vchsummary::BuildTemplate(rep, e, dm->frxDBDataset2, dm->BookSetsF);
+    const report::PreparedReport out = rep.PrepareReport();
+    ASSERT_EQ(out.pages.size(), 2u);
+    int rows = 0;
+    for (size_t p = 0; p < out.pages.size(); ++p) {
+      int headings = 0, orgs = 0, totals = 0;
+      std::string page_no;
+      for (const auto& o : out.pages[p].objects) {
+        rows += o.memo_name == "Memo1";
+        headings += o.memo_name == "NameM";
+        orgs += o.memo_name == "OrgM";
+        totals += o.memo_name == "Memo8";
+        if (o.memo_name == "PageNoM") page_no = o.text;
+      }
+      EXPECT_EQ(headings, 1) << p;
+      EXPECT_EQ(orgs, 1) << p;
+      EXPECT_EQ(totals, p + 1 == out.pages.size() ? 1 : 0) << p;
+      const std::string n = std::to_string(p + 1);
+      EXPECT_EQ(page_no, ed == frame::Edition::Plain ? "第" + n + "页  共2页" : n + "/2");
+    }
+    EXPECT_EQ(rows, kAccounts);
+    for (const auto& o : out.pages.back().objects) {
+      if (o.memo_name == "Memo9") {
+        EXPECT_EQ(o.text, "1,035.00");  // 1 + 2 + ... + 45
+      }
+      if (o.memo_name == "Memo12") {
+        EXPECT_EQ(o.text, std::to_string(kAccounts));
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vchsummary_test
