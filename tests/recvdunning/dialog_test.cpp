@@ -331,5 +331,72 @@ TEST_F(DialogTest, TheTwoTemplatesGroupByCounterpartyNumber) {
   }
 }
 
+TEST_F(DialogTest, PageHeadingsAndColumnWidthsOfEachEditionAndTemplate) {
+  struct Case {
+    frame::Edition ed;
+    bool per_page;
+    double inum, idesc, icode, code_name_w, period_w;
+  };
+  const Case cases[] = {
+      {frame::Edition::N, false, 27, 63, 25, 175, 84},
+      {frame::Edition::N, true, 25, 67, 23, 195, 70},
+      {frame::Edition::J, false, 25, 67, 23, 175, 84},
+      {frame::Edition::Plain, false, 25, 67, 23, 175, 84},
+      {frame::Edition::Plain, true, 25, 67, 23, 195, 70},
+  };
+  const char* const names[] = {"NoH",   "NameH", "DateH", "InumH", "InoH",
+                               "DescH", "CodeH", "DrH",   "CrH",   "OwedH"};
+  const char* const headings[] = {"编号",     "供应商名称", "借款日期",   "发票编号",
+                                  "凭证编号", "摘      要", "科目及课题", "借款金额",
+                                  "累计还款", "欠款金额"};
+  for (const Case& c : cases) {
+    DunningFixture fx;
+    TFrm_Recvdunning& d = Open(c.ed, fx.Logon());
+    const report::PreparedReport& r = Run(d, c.per_page);
+    const std::string what = std::string(frame::EditionSuffix(c.ed)) +
+                             (c.per_page ? " frxReport2" : " frxReport1");
+    ASSERT_FALSE(r.pages.empty()) << what;
+    EXPECT_DOUBLE_EQ(r.pages[0].width_mm, 297) << what;
+    EXPECT_DOUBLE_EQ(r.pages[0].height_mm, 420) << what;
+    EXPECT_FALSE(r.pages[0].landscape) << what;
+    const double widths[] = {13, 33, 18, c.inum, 20, c.idesc, c.icode, 26, 26, 26};
+    double x = -1, total = 0;
+    for (int col = 0; col < 10; ++col) {
+      const report::PreparedObject* h = nullptr;
+      for (const auto& o : r.pages[0].objects)
+        if (o.memo_name == names[col]) h = &o;
+      ASSERT_NE(h, nullptr) << what << " " << names[col];
+      EXPECT_EQ(h->text, headings[col]) << what;
+      EXPECT_DOUBLE_EQ(h->w, widths[col]) << what << " " << names[col];
+      EXPECT_DOUBLE_EQ(h->h, 7) << what;
+      EXPECT_TRUE(h->font.bold) << what;
+      if (x >= 0) {
+        EXPECT_DOUBLE_EQ(h->x, x) << what << " " << names[col];
+      }
+      x = h->x + h->w;
+      total += h->w;
+    }
+    EXPECT_DOUBLE_EQ(total, 277) << what;
+    for (const auto& o : r.pages[0].objects) {
+      if (o.memo_name == "CodeNameM") {
+        EXPECT_DOUBLE_EQ(o.w, c.code_name_w) << what;
+      }
+      if (o.memo_name == "PeriodM") {
+        EXPECT_DOUBLE_EQ(o.w, c.period_w) << what;
+      }
+    }
+    EXPECT_EQ(First(r, "TitleM"), "应收款项催报单") << what;
+    // One outline entry per counterparty (the _J query takes old codes only, which the
+    // fixture lacks: an empty report with its headings).
+    std::vector<std::string> outline;
+    for (const auto& item : r.outline) outline.push_back(item.text);
+    const std::vector<std::string> want =
+        c.ed == frame::Edition::J
+            ? std::vector<std::string>{}
+            : std::vector<std::string>{"甲员工", "同名", "同名", "丁员工", "总帐"};
+    EXPECT_EQ(outline, want) << what;
+  }
+}
+
 }  // namespace
 }  // namespace recvdunning_test
