@@ -1,7 +1,5 @@
 #include "reports/acctmulticol/dialog.h"
 
-#include <initializer_list>
-
 #include "frame/codedict.h"
 #include "frame/dialog_util.h"
 #include "platform/runtime/application.h"
@@ -47,22 +45,15 @@ TFrm_Acctmulticol::TFrm_Acctmulticol(const frame::PackageIdentity& package)
 
   // On the panel: CodeE1, sobCB, CodeE2, YearCB, MonthCB1, CheckBox1. MonthCB2 stands
   // on the dialog after the two panels, so it follows the buttons.
-  int order = 0;
-  for (forms::Control* c : std::initializer_list<forms::Control*>{
-           &CodeE1, sobCB, &CodeE2, &YearCB, &MonthCB1, &CheckBox1})
-    c->SetTabOrder(order++);
+  frame::SetTabOrder({&CodeE1, sobCB, &CodeE2, &YearCB, &MonthCB1, &CheckBox1});
   Panel1.SetTabOrder(0);
   Panel2.SetTabOrder(1);
   MonthCB2.SetTabOrder(2);
 
   YearCB.Items().Assign(edition_.years);
   YearCB.SetText(edition_.default_year);
-  std::vector<std::string> months;
-  for (int m = 1; m <= 13; ++m) months.push_back((m < 10 ? "0" : "") + std::to_string(m));
-  for (forms::ComboBox* cb : {&MonthCB1, &MonthCB2}) {
-    cb->Items().Assign(months);
-    cb->SetItemIndex(0);
-  }
+  frame::FillMonthList(MonthCB1);
+  frame::FillMonthList(MonthCB2);
 
   sobCB->OnChange = [this](forms::Control& s) { sobCBChange(s); };
   YearCB.OnChange = [this](forms::Control& s) { YearCBChange(s); };

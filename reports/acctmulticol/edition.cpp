@@ -3,21 +3,16 @@
 #include <stdexcept>
 
 #include "acctmulticol_sql.h"
+#include "frame/dialog_util.h"
 #include "platform/data/sqlfile.h"
 
 namespace acctmulticol {
 namespace {
 
-std::vector<std::string> YearRange(int from, int to) {
-  std::vector<std::string> years;
-  for (int y = from; y <= to; ++y) years.push_back(std::to_string(y));
-  return years;
-}
-
 Edition MakeN() {
   Edition e;
   e.edition = frame::Edition::N;
-  e.years = YearRange(2015, 2025);
+  e.years = frame::YearRange(2015, 2025);
   e.default_year = "2015";
   e.codes_editable = true;
   e.parity = frame::Parity::EvenOr9;
@@ -27,7 +22,7 @@ Edition MakeN() {
 Edition MakeJ() {
   Edition e;
   e.edition = frame::Edition::J;
-  e.years = YearRange(2005, 2014);
+  e.years = frame::YearRange(2005, 2014);
   e.default_year = "2006";
   e.parity = frame::Parity::None;
   e.two_pass = true;

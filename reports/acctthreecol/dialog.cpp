@@ -1,7 +1,5 @@
 #include "reports/acctthreecol/dialog.h"
 
-#include <initializer_list>
-
 #include "frame/codedict.h"
 #include "frame/dialog_util.h"
 #include "platform/runtime/application.h"

@@ -1,7 +1,5 @@
 #include "reports/cashdaily/dialog.h"
 
-#include <initializer_list>
-
 #include "frame/dialog_util.h"
 #include "platform/runtime/application.h"
 #include "platform/runtime/sysutils.h"
