@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "frame/datamodule.h"
+#include "frame/family.h"
+#include "platform/data/portable.h"
+#include "platform/data/sqlfile.h"
 #include "reports/payvchprint/edition.h"
 #include "tests/payvchprint/common.h"
 
@@ -116,6 +119,25 @@ TEST_F(QueryTest, EditionCutsAndYearDefaults) {
         << what;
     EXPECT_NE(text.find(c.year_param), std::string::npos) << what;
     EXPECT_NE(text.find(c.q.jj ? "CC.SEGMENT2 IPROJ" : "CC.SEGMENT5 IPROJ"), std::string::npos) << what;
+  }
+}
+
+}  // namespace
+}  // namespace payvchprint_test
+
+namespace payvchprint_test {
+namespace {
+
+TEST(QueryTexts, EveryTextOfBothEditionsKeepsToThePortableForms) {
+  for (frame::Edition ed : {frame::Edition::N, frame::Edition::J}) {
+    const frame::PackageIdentity pkg{"Payvchprint" + std::string(frame::EditionSuffix(ed)),
+                                     "Payvchprint", ed};
+    const auto texts = frame::FamilyQueries(pkg);
+    EXPECT_EQ(texts.size(), 7u);  // BookSets, BookSet, APHead and the four voucher queries
+    for (const auto& t : texts)
+      EXPECT_EQ(data::CheckPortable(data::ParseSqlFile(t.text).statement),
+                std::vector<std::string>{})
+          << pkg.name << " " << t.name;
   }
 }
 
