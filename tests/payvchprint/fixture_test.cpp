@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "frame/datamodule.h"
+#include "platform/report/prepared.h"
+#include "reports/payvchprint/template.h"
 #include "reports/payvchprint/edition.h"
 #include "tests/frame/fixture.h"
 #include "tests/payvchprint/common.h"
@@ -202,6 +204,66 @@ TEST_F(FixtureTest, DateQueryTakesEveryMatchedPaymentOnceAndTheRangeEnds) {
     data::Query& q = Run(*dm, {true, false}, r);
     EXPECT_EQ(Column(q, "INO"), c.ino) << c.d1 << ".." << c.d2;
   }
+}
+
+// The template on the batch: one voucher per number in text order, the invoice voucher
+// number of payment pages, blank rows to six, and for an unbalanced voucher both running
+// totals without a capital amount.
+TEST_F(FixtureTest, TemplatePrintsVouchersTotalsAndInvoiceNumbers) {
+  const char* inv = "AP Invoices";
+  f_.Exec("INSERT INTO AP_INVOICES_ALL (INVOICE_ID, INVOICE_NUM, VENDOR_ID, BATCH_ID,"
+          " INVOICE_CURRENCY_CODE, ATTRIBUTE1, ATTRIBUTE3, CREATED_BY, LAST_UPDATED_BY) VALUES"
+          " (15, 'INV-E', 500, 1, 'CNY', '郑九', '5', 1000, 1001);" +
+          LineSql(20, 2, 5, 101, "80", "", "AP_INVOICE_DISTRIBUTIONS", 500, "15", "", "", "INV-E", inv, "", "不平") +
+          LineSql(21, 2, 6, 100, "", "75", "AP_INVOICES", 500, "15", "", "", "INV-E", inv, "", "不平"));
+  auto dm = ConnectedDM(f_.Path(), frame::Edition::N);
+  dm->OpenBookSets();
+  Request r = Base();
+  r.batch_id = "1";
+  data::Query& q = Run(*dm, {false, false}, r);
+  dm->frxDBDataset2.SetDataSet(&q);
+  report::Report rep("frxReport1");
+  payvchprint::BuildPayVoucherForm(rep, dm->frxDBDataset2, dm->BookSetsF);
+  rep.Validate();
+  const report::PreparedReport out = rep.PrepareReport();
+
+  struct Page {
+    std::string vno, inum, tdr, tcr, capital;
+    int rows, blanks;
+  };
+  auto text = [](const report::PreparedPage& p, const char* memo) {
+    for (const auto& o : p.objects)
+      if (o.memo_name == memo) return o.text;
+    return std::string("<missing>");
+  };
+  auto count = [](const report::PreparedPage& p, const char* memo) {
+    int n = 0;
+    for (const auto& o : p.objects) n += o.memo_name == memo;
+    return n;
+  };
+  const Page want[] = {
+      {"凭证编号：100", "发票凭证号： ", "50.00", "50.00", "人民币（大写）：伍拾元整", 2, 4},
+      {"凭证编号：500", "发票凭证号： ", "80.00", "75.00", "", 2, 4},
+      {"凭证编号：7", "发票凭证号：100 ", "100.00", "100.00", "人民币（大写）：壹佰元整", 6, 0},
+      {"凭证编号：99", "发票凭证号： ", "200.00", "200.00", "人民币（大写）：贰佰元整", 4, 2},
+  };
+  ASSERT_EQ(out.pages.size(), std::size(want));
+  for (size_t i = 0; i < std::size(want); ++i) {
+    const report::PreparedPage& p = out.pages[i];
+    EXPECT_EQ(text(p, "VNoM"), want[i].vno) << i;
+    EXPECT_EQ(text(p, "Memo1"), want[i].inum) << i;
+    EXPECT_EQ(text(p, "Memo20"), want[i].tdr) << i;
+    EXPECT_EQ(text(p, "Memo21"), want[i].tcr) << i;
+    EXPECT_EQ(text(p, "TotalMemo"), want[i].capital) << i;
+    EXPECT_EQ(count(p, "Memo2"), want[i].rows) << i;
+    EXPECT_EQ(count(p, "Memo31"), want[i].blanks) << i;
+    EXPECT_EQ(text(p, "VCountM").rfind("附件    ", 0), 0u) << text(p, "VCountM");
+    EXPECT_EQ(text(p, "Memo29"), "复核：");
+  }
+  EXPECT_EQ(text(out.pages[1], "VCountM"), "附件    5  张");
+  EXPECT_EQ(text(out.pages[2], "Memo8"), "周七");
+  EXPECT_EQ(text(out.pages[0], "Memo3"), "10020101010101.P1\n银行存款.甲项目");
+  EXPECT_EQ(text(out.pages[0], "VDateM"), "2016年03月06日");
 }
 
 }  // namespace
