@@ -244,6 +244,7 @@ class Generator {
   void GenerateBook(const Book& b, int year, int month);
   void Payroll(const Book& b, int year, int month);
   void CarryForward(const Book& b, int year, int month);
+  void UnpostedPayroll(const Book& b, int year, int month);
   void Conversion(const Book& b, int year);
   void Payables(const Book& b, int year, int month);
   void WriteJournal(const Book& b, int year, int month, Journal& j, int64_t* batch = nullptr);
@@ -333,9 +334,12 @@ class Generator {
   };
   std::vector<Prepay> prepays_;
   int month_index_ = 0;
+  std::map<int, std::pair<int, int>> payroll_ccids_;  // books -> salary and payable combinations
   // Once a year each: an accounted prepayment not transferred to the ledger, a reversed
   // distribution pair, an accounting line with an error code.
   bool want_unposted_ = true, want_reversal_ = true, want_error_ = true;
+  // Once a year each: an error code on a receivable line and on a payable line.
+  bool want_error_recv_ = true, want_error_pay_ = true;
   int last_year_ = 0;
 };
 
@@ -790,6 +794,8 @@ void Generator::WriteVendors() {
         vd.name = "零星供应商" + std::to_string(i);
         if (i % 10 == 4) vd.name += "-个体";  // a name holding "-"
     }
+    // Two members of staff share a name: they stay two suppliers with their own lines.
+    if (i == 5) vd.name = vendors_[0].name;
     v.Row(vd.id, vd.name, "V" + std::to_string(vd.id), vd.type, kNull, "Y", "2005-01-01 00:00:00",
           kNull, "2005-01-01 00:00:00");
     vendors_.push_back(vd);
@@ -1265,7 +1271,19 @@ void Generator::Payroll(const Book& b, int year, int month) {
     total += a;
     j.lines.push_back(Line{CcidFor(b, acct, ""), a, 0, a, 0, j.desc, "人事处", "", "", "", 0});
   }
+  // A wrong amount booked on the first salary account and reversed: that account has two
+  // debits and a credit of the same date, handler and description in the voucher.
+  const int64_t kMisbooked = 12345;
+  Line wrong = j.lines.front();
+  wrong.dr = wrong.edr = kMisbooked;
+  Line reversal = wrong;
+  reversal.dr = reversal.edr = 0;
+  reversal.cr = reversal.ecr = kMisbooked;
+  j.lines.push_back(wrong);
+  j.lines.push_back(reversal);
   j.lines.push_back(Line{pay, 0, total, 0, total, j.desc, "人事处", "", "", "", 0});
+  for (Line& l : j.lines) l.attach = "2";
+  payroll_ccids_[b.sob_index] = {wrong.ccid, pay};
   int64_t batch = 0;
   WriteJournal(b, year, month, j, &batch);
   Journal p;
@@ -1278,6 +1296,27 @@ void Generator::Payroll(const Book& b, int year, int month) {
   p.lines.push_back(Line{bank, 0, total - withheld, 0, total - withheld, p.desc, "人事处", "", "", "", 0});
   if (withheld) p.lines.push_back(Line{tax, 0, withheld, 0, withheld, "代扣个人所得税", "人事处", "", "", "", 0});
   WriteJournal(b, year, month, p, &batch);
+}
+
+// A payroll journal entered and not posted: it stays out of the balances.
+void Generator::UnpostedPayroll(const Book& b, int year, int month) {
+  // The combinations of this month's payroll: no random draw, so the rest of the ledger
+  // stays as it is.
+  auto it = payroll_ccids_.find(b.sob_index);
+  if (it == payroll_ccids_.end()) return;
+  auto [ccid, pay] = it->second;
+  Journal j;
+  j.source = "Payroll";
+  j.category = "Payroll";
+  j.desc = "补发" + std::to_string(month) + "月工资";
+  j.day = 28;
+  j.posted = false;
+  const int64_t a = 300000, c = 50000;
+  j.lines.push_back(Line{ccid, a, 0, a, 0, j.desc, "人事处", "", "", "3", 0});
+  j.lines.push_back(Line{ccid, c, 0, c, 0, j.desc, "人事处", "", "", "3", 0});
+  j.lines.push_back(Line{ccid, 0, c, 0, c, j.desc, "人事处", "", "", "3", 0});
+  j.lines.push_back(Line{pay, 0, a, 0, a, j.desc, "人事处", "", "", "3", 0});
+  WriteJournal(b, year, month, j);
 }
 
 // Moves the revenue and expense balances of the books' unit into the surplus account.
@@ -1307,6 +1346,10 @@ void Generator::CarryForward(const Book& b, int year, int month) {
     if (j.lines.empty()) continue;
     if (sum > 0) j.lines.push_back(Line{surplus, sum, 0, sum, 0, j.desc, "", "", "", "", 0});
     else if (sum < 0) j.lines.push_back(Line{surplus, 0, -sum, 0, -sum, j.desc, "", "", "", "", 0});
+    // A debit to the surplus account and its reversal, with the same description.
+    const int64_t kMisbooked = 6789;
+    j.lines.push_back(Line{surplus, kMisbooked, 0, kMisbooked, 0, j.desc, "", "", "", "1", 0});
+    j.lines.push_back(Line{surplus, 0, kMisbooked, 0, kMisbooked, j.desc, "", "", "", "1", 0});
     int cm = month == 13 ? 12 : month;
     j.day = DaysIn(year, cm);
     WriteJournal(b, year, month, j, &batch);
@@ -1404,7 +1447,8 @@ void Generator::Payables(const Book& b, int year, int month) {
   auto account = [&](int day, const std::string& category, const std::string& ref6,
                      const Vendor& v, int64_t invoice_id, const std::string& inv_num,
                      int64_t check_id, int64_t check_no, const std::string& handler,
-                     std::vector<AeLine> lines, bool to_gl, const std::string& error) {
+                     std::vector<AeLine> lines, bool to_gl, const std::string& error,
+                     int error_line = 1) {
     int64_t hid = next_ae_header_++;
     std::string date = Date(year, month, day);
     int64_t docseq = seq_base + (++seq);
@@ -1426,7 +1470,7 @@ void Generator::Payables(const Book& b, int year, int month) {
       ++n;
       ins_ae_line_->Row(lid, hid, n, l.dr ? "DEBIT" : "CREDIT", org, l.ccid, "CNY",
                         CentsOrNull(l.dr), CentsOrNull(l.cr), CentsOrNull(l.dr), CentsOrNull(l.cr),
-                        l.table, l.source, v.id, kNull, l.desc, n == 1 ? error : std::string(),
+                        l.table, l.source, v.id, kNull, l.desc, n == error_line ? error : std::string(),
                         to_gl ? Some(link) : OptInt{}, 1, docseq, v.name, std::to_string(invoice_id),
                         check_id ? std::to_string(check_id) : std::string(),
                         check_no ? std::to_string(check_no) : std::string(),
@@ -1513,10 +1557,13 @@ void Generator::Payables(const Book& b, int year, int month) {
       bool unposted = want_unposted_ && month >= 3;  // accounted, not transferred
       if (unposted) want_unposted_ = false;
       int64_t dist = new_dist(inv, 1, "ITEM", amt, recv, day, 0, "", unposted ? "N" : "Y");
+      // Once a year an error code on the receivable line of a transferred prepayment.
+      bool error = !unposted && want_error_recv_ && month >= 5;
+      if (error) want_error_recv_ = false;
       account(day, "Purchase Invoices", "AP Invoices", v, inv, num, 0, 0, handler,
               {{recv, amt, 0, "AP_INVOICE_DISTRIBUTIONS", dist, "预付 " + std::string(num)},
                {liab, 0, amt, "AP_INVOICES", inv, "预付 " + std::string(num)}},
-              !unposted, "");
+              !unposted, error ? "AP_INVALID_ACCOUNT" : "");
       pay_invoice(inv, v, num, amt, liab, std::min(day + 1, DaysIn(year, month)));
       if (k % 4 != 3) prepays_.push_back({b.sob, dist, vi, amt, recv, proj, pi, month_index_ + 1 + k % 3, era});
     } else {
@@ -1543,8 +1590,12 @@ void Generator::Payables(const Book& b, int year, int month) {
       lines.push_back({liab, 0, amt, "AP_INVOICES", inv, "应付 " + std::string(num)});
       bool error = want_error_ && month >= 4;
       if (error) want_error_ = false;
+      // Once a year, on another invoice, an error code on the payable (last) line.
+      bool pay_error = !error && want_error_pay_ && month >= 6;
+      if (pay_error) want_error_pay_ = false;
       account(day, "Purchase Invoices", "AP Invoices", v, inv, num, 0, 0, handler, lines, true,
-              error ? "AP_INVALID_ACCOUNT" : "");
+              error || pay_error ? "AP_INVALID_ACCOUNT" : "",
+              pay_error ? static_cast<int>(lines.size()) : 1);
       int when = static_cast<int>(rng_.Range(0, 3));
       if (when == 0) {
         pay_invoice(inv, v, num, amt, liab, std::min(day + 2, DaysIn(year, month)));
@@ -1801,12 +1852,14 @@ Stats Generator::Run() {
   for (size_t yi = 0; yi < cfg_.years.size(); ++yi) {
     int year = cfg_.years[yi];
     want_unposted_ = want_reversal_ = want_error_ = true;
+    want_error_recv_ = want_error_pay_ = true;
     for (int month = 1; month <= 13; ++month) {
       for (const Book& b : books_) {
         GenerateBook(b, year, month);
         if (month <= 12 && b.main) Payroll(b, year, month);
         if (month <= 12 && b.main) Payables(b, year, month);
         if (month == 6 || month == 12) CarryForward(b, year, month);
+        if ((month == 3 || month == 9) && b.main) UnpostedPayroll(b, year, month);
         if (month == 13 && year == kLastOldYear && !b.jj) Conversion(b, year);
       }
       FlushBatches();

@@ -511,6 +511,64 @@ TEST(LedgerContent, EveryExcludedClassHasRows) {
   for (const Case& c : cases) EXPECT_GT(Small().Number(c.sql), 0) << c.what;
 }
 
+// Rows that a query forgetting one of its filters would count: each class must exist in
+// the small ledger so that such a query changes a figure.
+TEST(LedgerContent, RowsForgottenFiltersWouldCount) {
+  const std::string ae_on =
+      "SELECT COUNT(*) FROM AP_AE_LINES_ALL L JOIN GL_CODE_COMBINATIONS C"
+      " ON C.CODE_COMBINATION_ID = L.CODE_COMBINATION_ID WHERE ";
+  const std::string recv = "(C.SEGMENT3 LIKE '1215%' OR C.SEGMENT3 LIKE '108%' OR C.SEGMENT3 LIKE '241%')";
+  const std::string pay = "(C.SEGMENT3 LIKE '2302%' OR C.SEGMENT3 LIKE '203%')";
+  auto vendor_has = [](const std::string& accounts) {
+    return "EXISTS (SELECT 1 FROM AP_AE_LINES_ALL L JOIN GL_CODE_COMBINATIONS C"
+           " ON C.CODE_COMBINATION_ID = L.CODE_COMBINATION_ID"
+           " WHERE L.THIRD_PARTY_ID = V.VENDOR_ID AND " + accounts + ")";
+  };
+  // Lines of one payroll or carry-forward voucher with the same account, date, handler
+  // and description.
+  const std::string groups =
+      "SELECT COUNT(*) FROM (SELECT L.JE_HEADER_ID FROM GL_JE_LINES L JOIN GL_JE_HEADERS H"
+      " ON H.JE_HEADER_ID = L.JE_HEADER_ID WHERE H.JE_SOURCE = ";
+  const std::string grouped =
+      " GROUP BY L.JE_HEADER_ID, L.CODE_COMBINATION_ID, L.EFFECTIVE_DATE, L.ATTRIBUTE1,"
+      " L.DESCRIPTION HAVING ";
+  const std::string several = "COUNT(L.ACCOUNTED_DR) >= 2 AND COUNT(L.ACCOUNTED_CR) >= 1)";
+  // A debit and a credit of the same amount in such a group.
+  auto reversed = [](const char* source) {
+    return "SELECT COUNT(*) FROM GL_JE_LINES D JOIN GL_JE_LINES R ON R.JE_HEADER_ID = D.JE_HEADER_ID"
+           " AND R.CODE_COMBINATION_ID = D.CODE_COMBINATION_ID AND R.EFFECTIVE_DATE = D.EFFECTIVE_DATE"
+           " AND R.ATTRIBUTE1 IS D.ATTRIBUTE1 AND R.DESCRIPTION = D.DESCRIPTION"
+           " AND R.ACCOUNTED_CR = D.ACCOUNTED_DR"
+           " JOIN GL_JE_HEADERS H ON H.JE_HEADER_ID = D.JE_HEADER_ID WHERE H.JE_SOURCE = '" +
+           std::string(source) + "'";
+  };
+  auto lines_of = [](const char* source, const std::string& where) {
+    return "SELECT COUNT(*) FROM GL_JE_LINES L JOIN GL_JE_HEADERS H ON H.JE_HEADER_ID = L.JE_HEADER_ID"
+           " WHERE H.JE_SOURCE = '" + std::string(source) + "' AND " + where;
+  };
+  struct Case {
+    const char* what;
+    std::string sql;  // a count that must be positive
+  };
+  const Case cases[] = {
+      {"error code on a receivable line", ae_on + "L.ACCOUNTING_ERROR_CODE IS NOT NULL AND " + recv},
+      {"error code on a receivable line read by the subledger",
+       ae_on + "L.ACCOUNTING_ERROR_CODE IS NOT NULL AND L.SOURCE_TABLE = 'AP_INVOICE_DISTRIBUTIONS' AND " + recv},
+      {"error code on a payable line", ae_on + "L.ACCOUNTING_ERROR_CODE IS NOT NULL AND " + pay},
+      {"two suppliers of one name, both on receivable and payable accounts",
+       "SELECT COUNT(*) FROM (SELECT V.VENDOR_NAME FROM PO_VENDORS V WHERE " + vendor_has(recv) +
+           " AND " + vendor_has(pay) + " GROUP BY V.VENDOR_NAME HAVING COUNT(*) > 1)"},
+      {"payroll lines grouped: two debits and a credit", groups + "'Payroll'" + grouped + several},
+      {"carry-forward lines grouped: a debit and its reversal",
+       reversed("Carry Forward")},
+      {"payroll lines grouped: a debit and its reversal", reversed("Payroll")},
+      {"unposted payroll lines", lines_of("Payroll", "L.STATUS = 'U' AND H.STATUS = 'U'")},
+      {"payroll lines with attachments", lines_of("Payroll", "L.ATTRIBUTE5 IS NOT NULL")},
+      {"carry-forward lines with attachments", lines_of("Carry Forward", "L.ATTRIBUTE5 IS NOT NULL")},
+  };
+  for (const Case& c : cases) EXPECT_GT(Small().Number(c.sql), 0) << c.what;
+}
+
 // ---- Schema ---------------------------------------------------------------------------------------
 
 TEST(LedgerSchema, DateColumnsTakeOnlyTheLedgerForm) {
