@@ -202,7 +202,11 @@ TEST_F(DialogTest, RequestsPickTheirQueryAndAlwaysTheFirstSetOfBooks) {
     TFrm_Payvchprint& d = Open(frame::Edition::N, c.resp, c.org);
     ASSERT_TRUE(capture_.messages.empty()) << capture_.messages.front();
     EXPECT_EQ(frame::SEGMENT, c.jj ? "SEGMENT2" : "SEGMENT5");
-    if (!c.jj && d.sobCB->Items().Count() > 1) d.sobCB->UserChoose(1);  // has no effect
+    if (!c.jj) {
+      // The second set of books chosen in the list has no effect on the request.
+      ASSERT_EQ(d.sobCB->Items().Count(), 2);
+      d.sobCB->UserChoose(1);
+    }
     d.YearCB.UserSetText("2016");
     d.MonthCB1.UserChoose("03");
     if (c.dates) {

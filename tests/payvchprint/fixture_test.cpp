@@ -4,6 +4,8 @@
 // and a preparer whose name changed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "frame/datamodule.h"
 #include "platform/report/prepared.h"
 #include "reports/payvchprint/template.h"
@@ -264,6 +266,36 @@ TEST_F(FixtureTest, TemplatePrintsVouchersTotalsAndInvoiceNumbers) {
   EXPECT_EQ(text(out.pages[2], "Memo8"), "周七");
   EXPECT_EQ(text(out.pages[0], "Memo3"), "10020101010101.P1\n银行存款.甲项目");
   EXPECT_EQ(text(out.pages[0], "VDateM"), "2016年03月06日");
+}
+
+// A payment of a batch's invoice whose invoice voucher lies outside the batch's vouchers
+// (its lines are on another unit): left out by batch, printed by dates.
+TEST_F(FixtureTest, BatchModeKeepsOnlyPaymentsOfTheBatchsInvoiceVouchers) {
+  const char* inv = "AP Invoices";
+  const char* pay = "AP Payments";
+  f_.Exec("INSERT INTO GL_CODE_COMBINATIONS (CODE_COMBINATION_ID, CHART_OF_ACCOUNTS_ID, SEGMENT1,"
+          " SEGMENT3, SEGMENT5, SUMMARY_FLAG) VALUES (102, 1, 'U2', '22020101010101', 'P1', 'N');"
+          "INSERT INTO AP_INVOICES_ALL (INVOICE_ID, INVOICE_NUM, VENDOR_ID, BATCH_ID,"
+          " INVOICE_CURRENCY_CODE, CREATED_BY, LAST_UPDATED_BY) VALUES"
+          " (16, 'INV-F', 500, 1, 'CNY', 1000, 1001);"
+          "INSERT INTO AP_CHECKS_ALL (CHECK_ID, CHECK_NUMBER, CURRENCY_CODE) VALUES (904, 9999, 'CNY');" +
+          LineSql(30, 2, 7, 102, "60", "", "AP_INVOICE_DISTRIBUTIONS", 400, "16", "", "", "INV-F", inv, "", "外单位") +
+          LineSql(31, 2, 8, 102, "", "60", "AP_INVOICES", 400, "16", "", "", "INV-F", inv, "", "外单位") +
+          LineSql(32, 3, 3, 100, "60", "", "AP_INVOICE_PAYMENTS", 401, "16", "904", "9999", "INV-F", pay, "X某", "付F") +
+          LineSql(33, 3, 4, 101, "", "60", "AP_CHECKS", 401, "", "904", "9999", "", pay, "X某", "付F"));
+  auto dm = ConnectedDM(f_.Path(), frame::Edition::N);
+  Request r = Base();
+  r.batch_id = "1";
+  data::Query& by_batch = Run(*dm, {false, false}, r);
+  ExpectRows(by_batch, ReferenceVouchers(f_.Path(), r, {false, false, 14, "2006"}), "batch 1");
+  const auto batch_nos = Column(by_batch, "INO");
+  EXPECT_EQ(std::count(batch_nos.begin(), batch_nos.end(), "401"), 0);
+  Request d = Base();
+  d.date1 = "2016-03-20";
+  d.date2 = "2016-03-20";
+  data::Query& by_dates = Run(*dm, {true, false}, d);
+  EXPECT_EQ(Column(by_dates, "INO"), (std::vector<std::string>{"401", "401", "99", "99"}));
+  EXPECT_EQ(Column(by_dates, "INUM")[0], "400");
 }
 
 }  // namespace
