@@ -24,6 +24,7 @@ enum Role : uint8_t {
   kRevFiscal, kRevProject, kRevOther,
   kExpSalary, kExpAdmin, kExpProject, kExpBusiness,
   kFSource, kFSpend, kFLoan, kFAdvance, kFIncome, kFCarried,
+  kCashDisabled, kCashDated,  // cash values the cash reports leave out
   kRoleCount
 };
 

@@ -134,6 +134,16 @@ inline constexpr std::string_view kCodeOddNew = "1002011";         // new chart,
 inline constexpr std::string_view kCodeUsdNew = "10020201000000";  // bank account with USD lines
 inline constexpr std::string_view kCodeUsdOld = "1020201000000";   // bank account with USD lines
 
+// Cash values the cash reports leave out, each with lines: disabled, starting
+// 2007-01-01 (lines from 2007), ending 2006-12-31 (lines up to 2006); the "JJCOA" chart
+// has the disabled one and the one ending 2006. Their lines net to zero within each year.
+inline constexpr std::string_view kCashDisabledOld = "1010199000000";
+inline constexpr std::string_view kCashDisabledNew = "10010199000000";
+inline constexpr std::string_view kCashFrom2007 = "1010198000000";
+inline constexpr std::string_view kCashTo2006 = "1010197000000";
+inline constexpr std::string_view kJJCashDisabled = "23399";
+inline constexpr std::string_view kJJCashTo2006 = "23397";
+
 // "JJCOA" chart (value set kVsAccountJJ), level-1 codes of 3 characters.
 inline constexpr std::string_view kJJCash = "233";
 inline constexpr std::string_view kJJBank = "232";

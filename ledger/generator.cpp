@@ -245,6 +245,7 @@ class Generator {
   void Payroll(const Book& b, int year, int month);
   void CarryForward(const Book& b, int year, int month);
   void UnpostedPayroll(const Book& b, int year, int month);
+  void CashSpecials(const Book& b, int year, int month);
   void Conversion(const Book& b, int year);
   void Payables(const Book& b, int year, int month);
   void WriteJournal(const Book& b, int year, int month, Journal& j, int64_t* batch = nullptr);
@@ -1186,6 +1187,7 @@ void Generator::GenerateBook(const Book& b, int year, int month) {
   if (month == 3) special(kBank, kBankDisabled, rng_.Amount(100, 5000), "原账户余额划转");
   if (month == 4 && era == kNew) special(kBankOdd, kBank, rng_.Amount(1000, 9000), "转入临时存款户");
   if (month == 5 && era == kNew) special(kBank, kBankOdd, rng_.Amount(100, 900), "临时存款户划回");
+  if (month == 2 || month == 8) CashSpecials(b, year, month);
   // The first project spends on every project expense account in the year, more
   // accounts than one column page of the project ledgers holds.
   if (!b.jj) {
@@ -1296,6 +1298,35 @@ void Generator::Payroll(const Book& b, int year, int month) {
   p.lines.push_back(Line{bank, 0, total - withheld, 0, total - withheld, p.desc, "人事处", "", "", "", 0});
   if (withheld) p.lines.push_back(Line{tax, 0, withheld, 0, withheld, "代扣个人所得税", "人事处", "", "", "", 0});
   WriteJournal(b, year, month, p, &batch);
+}
+
+// Lines on the cash values the cash reports leave out (disabled, outside their dates):
+// received in February, paid out in August, so that they hold nothing at the year end;
+// fixed amounts and no random draw, so the rest of the ledger stays as it is.
+void Generator::CashSpecials(const Book& b, int year, int month) {
+  Era era = EraOf(b, year);
+  const ValueSetAccounts& vs = VsOf(b);
+  const auto& rev = vs.pool[era][kRevOther];
+  if (rev.empty()) return;
+  int other = CcidFor(b, rev.front(), "");
+  const bool in = month == 2;
+  const std::string& handler = handlers_.front();
+  Journal j;
+  j.day = 12;
+  j.desc = in ? "收到零星现金" : "零星现金转出";
+  int64_t amt = 20000;
+  for (Role role : {kCashDisabled, kCashDated}) {
+    for (int acct : vs.pool[era][role]) {
+      const Account& a = vs.accounts[acct];
+      if (era != kNew && !a.start.empty() && std::stoi(a.start.substr(0, 4)) > year) continue;
+      if (!a.end.empty() && std::stoi(a.end.substr(0, 4)) < year) continue;
+      int cash = CcidFor(b, acct, "");
+      amt += 1000;
+      j.lines.push_back(Line{in ? cash : other, amt, 0, amt, 0, j.desc, handler, "", "", "", 0});
+      j.lines.push_back(Line{in ? other : cash, 0, amt, 0, amt, j.desc, handler, "", "", "", 0});
+    }
+  }
+  WriteJournal(b, year, month, j);
 }
 
 // A payroll journal entered and not posted: it stays out of the balances.

@@ -546,6 +546,15 @@ TEST(LedgerContent, RowsForgottenFiltersWouldCount) {
     return "SELECT COUNT(*) FROM GL_JE_LINES L JOIN GL_JE_HEADERS H ON H.JE_HEADER_ID = L.JE_HEADER_ID"
            " WHERE H.JE_SOURCE = '" + std::string(source) + "' AND " + where;
   };
+  // Lines on cash values of a prefix whose value is disabled / has the given dates.
+  const std::string gl_on =
+      "SELECT COUNT(*) FROM GL_JE_LINES L JOIN GL_CODE_COMBINATIONS C"
+      " ON C.CODE_COMBINATION_ID = L.CODE_COMBINATION_ID JOIN FND_FLEX_VALUES V"
+      " ON V.FLEX_VALUE = C.SEGMENT3 AND V.FLEX_VALUE_SET_ID IN (" +
+      std::to_string(ledger::kVsAccount) + "," + std::to_string(ledger::kVsAccountJJ) + ") WHERE ";
+  auto disabled_cash = [&](const char* prefix) {
+    return gl_on + "C.SEGMENT3 LIKE '" + prefix + "%' AND V.ENABLED_FLAG = 'N' AND V.SUMMARY_FLAG = 'N'";
+  };
   struct Case {
     const char* what;
     std::string sql;  // a count that must be positive
@@ -565,8 +574,40 @@ TEST(LedgerContent, RowsForgottenFiltersWouldCount) {
       {"unposted payroll lines", lines_of("Payroll", "L.STATUS = 'U' AND H.STATUS = 'U'")},
       {"payroll lines with attachments", lines_of("Payroll", "L.ATTRIBUTE5 IS NOT NULL")},
       {"carry-forward lines with attachments", lines_of("Carry Forward", "L.ATTRIBUTE5 IS NOT NULL")},
+      {"disabled cash value of the new chart with lines", disabled_cash("100101")},
+      {"disabled cash value of the old chart with lines", disabled_cash("10101")},
+      {"disabled cash value of the JJCOA chart with lines", disabled_cash("233")},
+      {"cash value starting 2007-01-01 with lines",
+       gl_on + "C.SEGMENT3 LIKE '10101%' AND V.START_DATE_ACTIVE = '2007-01-01 00:00:00'"},
+      {"cash value ending 2006-12-31 with lines",
+       gl_on + "C.SEGMENT3 LIKE '10101%' AND V.END_DATE_ACTIVE = '2006-12-31 00:00:00'"},
+      {"JJCOA cash value ending 2006-12-31 with lines",
+       gl_on + "C.SEGMENT3 LIKE '233%' AND V.END_DATE_ACTIVE = '2006-12-31 00:00:00'"},
   };
   for (const Case& c : cases) EXPECT_GT(Small().Number(c.sql), 0) << c.what;
+}
+
+// The excluded cash values carry lines only within their dates, and those lines net to
+// zero in each year, so that they leave the year-end balances as they are.
+TEST(LedgerContent, ExcludedCashValuesKeepTheirDatesAndEmptyAtYearEnd) {
+  using namespace ledger;
+  const std::string codes = Quote(kCashDisabledOld) + "," + Quote(kCashDisabledNew) + "," +
+                            Quote(kCashFrom2007) + "," + Quote(kCashTo2006) + "," +
+                            Quote(kJJCashDisabled) + "," + Quote(kJJCashTo2006);
+  const std::string lines =
+      " FROM GL_JE_LINES L JOIN GL_CODE_COMBINATIONS C ON C.CODE_COMBINATION_ID = L.CODE_COMBINATION_ID"
+      " WHERE C.SEGMENT3 IN (" + codes + ")";
+  EXPECT_EQ(Small().Number("SELECT COUNT(DISTINCT C.SEGMENT3)" + lines), 6);
+  EXPECT_EQ(Small().Number("SELECT COUNT(*)" + lines + " AND C.SEGMENT3 = " + Quote(kCashFrom2007) +
+                           " AND L.EFFECTIVE_DATE < '2007-01-01'"), 0);
+  EXPECT_EQ(Small().Number("SELECT COUNT(*)" + lines + " AND C.SEGMENT3 IN (" + Quote(kCashTo2006) +
+                           "," + Quote(kJJCashTo2006) + ") AND L.EFFECTIVE_DATE >= '2007-01-01'"), 0);
+  auto years = Small().Rows(
+      "SELECT L.SET_OF_BOOKS_ID, C.SEGMENT3, SUBSTR(L.EFFECTIVE_DATE, 1, 4),"
+      " ROUND(SUM(IFNULL(L.ACCOUNTED_DR, 0) - IFNULL(L.ACCOUNTED_CR, 0)), 2)" + lines +
+      " AND L.STATUS = 'P' GROUP BY 1, 2, 3");
+  ASSERT_FALSE(years.empty());
+  for (const auto& y : years) EXPECT_EQ(std::atof(y[3].c_str()), 0) << y[0] << " " << y[1] << " " << y[2];
 }
 
 // ---- Schema ---------------------------------------------------------------------------------------
