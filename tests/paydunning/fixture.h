@@ -1,0 +1,26 @@
+#pragma once
+// A small payables ledger with exact data for the dunning edge cases: one set of books
+// on an ordinary chart; an invoice paid in part before and in part after the as-of
+// date, one paid in full, one with two accounting lines and no payment, two suppliers
+// of one name, and a general-ledger-only credit with the debit that clears it later.
+#include <string>
+
+#include "tests/frame/fixture.h"
+
+namespace paydunning_test {
+
+inline constexpr int kFxSob = 7201;
+inline constexpr int kFxChart = 61201;
+inline constexpr int kFxCoa = 7203;
+
+class PayablesFixture {
+ public:
+  // `bad_invoice_id` adds an accounting line whose REFERENCE2 is not a number.
+  explicit PayablesFixture(bool bad_invoice_id = false);
+  const std::string& Path() const { return ledger_.Path(); }
+
+ private:
+  frametest::LedgerFixture ledger_;
+};
+
+}  // namespace paydunning_test
