@@ -1,6 +1,7 @@
 #include "reports/acctmulticol/templates.h"
 
 #include "frame/dialog_util.h"
+#include "frame/template_util.h"
 #include "platform/data/report_dataset.h"
 #include "platform/runtime/sysutils.h"
 
@@ -11,21 +12,6 @@ using report::BandKind;
 using report::HAlign;
 using report::ObjectAlign;
 using report::VAlign;
-
-report::Font Song(double px, bool bold = false) {
-  report::Font f;
-  f.family = "宋体";
-  f.height_px = px;
-  f.bold = bold;
-  return f;
-}
-
-report::Font Hei(double px) {
-  report::Font f;
-  f.family = "黑体";
-  f.height_px = px;
-  return f;
-}
 
 // The columns before the analysis columns: month, day, voucher, handler, description,
 // project, total, direction; then twelve analysis columns of 22 mm.
@@ -45,7 +31,7 @@ report::Memo& Cell(report::Band& band, const std::string& name, double left, dou
                    double top, const std::string& text = std::string()) {
   report::Memo& m = band.AddMemo(name, {left, top, width, kRow})
                         .Text(text)
-                        .Font(Song(11))
+                        .Font(frame::Song(11))
                         .VAlign(VAlign::Center)
                         .Frame(report::kAllSides)
                         .Clip();
@@ -74,7 +60,7 @@ void AddHeadings(report::Band& ph) {
   auto heading = [&ph](const std::string& name, double x, double y, double w, double h,
                        bool top_row) -> report::Memo& {
     report::Memo& m = ph.AddMemo(name, {x, y, w, h})
-                          .Font(Song(11, true))
+                          .Font(frame::Song(11, true))
                           .HAlign(HAlign::Center)
                           .VAlign(VAlign::Center)
                           .Frame(report::kAllSides)
@@ -199,21 +185,21 @@ void BuildTemplate(report::Report& rep, const Edition& e, data::ReportDataset& h
                            .Paper(297, 420)
                            .Orient(report::Orientation::Landscape)
                            .Margins(25, 10, 10, 10)
-                           .DefaultFont(Song(13));
+                           .DefaultFont(frame::Song(13));
   const double band_width = page.BandWidth();
 
   report::Band& ph = page.AddBand(BandKind::PageHeader, "PageHeader1", 26)
                          .OnBeforePrint("PageHeader1OnBeforePrint")
                          .OnAfterPrint("PageHeader1OnAfterPrint");
-  ph.AddMemo("TitleM", {150.5 - 42, 2, 84, 7}).Font(Hei(16)).HAlign(HAlign::Center);
+  ph.AddMemo("TitleM", {150.5 - 42, 2, 84, 7}).Font(frame::Hei(16)).HAlign(HAlign::Center);
   ph.AddMemo("StatusM", {band_width - 25, 2, 25, 5})
       .Align(ObjectAlign::Right)
-      .Font(Song(12))
+      .Font(frame::Song(12))
       .HAlign(HAlign::Right);
-  ph.AddMemo("projNameM", {0, 9, 255, 5}).Font(Hei(15)).VAlign(VAlign::Center).Clip();
+  ph.AddMemo("projNameM", {0, 9, 255, 5}).Font(frame::Hei(15)).VAlign(VAlign::Center).Clip();
   ph.AddMemo("pNoM", {band_width - 102, 9, 102, 5})
       .Align(ObjectAlign::Right)
-      .Font(Hei(15))
+      .Font(frame::Hei(15))
       .HAlign(HAlign::Right)
       .VAlign(VAlign::Center);
   AddHeadings(ph);
@@ -276,10 +262,10 @@ void BuildTemplate(report::Report& rep, const Edition& e, data::ReportDataset& h
 
   report::Band& cf = page.AddBand(BandKind::ColumnFooter, "ColumnFooter1", kRow);
   cf.AddLine("Line1", {0, 0, band_width, 0}).Width(2);
-  cf.AddMemo("OrgM", {0, 0.5, 86, 5.5}).Font(Hei(15));
+  cf.AddMemo("OrgM", {0, 0.5, 86, 5.5}).Font(frame::Hei(15));
   cf.AddMemo("DateM", {band_width - 45, 0.5, 45, 5.5})
       .Align(ObjectAlign::Right)
-      .Font(Hei(15))
+      .Font(frame::Hei(15))
       .HAlign(HAlign::Right)
       .Text("打印时间：[Date]");
 

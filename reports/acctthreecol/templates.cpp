@@ -1,6 +1,7 @@
 #include "reports/acctthreecol/templates.h"
 
 #include "frame/dialog_util.h"
+#include "frame/template_util.h"
 #include "platform/data/report_dataset.h"
 #include "platform/runtime/sysutils.h"
 
@@ -11,21 +12,6 @@ using report::BandKind;
 using report::HAlign;
 using report::ObjectAlign;
 using report::VAlign;
-
-report::Font Song(double px = 12, bool bold = false) {
-  report::Font f;
-  f.family = "宋体";
-  f.height_px = px;
-  f.bold = bold;
-  return f;
-}
-
-report::Font Hei(double px) {
-  report::Font f;
-  f.family = "黑体";
-  f.height_px = px;
-  return f;
-}
 
 // The ten columns of the ledger table: month, day, voucher, handler, summary, project,
 // debit, credit, direction, balance.
@@ -39,7 +25,7 @@ report::Memo& Cell(report::Band& band, const std::string& name, int col, double 
                    const std::string& text = std::string()) {
   report::Memo& m = band.AddMemo(name, {kLeft[col], top, kWidth[col], kRow})
                         .Text(text)
-                        .Font(Song())
+                        .Font(frame::Song())
                         .VAlign(VAlign::Center)
                         .Frame(report::kAllSides)
                         .Clip();
@@ -54,7 +40,7 @@ void AddHeadings(report::Band& ph, double top) {
   auto heading = [&ph](const char* name, double x, double y, double w, double h, bool top_row)
       -> report::Memo& {
     report::Memo& m = ph.AddMemo(name, {x, y, w, h})
-                          .Font(Song(12, true))
+                          .Font(frame::Song(12, true))
                           .HAlign(HAlign::Center)
                           .VAlign(VAlign::Center)
                           .Frame(report::kAllSides);
@@ -152,16 +138,16 @@ void BuildTemplate(report::Report& rep, const Edition& e, data::ReportDataset& a
                            .Paper(210, 297)
                            .Orient(report::Orientation::Landscape)
                            .Margins(30, 10, 10, 10)
-                           .DefaultFont(Song(13));
+                           .DefaultFont(frame::Song(13));
   const double band_width = page.BandWidth();
 
   report::Band& ph = page.AddBand(BandKind::PageHeader, "PageHeader1", 25);
-  ph.AddMemo("TitleM", {86.5, 0, 84, 8}).Font(Hei(20)).HAlign(HAlign::Center);
+  ph.AddMemo("TitleM", {86.5, 0, 84, 8}).Font(frame::Hei(20)).HAlign(HAlign::Center);
   ph.AddMemo("StatusM", {band_width - 25, 0, 25, 5})
       .Align(ObjectAlign::Right)
-      .Font(Song())
+      .Font(frame::Song())
       .HAlign(HAlign::Right);
-  ph.AddMemo("AcctM", {0, 9, band_width, 6}).Font(Hei(15)).VAlign(VAlign::Center).Clip();
+  ph.AddMemo("AcctM", {0, 9, band_width, 6}).Font(frame::Hei(15)).VAlign(VAlign::Center).Clip();
   AddHeadings(ph, 15);
 
   page.AddBand(BandKind::GroupHeader, "GroupHeader2", kRow)
@@ -211,17 +197,17 @@ void BuildTemplate(report::Report& rep, const Edition& e, data::ReportDataset& a
 
   report::Band& cf = page.AddBand(BandKind::ColumnFooter, "ColumnFooter1", 7);
   cf.AddLine("Line1", {0, 0, band_width, 0}).Width(2);
-  cf.AddMemo("OrgNameM", {0, 1.5, 138, 5.5}).Font(Hei(15));
+  cf.AddMemo("OrgNameM", {0, 1.5, 138, 5.5}).Font(frame::Hei(15));
   cf.AddMemo("DateM", {band_width - 45, 1.5, 45, 5.5})
       .Align(ObjectAlign::Right)
-      .Font(Hei(15))
+      .Font(frame::Hei(15))
       .HAlign(HAlign::Right)
       .Text("打印时间：[Date]");
 
   report::Band& pf = page.AddBand(BandKind::PageFooter, "PageFooter1", 6);
   pf.AddMemo("PageNoM", {(band_width - 92) / 2, 0, 92, 6})
       .Align(ObjectAlign::Center)
-      .Font(Hei(15))
+      .Font(frame::Hei(15))
       .HAlign(HAlign::Center);
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "frame/template_util.h"
 #include "platform/data/report_dataset.h"
 
 namespace paydetail {
@@ -11,21 +12,6 @@ using report::BandKind;
 using report::HAlign;
 using report::ObjectAlign;
 using report::VAlign;
-
-report::Font Song(bool bold = false) {
-  report::Font f;
-  f.family = "宋体";
-  f.height_px = 12;
-  f.bold = bold;
-  return f;
-}
-
-report::Font Hei(double px) {
-  report::Font f;
-  f.family = "黑体";
-  f.height_px = px;
-  return f;
-}
 
 // The thirteen columns of the table; the amounts: held (credit), paid (debit), balance.
 enum Col {
@@ -59,7 +45,7 @@ report::Memo& Cell(report::Band& band, const std::string& name, const Columns& c
                    const std::string& text = std::string()) {
   report::Memo& m = band.AddMemo(name, {c.x[col], 0, c.w[col], kRow})
                         .Text(text)
-                        .Font(Song())
+                        .Font(frame::Song())
                         .VAlign(VAlign::Center)
                         .Frame(report::kAllSides)
                         .Clip();
@@ -73,7 +59,7 @@ report::Memo& Amount(report::Memo& m) { return m.HAlign(HAlign::Right).Format("%
 report::Memo& Heading(report::Band& ph, const char* name, double x, double top, double w,
                       double h, bool top_row) {
   report::Memo& m = ph.AddMemo(name, {x, top, w, h})
-                        .Font(Song(true))
+                        .Font(frame::Song(12, true))
                         .HAlign(HAlign::Center)
                         .VAlign(VAlign::Center)
                         .Frame(report::kAllSides);
@@ -163,7 +149,7 @@ void BuildTemplate(report::Report& rep, const Edition& e, bool per_page,
                            .Paper(297, 420)
                            .Orient(report::Orientation::Landscape)
                            .Margins(25, 10, 10, 10)
-                           .DefaultFont(Song());
+                           .DefaultFont(frame::Song());
   const double band_width = page.BandWidth();
   const Columns c = ColumnsOf(e, per_page);
 
@@ -174,13 +160,13 @@ void BuildTemplate(report::Report& rep, const Edition& e, bool per_page,
   report::Band& ph = page.AddBand(BandKind::PageHeader, "PageHeader1", header_height);
   ph.AddMemo("TitleM", {0, 0, 93, 8 - up})
       .Align(ObjectAlign::Center)
-      .Font(Hei(20))
+      .Font(frame::Hei(20))
       .HAlign(HAlign::Center)
       .VAlign(VAlign::Center);
-  ph.AddMemo("CodeNameM", {0, 9 - up, 165, 6}).Font(Hei(15)).VAlign(VAlign::Center).Clip();
+  ph.AddMemo("CodeNameM", {0, 9 - up, 165, 6}).Font(frame::Hei(15)).VAlign(VAlign::Center).Clip();
   ph.AddMemo("PeriodM", {band_width - 72, 9 - up, 72, 6})
       .Align(ObjectAlign::Right)
-      .Font(Hei(15))
+      .Font(frame::Hei(15))
       .HAlign(HAlign::Right)
       .VAlign(VAlign::Center)
       .Clip();
@@ -243,17 +229,17 @@ void BuildTemplate(report::Report& rep, const Edition& e, bool per_page,
   }
 
   report::Band& cf = page.AddBand(BandKind::ColumnFooter, "ColumnFooter1", 7);
-  cf.AddMemo("OrgNameM", {0, 1.5, 87, 5.5}).Font(Hei(15));
+  cf.AddMemo("OrgNameM", {0, 1.5, 87, 5.5}).Font(frame::Hei(15));
   cf.AddMemo("Memo53", {band_width - 45, 1.5, 45, 5.5})
       .Align(ObjectAlign::Right)
-      .Font(Hei(15))
+      .Font(frame::Hei(15))
       .HAlign(HAlign::Right)
       .Text("打印时间：[Date]");
 
   report::Band& pf = page.AddBand(BandKind::PageFooter, "PageFooter1", 6);
   pf.AddMemo("PageNoM", {(band_width - 92) / 2, 0, 92, 6})
       .Align(ObjectAlign::Center)
-      .Font(Hei(15))
+      .Font(frame::Hei(15))
       .HAlign(HAlign::Center);
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "frame/template_util.h"
 #include "platform/data/report_dataset.h"
 
 namespace projfundbal {
@@ -11,21 +12,6 @@ using report::BandKind;
 using report::HAlign;
 using report::ObjectAlign;
 using report::VAlign;
-
-report::Font Song(double px, bool bold = false) {
-  report::Font f;
-  f.family = "宋体";
-  f.height_px = px;
-  f.bold = bold;
-  return f;
-}
-
-report::Font Hei(double px) {
-  report::Font f;
-  f.family = "黑体";
-  f.height_px = px;
-  return f;
-}
 
 constexpr int kCols = 9;
 // The amount fields, left to right, from the fourth column on.
@@ -65,13 +51,13 @@ void AddHeadings(report::Band& ph, const Columns& c, double top) {
                               "htpM",      "drM",       "crM",  "payM"};
   for (int i = 0; i < kCols; ++i)
     Cell(ph, names[i], c, i, top, 7)
-        .Font(Song(12, true))
+        .Font(frame::Song(12, true))
         .HAlign(HAlign::Center)
         .Frame(report::kTopSide, 2);
 }
 
 report::Memo& RowCell(report::Band& band, const std::string& name, const Columns& c, int col) {
-  return Cell(band, name, c, col, 0, 6).Font(Song(12));
+  return Cell(band, name, c, col, 0, 6).Font(frame::Song(12));
 }
 
 report::Memo& AmountCell(report::Band& band, const std::string& name, const Columns& c, int col) {
@@ -92,7 +78,7 @@ void AddDetail(report::Band& md, const Columns& c) {
 void AddTotals(report::Band& band, const Columns& c, const char* caption_memo,
                const std::string& prefix) {
   RowCell(band, prefix + "Code", c, 0);
-  RowCell(band, caption_memo, c, 1).Font(Song(12, true)).HAlign(HAlign::Center);
+  RowCell(band, caption_memo, c, 1).Font(frame::Song(12, true)).HAlign(HAlign::Center);
   RowCell(band, prefix + "per", c, 2);
   for (int i = 0; i < 6; ++i)
     AmountCell(band, prefix + kAmounts[i], c, 3 + i)
@@ -142,21 +128,21 @@ void BuildTemplate(report::Report& rep, const Edition& e, bool grouped,
                            .Paper(297, 420)
                            .Orient(report::Orientation::Landscape)
                            .Margins(30, 10, 10, 10)
-                           .DefaultFont(Song(13));
+                           .DefaultFont(frame::Song(13));
   const Columns c = ColumnsOf(grouped);
   const double band_width = page.BandWidth();
 
   report::Band& ph =
       page.AddBand(BandKind::PageHeader, "PageHeader1", grouped ? 22 : 23);
   ph.AddMemo("TitleM", {grouped ? 154.0 : 147.0, 1, 84, 7})
-      .Font(Hei(19))
+      .Font(frame::Hei(19))
       .HAlign(HAlign::Center)
       .VAlign(VAlign::Center);
   ph.AddMemo("StatusM", {band_width - 25, 0, 25, 5})
       .Align(ObjectAlign::Right)
-      .Font(Song(12))
+      .Font(frame::Song(12))
       .HAlign(HAlign::Right);
-  ph.AddMemo("AcctNameM", {0, grouped ? 9.0 : 10.0, 98, 5}).Font(Hei(15));
+  ph.AddMemo("AcctNameM", {0, grouped ? 9.0 : 10.0, 98, 5}).Font(frame::Hei(15));
   AddHeadings(ph, c, grouped ? 15 : 16);
 
   if (grouped) {
@@ -180,18 +166,18 @@ void BuildTemplate(report::Report& rep, const Edition& e, bool grouped,
 
   const double cf_height = grouped ? 7 : 8, cf_top = grouped ? 2 : 3;
   report::Band& cf = page.AddBand(BandKind::ColumnFooter, "ColumnFooter1", cf_height);
-  cf.AddMemo("OrgM", {0, cf_top, 138, 5}).Font(Hei(15));
+  cf.AddMemo("OrgM", {0, cf_top, 138, 5}).Font(frame::Hei(15));
   const double stamp_width = grouped ? 47 : 45;
   cf.AddMemo("Memo7", {band_width - stamp_width, cf_top, stamp_width, 5})
       .Align(ObjectAlign::Right)
-      .Font(Hei(15))
+      .Font(frame::Hei(15))
       .HAlign(HAlign::Right)
       .Text(grouped ? "" : "打印时间：[Date]");
 
   report::Band& pf =
       page.AddBand(BandKind::PageFooter, "PageFooter1", grouped ? 11.5 : 10.5);
   pf.AddMemo("PageNoM", {grouped ? 145.0 : 143.0, grouped ? 6.5 : 5.5, 92, 5})
-      .Font(Hei(15))
+      .Font(frame::Hei(15))
       .HAlign(HAlign::Center);
 }
 

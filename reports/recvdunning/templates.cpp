@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "frame/template_util.h"
 #include "platform/data/report_dataset.h"
 
 namespace recvdunning {
@@ -11,21 +12,6 @@ using report::BandKind;
 using report::HAlign;
 using report::ObjectAlign;
 using report::VAlign;
-
-report::Font Song(bool bold = false) {
-  report::Font f;
-  f.family = "宋体";
-  f.height_px = 12;
-  f.bold = bold;
-  return f;
-}
-
-report::Font Hei(double px) {
-  report::Font f;
-  f.family = "黑体";
-  f.height_px = px;
-  return f;
-}
 
 // The ten columns of the table.
 enum Col { kNo, kName, kDate, kInum, kIno, kDesc, kCode, kDr, kCr, kOwed, kCols };
@@ -57,7 +43,7 @@ report::Memo& Cell(report::Band& band, const std::string& name, const Columns& c
                    double top, double height, const std::string& text = std::string()) {
   report::Memo& m = band.AddMemo(name, {c.x[col], top, c.w[col], height})
                         .Text(text)
-                        .Font(Song())
+                        .Font(frame::Song())
                         .VAlign(VAlign::Center)
                         .Frame(report::kAllSides)
                         .Clip();
@@ -105,24 +91,24 @@ void BuildTemplate(report::Report& rep, const Edition& e, bool per_page,
                            .Paper(297, 420)
                            .Orient(report::Orientation::Portrait)
                            .Margins(10, 10, 20, 10)
-                           .DefaultFont(Song());
+                           .DefaultFont(frame::Song());
   const double band_width = page.BandWidth();
   const Columns c = ColumnsOf(e, per_page);
 
   report::Band& ph = page.AddBand(BandKind::PageHeader, "PageHeader1", 23);
   ph.AddMemo("TitleM", {0, 0, 93, 9})
       .Align(ObjectAlign::Center)
-      .Font(Hei(20))
+      .Font(frame::Hei(20))
       .HAlign(HAlign::Center)
       .VAlign(VAlign::Center);
   ph.AddMemo("CodeNameM", {0, 10, per_page ? 195.0 : 175.0, 6})
-      .Font(Hei(15))
+      .Font(frame::Hei(15))
       .VAlign(VAlign::Center)
       .Clip();
   const double period_w = per_page ? 70 : 84;
   ph.AddMemo("PeriodM", {band_width - period_w, 10, period_w, 6})
       .Align(ObjectAlign::Right)
-      .Font(Hei(15))
+      .Font(frame::Hei(15))
       .HAlign(HAlign::Right)
       .VAlign(VAlign::Center)
       .Clip();
@@ -182,17 +168,17 @@ void BuildTemplate(report::Report& rep, const Edition& e, bool per_page,
   }
 
   report::Band& cf = page.AddBand(BandKind::ColumnFooter, "ColumnFooter1", 7);
-  cf.AddMemo("OrgNameM", {0, 1.5, 150, 5.5}).Font(Hei(15));
+  cf.AddMemo("OrgNameM", {0, 1.5, 150, 5.5}).Font(frame::Hei(15));
   cf.AddMemo("Memo53", {band_width - 45, 1.5, 45, 5.5})
       .Align(ObjectAlign::Right)
-      .Font(Hei(15))
+      .Font(frame::Hei(15))
       .HAlign(HAlign::Right)
       .Text("打印时间：[Date]");
 
   report::Band& pf = page.AddBand(BandKind::PageFooter, "PageFooter1", 6);
   pf.AddMemo("PageNoM", {(band_width - 92) / 2, 0, 92, 6})
       .Align(ObjectAlign::Center)
-      .Font(Hei(15))
+      .Font(frame::Hei(15))
       .HAlign(HAlign::Center);
 }
 

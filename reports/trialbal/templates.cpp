@@ -1,6 +1,7 @@
 #include "reports/trialbal/templates.h"
 
 #include "frame/dialog_util.h"
+#include "frame/template_util.h"
 #include "platform/data/report_dataset.h"
 #include "platform/runtime/sysutils.h"
 
@@ -11,21 +12,6 @@ using report::BandKind;
 using report::HAlign;
 using report::ObjectAlign;
 using report::VAlign;
-
-report::Font Song(bool bold = false) {
-  report::Font f;
-  f.family = "宋体";
-  f.height_px = 12;
-  f.bold = bold;
-  return f;
-}
-
-report::Font Hei(double px) {
-  report::Font f;
-  f.family = "黑体";
-  f.height_px = px;
-  return f;
-}
 
 // Left edges and widths of the table's ten columns.
 struct Columns {
@@ -48,7 +34,7 @@ Columns ColumnsOf(const Edition& e) {
 report::Memo& HeadingCell(report::Band& band, const char* name, double x, double top, double w,
                           double h, bool top_row) {
   report::Memo& m = band.AddMemo(name, {x, top, w, h})
-                        .Font(Song(true))
+                        .Font(frame::Song(12, true))
                         .HAlign(HAlign::Center)
                         .VAlign(VAlign::Center)
                         .Frame(report::kAllSides);
@@ -76,7 +62,7 @@ report::Memo& RowCell(report::Band& band, const char* name, const Columns& c, in
                       const char* text) {
   return band.AddMemo(name, {c.x[col], 0, c.w[col], 8})
       .Text(text)
-      .Font(Song())
+      .Font(frame::Song())
       .VAlign(VAlign::Center)
       .Frame(report::kAllSides);
 }
@@ -152,7 +138,7 @@ void BuildTemplate(report::Report& rep, const Edition& e, bool per_project,
                            .Paper(210, 297)
                            .Orient(report::Orientation::Landscape)
                            .Margins(25, 10, 10, 10)
-                           .DefaultFont(Song());
+                           .DefaultFont(frame::Song());
   const Columns c = ColumnsOf(e);
   const double band_width = page.BandWidth();
 
@@ -164,27 +150,27 @@ void BuildTemplate(report::Report& rep, const Edition& e, bool per_project,
   report::Band& ph = page.AddBand(BandKind::PageHeader, "PageHeader1", header_height);
   ph.AddMemo("TitleM", {0, 1, 93, 6})
       .Align(ObjectAlign::Center)
-      .Font(Hei(20))
+      .Font(frame::Hei(20))
       .HAlign(HAlign::Center);
   ph.AddMemo("StatusM", {band_width - 25, 0, 25, 5})
       .Align(ObjectAlign::Right)
-      .Font(Song())
+      .Font(frame::Song())
       .HAlign(HAlign::Right);
   const char* project_heading =
       "课题：[<AcctBalance.\"PROJCODE\">]-[<AcctBalance.\"PROJNAME\">]";
   if (!per_project) {
-    ph.AddMemo("PeriodM", {0, 11, 136, 5}).Font(Hei(15));
+    ph.AddMemo("PeriodM", {0, 11, 136, 5}).Font(frame::Hei(15));
   } else if (!e.plain_project_heading) {
-    ph.AddMemo("Memo22", {0, 13, 160, 10}).Font(Hei(15)).Text(project_heading);
+    ph.AddMemo("Memo22", {0, 13, 160, 10}).Font(frame::Hei(15)).Text(project_heading);
     ph.AddMemo("PeriodM", {band_width - 65, 13, 65, 10})
         .Align(ObjectAlign::Right)
-        .Font(Hei(15))
+        .Font(frame::Hei(15))
         .HAlign(HAlign::Right);
   } else {
-    ph.AddMemo("PeriodM", {0, 13, 100, 6}).Font(Hei(15));
+    ph.AddMemo("PeriodM", {0, 13, 100, 6}).Font(frame::Hei(15));
     ph.AddMemo("Memo22", {band_width - 160, 13, 160, 6})
         .Align(ObjectAlign::Right)
-        .Font(Hei(15))
+        .Font(frame::Hei(15))
         .HAlign(HAlign::Right)
         .Text(project_heading);
   }
@@ -204,15 +190,15 @@ void BuildTemplate(report::Report& rep, const Edition& e, bool per_project,
 
   report::Band& cf = page.AddBand(BandKind::ColumnFooter, "ColumnFooter1", 7);
   cf.AddLine("Line1", {0, 0, band_width, 0}).Width(2);
-  cf.AddMemo("OrgNameM", {0, 2, 87, 5}).Font(Hei(15));
+  cf.AddMemo("OrgNameM", {0, 2, 87, 5}).Font(frame::Hei(15));
   cf.AddMemo("Memo8", {band_width - 45, 2, 45, 5})
       .Align(ObjectAlign::Right)
-      .Font(Hei(15))
+      .Font(frame::Hei(15))
       .HAlign(HAlign::Right)
       .Text("打印时间：[Date]");
 
   report::Band& pf = page.AddBand(BandKind::PageFooter, "PageFooter1", 5);
-  pf.AddMemo("PageNoM", {78, 0, 92, 5}).Font(Hei(15)).HAlign(HAlign::Center);
+  pf.AddMemo("PageNoM", {78, 0, 92, 5}).Font(frame::Hei(15)).HAlign(HAlign::Center);
 }
 
 }  // namespace trialbal

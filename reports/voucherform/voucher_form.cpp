@@ -1,5 +1,6 @@
 #include "reports/voucherform/voucher_form.h"
 
+#include "frame/template_util.h"
 #include "platform/data/report_dataset.h"
 #include "platform/runtime/sysutils.h"
 #include "reports/voucherform/ntoc.h"
@@ -16,20 +17,6 @@ constexpr double kThick = 2;  // the outer edges of the voucher grid
 // Text gaps are given in screen pixels.
 constexpr double kGap5 = report::FromScreenUnits(5);
 constexpr double kGap10 = report::FromScreenUnits(10);
-
-report::Font Song() {
-  report::Font f;
-  f.family = "宋体";
-  f.height_px = 12;
-  return f;
-}
-
-report::Font Hei(double px) {
-  report::Font f;
-  f.family = "黑体";
-  f.height_px = px;
-  return f;
-}
 
 // Left edges and widths of the six columns: number, summary, handler, account, debit,
 // credit.
@@ -56,7 +43,7 @@ Columns ColumnsOf(const VoucherFormSpec& spec) {
 report::Memo& GridCell(report::Band& band, const char* name, double x, double top, double w,
                        double h) {
   return band.AddMemo(name, {x, top, w, h})
-      .Font(Song())
+      .Font(frame::Song())
       .VAlign(VAlign::Center)
       .Frame(report::kLeftSide | report::kTopSide);
 }
@@ -67,17 +54,17 @@ void AddHeader(report::Band& ph, const VoucherFormSpec& spec, const Columns& c) 
   const double org_x = spec.org_name_x >= 0 ? spec.org_name_x : spec.layout == Layout::JJ ? 0 : 1;
   ph.AddMemo("TitleM", {0, 2, 58, 7})
       .Align(ObjectAlign::Center)
-      .Font(Hei(20))
+      .Font(frame::Hei(20))
       .HAlign(HAlign::Center);
-  ph.AddMemo("StatusM", {right_x, 2, 34, 5}).Font(Song());
-  ph.AddMemo("VNoM", {right_x, 7, 34, 5}).Font(Song()).AutoWidth();
-  ph.AddMemo("OrgNameM", {org_x, 12, 81, 5}).Font(Hei(15));
+  ph.AddMemo("StatusM", {right_x, 2, 34, 5}).Font(frame::Song());
+  ph.AddMemo("VNoM", {right_x, 7, 34, 5}).Font(frame::Song()).AutoWidth();
+  ph.AddMemo("OrgNameM", {org_x, 12, 81, 5}).Font(frame::Hei(15));
   ph.AddMemo("VDateM", {0, 12, 31, 5})
       .Align(ObjectAlign::Center)
-      .Font(Song())
+      .Font(frame::Song())
       .HAlign(HAlign::Center)
       .Format("yyyy年mm月dd日");
-  report::Memo& count = ph.AddMemo("VCountM", {right_x, 12, 23, 5}).Font(Song());
+  report::Memo& count = ph.AddMemo("VCountM", {right_x, 12, 23, 5}).Font(frame::Song());
   if (!spec.vcount_field.empty()) count.DataField("Voucher", spec.vcount_field);
 
   const double top = 18, h = 7;
@@ -137,7 +124,7 @@ void AddFooter(report::Band& pf, const VoucherFormSpec& spec, const Columns& c) 
   const double h = 8;
   auto total = [&](const std::string& name, double x, double w) -> report::Memo& {
     return pf.AddMemo(name, {x, 0, w, h})
-        .Font(Song())
+        .Font(frame::Song())
         .VAlign(VAlign::Center)
         .Frame(report::kLeftSide | report::kTopSide)
         .Frame(report::kBottomSide, kThick);
@@ -147,11 +134,11 @@ void AddFooter(report::Band& pf, const VoucherFormSpec& spec, const Columns& c) 
   total("Memo20", c.x[4], c.w[4]).HAlign(HAlign::Right).Format("%2.2n");
   total("Memo21", c.x[5], c.w[5]).HAlign(HAlign::Right).Format("%2.2n").Frame(report::kRightSide,
                                                                                kThick);
-  pf.AddMemo("Memo24", {2, 10, 46, 5}).Font(Song());
-  pf.AddMemo("Memo28", {48, 10, 46, 5}).Font(Song());
-  pf.AddMemo("Memo29", {94, 10, 44, 5}).Font(Song());
-  pf.AddMemo("Memo30", {139, 10, 42, 5}).Font(Song());
-  pf.AddMemo("Memo5", {181, 10, 42, 5}).Font(Song());
+  pf.AddMemo("Memo24", {2, 10, 46, 5}).Font(frame::Song());
+  pf.AddMemo("Memo28", {48, 10, 46, 5}).Font(frame::Song());
+  pf.AddMemo("Memo29", {94, 10, 44, 5}).Font(frame::Song());
+  pf.AddMemo("Memo30", {139, 10, 42, 5}).Font(frame::Song());
+  pf.AddMemo("Memo5", {181, 10, 42, 5}).Font(frame::Song());
 }
 
 void StartReport(report::Script& s, const VoucherFormSpec& spec) {
@@ -252,7 +239,7 @@ void BuildVoucherForm(report::Report& rep, const VoucherFormSpec& spec,
                            .Paper(kPaperWidthMm, kPaperHeightMm)
                            .Orient(report::Orientation::Portrait)
                            .Margins(29, 10, 7, 8)
-                           .DefaultFont(Song());
+                           .DefaultFont(frame::Song());
   const Columns c = ColumnsOf(spec);
 
   AddHeader(page.AddBand(BandKind::PageHeader, "PageHeader1", 25), spec, c);
