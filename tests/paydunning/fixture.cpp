@@ -58,6 +58,8 @@ std::string JeLine(int header, const std::string& day, double dr, double cr) {
 PayablesFixture::PayablesFixture(bool bad_invoice_id) {
   ledger_.AddChart(kFxChart, "FX_COA", "0101", kFxCoa);
   ledger_.AddSetOfBooks(kFxSob, "测试账套", kFxChart);
+  ledger_.AddUserContext("0101");
+  ledger_.GrantSetOfBooks(kFxResp, kFxSob);
   std::string sql =
       "BEGIN;"
       "INSERT INTO FND_FLEX_VALUES (FLEX_VALUE_SET_ID, FLEX_VALUE, DESCRIPTION, ENABLED_FLAG, "
@@ -73,7 +75,11 @@ PayablesFixture::PayablesFixture(bool bad_invoice_id) {
       "INSERT INTO GL_JE_SOURCES_TL (JE_SOURCE_NAME, LANGUAGE, DESCRIPTION) VALUES "
       "('Manual', 'ZHS', '手工录入凭证');"
       "INSERT INTO GL_JE_HEADERS (JE_HEADER_ID, ACTUAL_FLAG, NAME, JE_SOURCE) VALUES "
-      "(101, 'A', '记字1602-0001', 'Manual'), (102, 'A', '记字1604-0007', 'Manual');";
+      "(101, 'A', '记字1602-0001', 'Manual'), (102, 'A', '记字1604-0007', 'Manual');"
+      // A paid prepayment of supplier 9 (no accounting lines) fills the supplier list.
+      "INSERT INTO AP_INVOICES_ALL (INVOICE_ID, VENDOR_ID, SET_OF_BOOKS_ID, "
+      "INVOICE_TYPE_LOOKUP_CODE, PAYMENT_STATUS_FLAG, INVOICE_AMOUNT, INVOICE_DATE) VALUES "
+      "(90, 9, 7201, 'PREPAYMENT', 'Y', 100, '2016-01-01 00:00:00');";
   // Invoice 1 of supplier 9: 1000 held, 400 paid before and 100 after 2016-06-30.
   sql += InvoiceLine(1, "2016-01-10", 9, 1, 1000, "FP-1", "购材料");
   sql += Payment(101, "2016-03-01", 9, 1, 400);

@@ -9,6 +9,8 @@
 
 namespace paydunning_test {
 
+inline constexpr int kFxResp = 50001;  // the fixture's responsibility
+inline constexpr int kFxOrg = 81;      // the fixture's operating unit (unit "0101")
 inline constexpr int kFxSob = 7201;
 inline constexpr int kFxChart = 61201;
 inline constexpr int kFxCoa = 7203;
@@ -18,6 +20,7 @@ class PayablesFixture {
   // `bad_invoice_id` adds an accounting line whose REFERENCE2 is not a number.
   explicit PayablesFixture(bool bad_invoice_id = false);
   const std::string& Path() const { return ledger_.Path(); }
+  std::string Logon() const { return ledger_.Logon(); }
 
  private:
   frametest::LedgerFixture ledger_;
