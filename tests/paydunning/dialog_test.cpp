@@ -15,7 +15,9 @@
 #include "platform/runtime/sysutils.h"
 #include "reports/paydunning/dialog.h"
 #include "reports/recvpaycommon/recvpay.h"
+#include "ledger/facts.h"
 #include "tests/paydunning/fixture.h"
+#include "tests/support/support.h"
 
 namespace paydunning_test {
 namespace {
@@ -128,6 +130,60 @@ TEST_F(DialogTest, CaptionLabelsAndTheNEditionsAccountList) {
   EXPECT_EQ(d.DateCB2.Date().DateText(), "2016-12-31");
   EXPECT_EQ(std::vector<std::string>(d.VendorCB.Items().begin(), d.VendorCB.Items().end()),
             (std::vector<std::string>{"全部供应商", "甲公司-9"}));
+}
+
+// The account lists on the small ledger: the payables accounts of each edition, and of
+// the JJCOA chart for its set of books whatever the edition.
+TEST_F(DialogTest, AccountListsOfEachEditionAndChartOnTheSmallLedger) {
+  const std::string ledger = testsupport::SmallLedger();
+  if (ledger.empty()) GTEST_SKIP() << "small ledger not built";
+  struct Case {
+    frame::Edition ed;
+    int resp, org;
+    std::vector<std::string> prefixes;
+    int parity;  // 2 even, 0 any
+  };
+  const std::vector<std::string> jj = {"331", "332", "351", "352", "353"};
+  const Case cases[] = {
+      {frame::Edition::N, ledger::kRespMain, ledger::kOrgMain, {"2301", "2302", "2305"}, 2},
+      {frame::Edition::J, ledger::kRespMain, ledger::kOrgMain, {"202", "203", "207"}, 0},
+      {frame::Edition::Plain, ledger::kRespMain, ledger::kOrgMain, {"202", "203", "207"}, 0},
+      {frame::Edition::N, ledger::kRespJJ, ledger::kOrgJJ, jj, 0},
+      {frame::Edition::Plain, ledger::kRespJJ, ledger::kOrgJJ, jj, 0},
+  };
+  for (const Case& c : cases) {
+    if (dlg_ && dlg_->Visible()) dlg_->Close();
+    dlg_.reset();
+    frame::ResetGlobals();
+    recvpay::ResetFamilyGlobals();
+    rt::App().Reset();
+    capture_.messages.clear();
+    const std::string logon = "sqlite:" + ledger;
+    const int resp = c.resp, org = c.org;
+    frame::SetHostLink({[logon] { return logon; }, [resp] { return std::to_string(resp); },
+                        [org] { return std::to_string(org); }});
+    frame::PackageIdentity pkg;
+    pkg.family = "Paydunning";
+    pkg.edition = c.ed;
+    pkg.name = "Paydunning" + std::string(frame::EditionSuffix(c.ed));
+    dlg_ = forms::CreateForm<TFrm_Paydunning>(pkg);
+    dlg_->Show();
+    const std::string what = pkg.name + " resp " + std::to_string(c.resp);
+    ASSERT_TRUE(capture_.messages.empty()) << what << ": " << capture_.messages.front();
+    const std::vector<std::string> items(dlg_->CodeCB1.Items().begin(),
+                                         dlg_->CodeCB1.Items().end());
+    EXPECT_FALSE(items.empty()) << what;
+    for (const std::string& item : items) {
+      const std::string code = item.substr(0, item.find('-'));
+      bool prefix = false;
+      for (const std::string& p : c.prefixes)
+        if (code.rfind(p, 0) == 0) prefix = true;
+      EXPECT_TRUE(prefix) << what << " " << item;
+      if (c.parity == 2) {
+        EXPECT_EQ(code.size() % 2, 0u) << what << " " << item;
+      }
+    }
+  }
 }
 
 TEST_F(DialogTest, TheRequestSetsTheAsOfDateOnly) {
