@@ -6,41 +6,7 @@
 #include "recvdetail_sql.h"
 
 namespace recvdetail {
-namespace {
-
-Edition Make(frame::Edition ed) {
-  Edition e;
-  e.edition = ed;
-  switch (ed) {
-    case frame::Edition::N:
-      e.page_no_text = "[Page#]/[TotalPages#]";
-      e.inum_width_mm = 27;
-      e.icode_width_mm = 26;
-      e.idesc_width_mm = 100;
-      break;
-    case frame::Edition::J:
-      e.page_no_text = "第[Page#]页  共[TotalPages]页";
-      e.two_pass = true;
-      break;
-    case frame::Edition::Plain:
-      e.page_no_text = "第[Page#]页  共[TotalPages#]页";
-      break;
-  }
-  return e;
-}
-
-}  // namespace
-
-const Edition& EditionOf(frame::Edition edition) {
-  static const Edition n = Make(frame::Edition::N), j = Make(frame::Edition::J),
-                       plain = Make(frame::Edition::Plain);
-  switch (edition) {
-    case frame::Edition::N: return n;
-    case frame::Edition::J: return j;
-    case frame::Edition::Plain: return plain;
-  }
-  return plain;
-}
+const Edition& EditionOf(frame::Edition edition) { return recvpay::DetailEditionOf(edition); }
 
 std::string APInvoicesText(frame::Edition edition) {
   std::string_view text = recvdetail_sql("AP_Invoices.sql");

@@ -7,17 +7,11 @@
 
 #include "frame/sql_blocks.h"
 #include "reports/recvpaycommon/datamodule.h"
+#include "reports/recvpaycommon/detail_table.h"
 
 namespace recvdetail {
 
-struct Edition {
-  frame::Edition edition = frame::Edition::N;
-  std::string page_no_text;  // PageNoM
-  bool two_pass = false;     // the templates are prepared in two passes
-  // frxReport1's invoice number, account and summary columns (frxReport2 has 25, 23, 105
-  // in every edition).
-  double inum_width_mm = 25, icode_width_mm = 23, idesc_width_mm = 105;
-};
+using Edition = recvpay::DetailEdition;
 
 const Edition& EditionOf(frame::Edition edition);
 
