@@ -11,6 +11,7 @@
 #include "reports/projmulticol/datamodule.h"
 #include "reports/projmulticol/edition.h"
 #include "tests/projmulticol/reference.h"
+#include "tests/frame/fixture.h"
 #include "tests/support/support.h"
 
 namespace pmc_test {
@@ -212,6 +213,174 @@ TEST_P(QueryTest, TextsArePortable) {
     const auto q = static_cast<MultiQuery>(i);
     EXPECT_EQ(data::CheckPortable(projmulticol::QueryText(e, q)), std::vector<std::string>{})
         << projmulticol::QueryName(q);
+  }
+}
+
+
+// A hand-made ledger holding the edge cases: project P1 with 13 column accounts (the
+// last with an opening and no lines), P2 with an opening and no lines, P3 whose account
+// openings cancel out and that has no lines, P4 with lines and no balance row, an
+// account the dictionary lacks, an odd-length code and an unposted line.
+class FixtureTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    frame::ResetGlobals();
+    projmulticol::ResetFamilyGlobals();
+    fx_.AddChart(50101, "NRV_COA", "0101", 1003, "SEGMENT5", 1005);
+    fx_.AddSetOfBooks(1001, "研究所事业账套", 50101);
+    std::string values, combos, lines, balances;
+    int value_id = 100, combo_id = 1, line_num = 1;
+    auto value = [&](int set, const std::string& code, const std::string& name, char type) {
+      if (!values.empty()) values += ",\n";
+      values += "(" + N(value_id++) + ", " + N(set) + ", '" + code + "', '" + name +
+                "', 'Y', 'N', 'Y' || char(10) || 'Y' || char(10) || '" + type + "')";
+    };
+    auto combo = [&](const std::string& code, const std::string& proj) {
+      if (!combos.empty()) combos += ",\n";
+      combos += "(" + N(combo_id) + ", 50101, 'N', '0101', 'D1', '" + code + "', '" + proj + "')";
+      return combo_id++;
+    };
+    auto line = [&](int cc, const std::string& period, const std::string& date, double dr,
+                    double cr, const std::string& status = "P") {
+      if (!lines.empty()) lines += ",\n";
+      lines += "(1, " + N(line_num++) + ", 1001, " + N(cc) + ", '" + period + "', '" + date +
+               " 00:00:00', '" + status + "', " + std::to_string(dr) + ", " +
+               std::to_string(cr) + ", '摘要')";
+    };
+    auto balance = [&](int cc, double dr, double cr) {
+      if (!balances.empty()) balances += ",\n";
+      balances += "(1001, " + N(cc) + ", 'CNY', '01-2016', 'A', " + std::to_string(dr) + ", " +
+                  std::to_string(cr) + ")";
+    };
+    for (const char* p : {"P1", "P2", "P3", "P4"}) value(1005, p, std::string("课题") + p, 'E');
+    for (int i = 1; i <= 13; ++i) {
+      const std::string code = "5001" + std::string(i < 10 ? "0" : "") + N(i);
+      value(1003, code, "费用" + N(i), 'E');
+      const int cc = combo(code, "P1");
+      if (i < 13) line(cc, i % 2 ? "01-2016" : "03-2016", i % 2 ? "2016-01-05" : "2016-03-07",
+                       10.0 * i, 0);
+      balance(cc, i == 13 ? 500 : 1, 0);
+    }
+    value(1003, "200101", "应付", 'L');
+    const int p1_pay = combo("200101", "P1");
+    line(p1_pay, "01-2016", "2016-01-06", 0, 35);
+    balance(combo("500101", "P2"), 70, 20);
+    balance(combo("500102", "P3"), 100, 0);
+    balance(combo("500103", "P3"), 0, 100);
+    line(combo("500101", "P4"), "02-2016", "2016-02-01", 8, 0);
+    line(combo("5999", "P4"), "02-2016", "2016-02-02", 5, 0);  // not in the dictionary
+    line(combo("50011", "P4"), "02-2016", "2016-02-03", 3, 0);  // odd length
+    line(combo("500102", "P4"), "02-2016", "2016-02-04", 2, 0, "U");
+    fx_.Exec(
+        "INSERT INTO FND_FLEX_VALUES (FLEX_VALUE_ID, FLEX_VALUE_SET_ID, FLEX_VALUE, DESCRIPTION,"
+        " ENABLED_FLAG, SUMMARY_FLAG, COMPILED_VALUE_ATTRIBUTES) VALUES\n" + values + ";\n"
+        "INSERT INTO GL_CODE_COMBINATIONS (CODE_COMBINATION_ID, CHART_OF_ACCOUNTS_ID, SUMMARY_FLAG,"
+        " SEGMENT1, SEGMENT2, SEGMENT3, SEGMENT5) VALUES\n" + combos + ";\n"
+        "INSERT INTO GL_JE_HEADERS (JE_HEADER_ID, SET_OF_BOOKS_ID, NAME, ACTUAL_FLAG) VALUES"
+        " (1, 1001, '记字1601-0001', 'A');\n"
+        "INSERT INTO GL_JE_LINES (JE_HEADER_ID, JE_LINE_NUM, SET_OF_BOOKS_ID, CODE_COMBINATION_ID,"
+        " PERIOD_NAME, EFFECTIVE_DATE, STATUS, ACCOUNTED_DR, ACCOUNTED_CR, DESCRIPTION) VALUES\n" +
+        lines + ";\n"
+        "INSERT INTO GL_BALANCES (SET_OF_BOOKS_ID, CODE_COMBINATION_ID, CURRENCY_CODE, PERIOD_NAME,"
+        " ACTUAL_FLAG, BEGIN_BALANCE_DR, BEGIN_BALANCE_CR) VALUES\n" + balances + ";\n");
+  }
+
+  Request MakeReq() const {
+    Request r;
+    r.sob_id = 1001;
+    r.acct_id = 50101;
+    r.coa_id = 1003;
+    r.proj_id = 1005;
+    r.ins_code = "0101";
+    r.year = "2016";
+    r.period1 = "01-2016";
+    r.period2 = "12-2016";
+    r.proj1 = "P1";
+    r.proj2 = "P9";
+    r.code1 = "2";
+    r.code2 = "5";
+    return r;
+  }
+
+  frametest::LedgerFixture fx_;
+};
+
+TEST_F(FixtureTest, EdgeCasesEqualTheReferenceAndThePart) {
+  for (frame::Edition ed : {frame::Edition::N, frame::Edition::J}) {
+    const projmulticol::Edition& e = projmulticol::EditionOf(ed);
+    auto dm = std::make_unique<projmulticol::TDM>(e);
+    dm->OraSession1.SetConnectString("sqlite:" + fx_.Path());
+    dm->OraSession1.Connect();
+    for (MultiQuery q : {MultiQuery::ProjBooksH, MultiQuery::ProjBooksHU}) {
+      SCOPED_TRACE(std::string(ed == frame::Edition::N ? "N " : "J ") +
+                   std::string(projmulticol::QueryName(q)));
+      const bool unposted = projmulticol::IsUnposted(q);
+      CheckPair(*dm, fx_.Path(), MakeReq(), e, q);
+      data::Query& h = dm->QueryOf(q);
+      data::Query& l = dm->QueryOf(projmulticol::LineOf(q));
+      // P1 page 1, P1 page 2, P2, P4; P3 (openings cancel out, no lines) is left out.
+      ASSERT_EQ(h.RecordCount(), 4);
+      h.First();
+      EXPECT_EQ(h.FieldByName("TOTPAGE").AsInteger(), 2);
+      EXPECT_EQ(h.FieldByName("H1").AsString(), "200101应付");  // rank 1: page 1, column 1
+      EXPECT_EQ(h.FieldByName("ACCTTYPE").AsInteger(), -1);
+      EXPECT_EQ(h.FieldByName("ASTATUS").AsString(), unposted ? "A" : "P");
+      EXPECT_EQ(h.FieldByName("H12").AsString(), "500111费用11");  // rank 12
+      h.Next();
+      // Rank 13 is page 2, column 1: opening and no lines, heading and opening shown.
+      EXPECT_EQ(h.FieldByName("PAGENO").AsInteger(), 2);
+      EXPECT_EQ(h.FieldByName("H1").AsString(), "500112费用12");
+      EXPECT_EQ(h.FieldByName("H2").AsString(), "500113费用13");
+      EXPECT_DOUBLE_EQ(h.FieldByName("B2").AsFloat(), 500);
+      EXPECT_TRUE(h.FieldByName("H3").IsNull());
+      EXPECT_TRUE(h.FieldByName("B3").IsNull());
+      // Every line of the project, also on page 2: amounts only in that page's columns.
+      EXPECT_EQ(l.RecordCount(), 13);
+      h.Next();
+      EXPECT_EQ(h.FieldByName("PROJCODE").AsString(), "P2");
+      EXPECT_DOUBLE_EQ(h.FieldByName("BAL1").AsFloat(), 50);
+      ASSERT_EQ(l.RecordCount(), 1);  // the zero line
+      EXPECT_EQ(l.FieldByName("PERIODNAME").AsString(), "01-2016");
+      EXPECT_EQ(l.FieldByName("AMONTH").AsString(), "01");
+      EXPECT_TRUE(l.FieldByName("PDCR").IsNull());
+      EXPECT_TRUE(l.FieldByName("ACCTCODE").IsNull());
+      h.Next();
+      EXPECT_EQ(h.FieldByName("PROJCODE").AsString(), "P4");
+      EXPECT_TRUE(h.FieldByName("BAL1").IsNull());  // no balance row
+      EXPECT_DOUBLE_EQ(h.FieldByName("B1").AsFloat(), 0);
+      // Columns: 500101, then the unposted 500102, the odd 50011 (not in _N), and 5999
+      // without a dictionary entry (sign -1, heading its code alone).
+      std::vector<std::string> heads;
+      for (int n = 1; n <= 12 && !h.FieldByName("H" + N(n)).IsNull(); ++n)
+        heads.push_back(h.FieldByName("H" + N(n)).AsString());
+      std::vector<std::string> want = {"500101费用1"};
+      if (unposted) want.push_back("500102费用2");
+      if (ed == frame::Edition::J) want.push_back("50011");
+      want.push_back("5999");
+      EXPECT_EQ(heads, want);
+      bool seen_5999 = false;
+      for (l.First(); !l.Eof(); l.Next())
+        if (l.FieldByName("ACCTCODE").AsString() == "5999") {
+          seen_5999 = true;
+          EXPECT_EQ(l.FieldByName("ACCTTYPE").AsInteger(), -1);
+          EXPECT_DOUBLE_EQ(l.FieldByName("PDCR").AsFloat(), -5);
+        }
+      EXPECT_TRUE(seen_5999);
+    }
+  }
+}
+
+TEST_F(FixtureTest, EmptyProjectBoundFindsNothing) {
+  const projmulticol::Edition& e = projmulticol::EditionOf(frame::Edition::N);
+  auto dm = std::make_unique<projmulticol::TDM>(e);
+  dm->OraSession1.SetConnectString("sqlite:" + fx_.Path());
+  dm->OraSession1.Connect();
+  for (int which = 0; which < 2; ++which) {
+    Request r = MakeReq();
+    (which == 0 ? r.proj1 : r.proj2).clear();
+    SetGlobals(r);
+    EXPECT_FALSE(dm->OpenMulti(MultiQuery::ProjBooksH)) << which;
+    EXPECT_FALSE(dm->OpenMulti(MultiQuery::ProjBooksL)) << which;
   }
 }
 
