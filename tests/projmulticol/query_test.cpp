@@ -10,6 +10,8 @@
 #include "platform/data/portable.h"
 #include "reports/projmulticol/datamodule.h"
 #include "reports/projmulticol/edition.h"
+#include "reports/projmulticol/templates.h"
+#include "platform/report/prepared.h"
 #include "tests/projmulticol/reference.h"
 #include "tests/frame/fixture.h"
 #include "tests/support/support.h"
@@ -18,6 +20,7 @@ namespace pmc_test {
 namespace {
 
 using projmulticol::MultiQuery;
+using Texts = std::vector<std::string>;
 
 void ExpectText(const data::Field& f, const std::optional<std::string>& want,
                 const std::string& what) {
@@ -382,6 +385,87 @@ TEST_F(FixtureTest, EmptyProjectBoundFindsNothing) {
     EXPECT_FALSE(dm->OpenMulti(MultiQuery::ProjBooksH)) << which;
     EXPECT_FALSE(dm->OpenMulti(MultiQuery::ProjBooksL)) << which;
   }
+}
+
+Texts On(const report::PreparedReport& r, size_t page, const std::string& memo) {
+  Texts out;
+  if (page >= r.pages.size()) return {"<no page>"};
+  for (const auto& o : r.pages[page].objects)
+    if (o.memo_name == memo) out.push_back(o.text);
+  return out;
+}
+
+// The template prepared on the hand-made ledger: P1's two column pages, P2's zero line
+// and P4's page; running balance, month total, directions and the page memo.
+TEST_F(FixtureTest, TemplatePrintsBalancesAndPageMemos) {
+  fx_.AddUserContext("0101");
+  fx_.GrantSetOfBooks(50001, 1001);
+  for (frame::Edition ed : {frame::Edition::N, frame::Edition::J}) {
+    SCOPED_TRACE(ed == frame::Edition::N ? "N" : "J");
+    const projmulticol::Edition& e = projmulticol::EditionOf(ed);
+    auto dm = std::make_unique<projmulticol::TDM>(e);
+    dm->OraSession1.SetConnectString("sqlite:" + fx_.Path());
+    dm->OraSession1.Connect();
+    frame::RESP_ID = 50001;
+    frame::ORG_ID = 81;
+    frame::SEGMENT = "SEGMENT5";
+    ASSERT_TRUE(dm->OpenBookSets());
+    SetGlobals(MakeReq());
+    ASSERT_TRUE(dm->OpenMulti(MultiQuery::ProjBooksH));
+    dm->OpenMulti(MultiQuery::ProjBooksL);
+    dm->frxDBDataset2.SetDataSet(&dm->ProjBooksH);
+    dm->frxDBDataset3.SetDataSet(&dm->ProjBooksL);
+    report::Report rep;
+    projmulticol::BuildTemplate(rep, e, dm->frxDBDataset2, dm->frxDBDataset3, dm->BookSetsF);
+    rep.Validate();
+    const report::PreparedReport r = rep.PrepareReport();
+    ASSERT_EQ(r.pages.size(), 4u);  // P1 page 1, P1 page 2, P2, P4
+    EXPECT_EQ(On(r, 0, "TitleM"), Texts{projmulticol::kTitle});
+    EXPECT_EQ(On(r, 0, "StatusM"), Texts{""});
+    EXPECT_EQ(On(r, 0, "Memo59"), Texts{"年初余额"});
+    const Texts memo3 = {On(r, 0, "Memo3")[0], On(r, 1, "Memo3")[0], On(r, 2, "Memo3")[0],
+                         On(r, 3, "Memo3")[0]};
+    EXPECT_EQ(memo3, (Texts{"序号: 1页-1", "序号: 1页-2", "序号: 1页-1", "序号: 1页-1"}));
+    EXPECT_EQ(On(r, 0, "projNameM"), Texts{"课题名称：P1-课题P1"});
+    // Page 1 of P1: column 1 is the credit account 200101, so the opening 512 of the
+    // project prints as -512 "贷"; January adds 360 of expenses and 35 of the payable.
+    EXPECT_EQ(On(r, 0, "OpenTotalM"), Texts{"-512.00"});
+    EXPECT_EQ(On(r, 0, "Memo63"), Texts{"贷"});
+    EXPECT_EQ(On(r, 0, "MonthSumM"), (Texts{"395.00", "420.00"}));
+    EXPECT_EQ(On(r, 0, "YearSumM"), (Texts{"-117.00", "303.00"}));
+    EXPECT_EQ(On(r, 0, "YearDirM"), (Texts{"贷", "贷"}));
+    EXPECT_EQ(On(r, 0, "MonthP1M"), (Texts{"35.00", ""}));
+    EXPECT_EQ(On(r, 0, "YearP1M"), (Texts{"35.00", "35.00"}));
+    // Page 2: 500112 (120 in March) and 500113 (opening 500, no lines); the lines of
+    // page 1's accounts show only their total.
+    EXPECT_EQ(On(r, 1, "H2M"), Texts{"500113费用13"});
+    EXPECT_EQ(On(r, 1, "OpenB2M"), Texts{"500.00"});
+    EXPECT_EQ(On(r, 1, "YearP1M"), (Texts{"1.00", "121.00"}));
+    EXPECT_EQ(On(r, 1, "YearP2M"), (Texts{"500.00", "500.00"}));
+    EXPECT_EQ(On(r, 1, "H3M"), Texts{""});
+    EXPECT_EQ(On(r, 1, "TotalM").size(), 13u);
+    // P2: one zero line with only its month; the balance stays.
+    EXPECT_EQ(On(r, 2, "MonthM"), Texts{"01"});
+    EXPECT_EQ(On(r, 2, "TotalM"), Texts{""});
+    EXPECT_EQ(On(r, 2, "YearSumM"), Texts{"50.00"});
+    EXPECT_EQ(On(r, 2, "YearDirM"), Texts{"借"});
+  }
+}
+
+TEST(Title, FollowsTheChartName) {
+  const struct {
+    const char* coa_name;
+    const char* title;
+  } cases[] = {
+      {"NRV_COA", projmulticol::kTitle},
+      {"JJCOA", projmulticol::kTitleJJ},
+      {"NRV_JJ", projmulticol::kTitleJJ},
+      {"", projmulticol::kTitle},
+  };
+  for (const auto& c : cases) EXPECT_EQ(projmulticol::TitleFor(c.coa_name), c.title) << c.coa_name;
+  EXPECT_EQ(projmulticol::DirectionText(1, 0.004), "平");
+  EXPECT_EQ(projmulticol::DirectionText(-1, 0.005), "贷");
+  EXPECT_EQ(projmulticol::DirectionText(1, -3), "借");
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, QueryTest,
