@@ -55,7 +55,7 @@ std::string JeLine(int header, const std::string& day, double dr, double cr) {
 
 }  // namespace
 
-PayablesFixture::PayablesFixture(bool bad_invoice_id) {
+PayablesFixture::PayablesFixture(bool bad_invoice_id, bool lines_without_invoice) {
   ledger_.AddChart(kFxChart, "FX_COA", "0101", kFxCoa);
   ledger_.AddSetOfBooks(kFxSob, "测试账套", kFxChart);
   ledger_.AddUserContext("0101");
@@ -98,6 +98,10 @@ PayablesFixture::PayablesFixture(bool bad_invoice_id) {
   sql += JeLine(102, "2016-04-01", 200, 0);
   if (bad_invoice_id) sql += InvoiceLine(7, "2016-02-12", 9, 7, 10, "FP-7", "坏编号") +
                              "UPDATE AP_AE_LINES_ALL SET REFERENCE2 = 'INV-7' WHERE AE_LINE_ID = 7;";
+  if (lines_without_invoice)
+    sql += InvoiceLine(8, "2016-03-10", 9, 0, 15, "FP-8", "无发票号甲") +
+           InvoiceLine(9, "2016-03-11", 10, 0, 25, "FP-9", "无发票号乙") +
+           "UPDATE AP_AE_LINES_ALL SET REFERENCE2 = NULL WHERE AE_LINE_ID IN (8, 9);";
   sql += "COMMIT;";
   ledger_.Exec(sql);
 }

@@ -17,8 +17,9 @@ inline constexpr int kFxCoa = 7203;
 
 class PayablesFixture {
  public:
-  // `bad_invoice_id` adds an accounting line whose REFERENCE2 is not a number.
-  explicit PayablesFixture(bool bad_invoice_id = false);
+  // `bad_invoice_id` adds an accounting line whose REFERENCE2 is not a number;
+  // `lines_without_invoice` two lines of two suppliers with no REFERENCE2.
+  explicit PayablesFixture(bool bad_invoice_id = false, bool lines_without_invoice = false);
   const std::string& Path() const { return ledger_.Path(); }
   std::string Logon() const { return ledger_.Logon(); }
 

@@ -143,6 +143,35 @@ TEST(PaydunningQuery, KnownFiguresOnTheFixture) {
   }
 }
 
+// Lines without an invoice id are not merged into one invoice across suppliers: each
+// is a row of its own, under its own supplier, with its own amount.
+TEST(PaydunningQuery, LinesWithoutAnInvoiceIdStandAlone) {
+  const PayablesFixture fx(false, true);
+  const Request r = On(Books{kFxSob, kFxChart, kFxCoa, "0101"}, "2016-06-30", "2302", "2302");
+  auto dm = ConnectedDM(frame::Edition::N, fx.Path());
+  SetGlobals(r);
+  dm->OpenAPInvoices();
+  const std::vector<Row> got = QueryRows(dm->AP_Invoices);
+  ExpectSameRows(got, ReferenceRows(fx.Path(), r, RulesOf(frame::Edition::N)), "no id");
+  struct Want {
+    long long no;
+    const char* inum;
+    double cr;
+  };
+  const Want wants[] = {{9, "FP-8", 15}, {10, "FP-9", 25}};
+  for (const Want& w : wants) {
+    int found = 0;
+    for (const Row& row : got)
+      if (row.inum == w.inum) {
+        ++found;
+        EXPECT_EQ(row.no, w.no) << w.inum;
+        EXPECT_NEAR(row.cr.value_or(0), w.cr, 1e-9) << w.inum;
+        EXPECT_NEAR(row.dr.value_or(0), 0, 1e-9) << w.inum;
+      }
+    EXPECT_EQ(found, 1) << w.inum;
+  }
+}
+
 TEST(PaydunningQuery, AnInvoiceIdThatIsNoNumberFailsTheQuery) {
   const PayablesFixture fx(true);
   const Request r = On(Books{kFxSob, kFxChart, kFxCoa, "0101"}, "2016-12-31", "2302", "2302");

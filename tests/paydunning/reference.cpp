@@ -191,7 +191,8 @@ std::vector<Row> ReferenceRows(const std::string& path, const Request& r, const 
     double held = 0;
     const AeLine* first = nullptr;
   };
-  std::map<long long, Invoice> invoices;
+  // Keyed by invoice id; a line without one is an invoice of its own (keyed by line id).
+  std::map<std::tuple<bool, long long, long long>, Invoice> invoices;
   for (const AeLine& a : ae_lines) {
     if (!a.source || *a.source == "AP_INVOICE_PAYMENTS" || !a.has_vendor) continue;
     if (!dated(a.header)) continue;
@@ -200,8 +201,8 @@ std::vector<Row> ReferenceRows(const std::string& path, const Request& r, const 
     if (v == vendors.end() || cc == ccs.end()) continue;
     if (cc->second.chart != r.acct_id || !in_range(cc->second) || !value_of(cc->second)) continue;
     if (r.vendor != "ALL" && r.vendor != std::to_string(a.vendor)) continue;
-    if (!a.ref2) continue;
-    Invoice& inv = invoices[std::stoll(*a.ref2)];
+    Invoice& inv = a.ref2 ? invoices[{true, std::stoll(*a.ref2), 0}]
+                          : invoices[{false, 0, a.id}];
     inv.held += Z(a.cr) - Z(a.dr);
     // The line shown: the earliest accounting date, then the smallest line id.
     if (!inv.first ||
@@ -223,8 +224,8 @@ std::vector<Row> ReferenceRows(const std::string& path, const Request& r, const 
   }
 
   std::vector<Row> rows;
-  for (const auto& [id, inv] : invoices) {
-    auto p = paid.find(id);
+  for (const auto& [key, inv] : invoices) {
+    auto p = std::get<0>(key) ? paid.find(std::get<1>(key)) : paid.end();
     const double dr = p == paid.end() ? 0.0 : p->second;
     if (Zero(inv.held - dr)) continue;
     const AeLine& a = *inv.first;

@@ -60,10 +60,16 @@ SELECT :SELE_CODE1 SELE_CODE1,
                        CC.SEGMENT5 IPROJ,
                        APL.DESCRIPTION IDESC,
                        TO_NUMBER(APL.REFERENCE2) INVOICE_ID,
+                       -- A line without an invoice id stands alone rather than
+                       -- joining every other such line, of whatever supplier.
                        SUM(NVL(APL.ACCOUNTED_CR, 0) - NVL(APL.ACCOUNTED_DR, 0))
-                         OVER (PARTITION BY TO_NUMBER(APL.REFERENCE2)) CR,
+                         OVER (PARTITION BY TO_NUMBER(APL.REFERENCE2),
+                                            CASE WHEN APL.REFERENCE2 IS NULL
+                                                 THEN APL.AE_LINE_ID END) CR,
                        ROW_NUMBER()
-                         OVER (PARTITION BY TO_NUMBER(APL.REFERENCE2)
+                         OVER (PARTITION BY TO_NUMBER(APL.REFERENCE2),
+                                            CASE WHEN APL.REFERENCE2 IS NULL
+                                                 THEN APL.AE_LINE_ID END
                                ORDER BY APH.ACCOUNTING_DATE, APL.AE_LINE_ID) R
                   FROM AP_AE_HEADERS_ALL APH
                   JOIN AP_AE_LINES_ALL APL ON APL.AE_HEADER_ID = APH.AE_HEADER_ID
