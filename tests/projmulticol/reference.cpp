@@ -221,7 +221,7 @@ std::vector<HeaderRow> ReferenceHeader(const std::string& path, const Request& r
       h.proj_name = raw.projects.at(p).desc;
       h.page_no = page;
       h.tot_page = pages;
-      h.astatus = rules.posted_only ? "P" : "A";
+      h.astatus.assign(1, rules.posted_only ? 'P' : 'A');
       for (int n = 0; n < 12; ++n) {
         const size_t i = static_cast<size_t>((page - 1) * 12 + n);
         if (i >= cols.size()) break;
