@@ -6,18 +6,12 @@
 #include <string>
 
 #include "frame/sql_blocks.h"
+#include "reports/dunningcommon/dunning_table.h"
 #include "reports/recvpaycommon/datamodule.h"
 
 namespace recvdunning {
 
-struct Edition {
-  frame::Edition edition = frame::Edition::N;
-  std::string page_no_text;  // PageNoM
-  bool two_pass = false;     // the templates are prepared in two passes
-  // frxReport1's invoice number, summary and account columns (frxReport2 has 25, 67, 23
-  // in every edition).
-  double inum_width_mm = 25, idesc_width_mm = 67, icode_width_mm = 23;
-};
+using Edition = dunning::DunningEdition;
 
 const Edition& EditionOf(frame::Edition edition);
 
