@@ -150,6 +150,20 @@ TEST_F(DialogTest, ProjectListsFollowTheChart) {
   }
 }
 
+// The lists are filled once: another set of books changes only what the next request
+// copies.
+TEST_F(DialogTest, AnotherSetOfBooksKeepsTheListsOfTheFirst) {
+  auto& d = Open(frame::Edition::N);
+  ASSERT_GE(d.sobCB->Items().Count(), 2);
+  const std::vector<std::string> before = d.ProjCB1.Items().Values();
+  d.sobCB->UserChoose(1);
+  EXPECT_EQ(d.ProjCB1.Items().Values(), before);
+  d.SetSQLParam();
+  EXPECT_EQ(frame::SOB_NO, 2);
+  EXPECT_EQ(frame::SOB_ID, ledger::kSobSecond);
+  EXPECT_EQ(projmulticol::SeleProj1, before.front().substr(0, before.front().find('-')));
+}
+
 TEST_F(DialogTest, ChecksShowTheirMessagesInOrder) {
   using projmulticol::kMsgAcctClass;
   using projmulticol::kMsgProjRange;
@@ -278,6 +292,17 @@ TEST_F(DialogTest, RequestPrintsEveryColumnPageOfTheProject) {
       EXPECT_EQ(memo.rfind("序号: ", 0), 0u) << memo;
     }
     EXPECT_EQ(starts, pages);
+    // A column page longer than a sheet goes on with k = 2 and the same column page.
+    if (r.pages.size() > static_cast<size_t>(pages)) {
+      bool second = false;
+      for (size_t i = 1; i < r.pages.size(); ++i) {
+        const std::string before = First(r, i - 1, "Memo3"), memo = First(r, i, "Memo3");
+        if (memo.rfind("序号: 2页-", 0) != 0) continue;
+        second = true;
+        EXPECT_EQ(memo.substr(memo.find("页-")), before.substr(before.find("页-"))) << memo;
+      }
+      EXPECT_TRUE(second);
+    }
     EXPECT_EQ(First(r, 0, "H1M").rfind(c.code, 0), 0u) << First(r, 0, "H1M");
     EXPECT_FALSE(On(r, 0, "MonthTotalM").empty());
   }
