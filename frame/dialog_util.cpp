@@ -1,6 +1,7 @@
 #include "frame/dialog_util.h"
 
 #include "platform/forms/controls.h"
+#include "platform/runtime/application.h"
 #include "platform/runtime/sysutils.h"
 
 namespace frame {
@@ -8,6 +9,23 @@ namespace frame {
 bool IsMonthText(std::string_view s) {
   return s.size() == 2 && ((s[0] == '0' && s[1] >= '1' && s[1] <= '9') ||
                            (s[0] == '1' && s[1] >= '0' && s[1] <= '3'));
+}
+
+bool CheckTypedTexts(const forms::ComboBox& sob_list,
+                     std::initializer_list<const forms::ComboBox*> month_lists) {
+  bool ok = true;
+  if (sob_list.ItemIndex() < 0) {
+    rt::App().ShowMessage(kMsgNoSetOfBooks);
+    ok = false;
+  }
+  for (const forms::ComboBox* m : month_lists) {
+    if (!IsMonthText(m->Text())) {
+      rt::App().ShowMessage(kMsgBadMonth);
+      ok = false;
+      break;
+    }
+  }
+  return ok;
 }
 
 bool IsDebitType(std::string_view acct_type) { return acct_type == "A" || acct_type == "E"; }

@@ -22,6 +22,12 @@ inline constexpr const char* kMsgBadMonth = "月份应为01至13的两位数字�
 // One of the month items "01" to "13".
 bool IsMonthText(std::string_view s);
 
+// The two checks of typed texts that follow a dialog's own checks: the set-of-books text
+// must name an item ("没有选择帐套！"), and each month text must be "01" to "13"
+// ("月份应为01至13的两位数字！", shown once). Shows the messages; true when both pass.
+bool CheckTypedTexts(const forms::ComboBox& sob_list,
+                     std::initializer_list<const forms::ComboBox*> month_lists);
+
 // Debit-normal account types: "A" (asset) and "E" (expense).
 bool IsDebitType(std::string_view acct_type);
 // True when the amount prints as 0.00: the balance that shows "平".

@@ -98,15 +98,7 @@ void TFrm_Acctmulticol::SpeedButton2Click(forms::Control&) {
 // would compare between the real months.
 bool TFrm_Acctmulticol::CheckInput() {
   bool ok = acctrange::RangePick::CheckRange(MonthCB1.Text(), MonthCB2.Text());
-  if (sobCB->ItemIndex() < 0) {
-    rt::App().ShowMessage(frame::kMsgNoSetOfBooks);
-    ok = false;
-  }
-  if (!frame::IsMonthText(MonthCB1.Text()) || !frame::IsMonthText(MonthCB2.Text())) {
-    rt::App().ShowMessage(frame::kMsgBadMonth);
-    ok = false;
-  }
-  return ok;
+  return frame::CheckTypedTexts(*sobCB, {&MonthCB1, &MonthCB2}) && ok;
 }
 
 void TFrm_Acctmulticol::SetSQLParam() {

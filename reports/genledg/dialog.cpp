@@ -112,15 +112,7 @@ bool TFrm_Genledg::CheckInput() {
     rt::App().ShowMessage(kMsgCodeOrder);
     return false;
   }
-  if (sobCB->ItemIndex() < 0) {
-    rt::App().ShowMessage(frame::kMsgNoSetOfBooks);
-    return false;
-  }
-  if (!frame::IsMonthText(MonthCB.Text())) {
-    rt::App().ShowMessage(frame::kMsgBadMonth);
-    return false;
-  }
-  return true;
+  return frame::CheckTypedTexts(*sobCB, {&MonthCB});
 }
 
 void TFrm_Genledg::Button1Click(forms::Control&) {

@@ -128,15 +128,7 @@ void TFrm_Projthreecol::SpeedButton2Click(forms::Control&) {
 // compares after "1-" and before "10".
 bool TFrm_Projthreecol::CheckInput() {
   bool ok = acctrange::RangePick::CheckRange(MonthCB1.Text(), MonthCB2.Text());
-  if (sobCB->ItemIndex() < 0) {
-    rt::App().ShowMessage(frame::kMsgNoSetOfBooks);
-    ok = false;
-  }
-  if (!frame::IsMonthText(MonthCB1.Text()) || !frame::IsMonthText(MonthCB2.Text())) {
-    rt::App().ShowMessage(frame::kMsgBadMonth);
-    ok = false;
-  }
-  return ok;
+  return frame::CheckTypedTexts(*sobCB, {&MonthCB1, &MonthCB2}) && ok;
 }
 
 void TFrm_Projthreecol::SetSQLParam() {
