@@ -274,6 +274,10 @@ class FixtureTest : public ::testing::Test {
     line(combo("5999", "P4"), "02-2016", "2016-02-02", 5, 0);  // not in the dictionary
     line(combo("50011", "P4"), "02-2016", "2016-02-03", 3, 0);  // odd length
     line(combo("500102", "P4"), "02-2016", "2016-02-04", 2, 0, "U");
+    // The adjusting period 13 is dated in December: one December group with period 12.
+    const int p4_dec = combo("500104", "P4");
+    line(p4_dec, "13-2016", "2016-12-31", 4, 0);
+    line(p4_dec, "12-2016", "2016-12-20", 6, 0);
     fx_.Exec(
         "INSERT INTO FND_FLEX_VALUES (FLEX_VALUE_ID, FLEX_VALUE_SET_ID, FLEX_VALUE, DESCRIPTION,"
         " ENABLED_FLAG, SUMMARY_FLAG, COMPILED_VALUE_ATTRIBUTES) VALUES\n" + values + ";\n"
@@ -297,7 +301,7 @@ class FixtureTest : public ::testing::Test {
     r.ins_code = "0101";
     r.year = "2016";
     r.period1 = "01-2016";
-    r.period2 = "12-2016";
+    r.period2 = "13-2016";
     r.proj1 = "P1";
     r.proj2 = "P9";
     r.code1 = "2";
@@ -358,6 +362,7 @@ TEST_F(FixtureTest, EdgeCasesEqualTheReferenceAndThePart) {
         heads.push_back(h.FieldByName("H" + N(n)).AsString());
       std::vector<std::string> want = {"500101费用1"};
       if (unposted) want.push_back("500102费用2");
+      want.push_back("500104费用4");
       if (ed == frame::Edition::J) want.push_back("50011");
       want.push_back("5999");
       EXPECT_EQ(heads, want);
@@ -449,6 +454,15 @@ TEST_F(FixtureTest, TemplatePrintsBalancesAndPageMemos) {
     EXPECT_EQ(On(r, 2, "TotalM"), Texts{""});
     EXPECT_EQ(On(r, 2, "YearSumM"), Texts{"50.00"});
     EXPECT_EQ(On(r, 2, "YearDirM"), Texts{"借"});
+    // P4: February (the odd code 50011 only in _J, signed -1 as it is not in the
+    // dictionary), then December holding period 12 and period 13 in that order.
+    const bool n_ed = ed == frame::Edition::N;
+    const Texts months = n_ed ? Texts{"02", "02", "12", "12"} : Texts{"02", "02", "02", "12", "12"};
+    EXPECT_EQ(On(r, 3, "MonthM"), months);
+    EXPECT_EQ(On(r, 3, "MonthSumM"), (Texts{n_ed ? "3.00" : "", "10.00"}));
+    const Texts totals = n_ed ? Texts{"8.00", "-5.00", "6.00", "4.00"}
+                              : Texts{"8.00", "-5.00", "-3.00", "6.00", "4.00"};
+    EXPECT_EQ(On(r, 3, "TotalM"), totals);
   }
 }
 
