@@ -1,6 +1,7 @@
 #include "reports/projmulticol/templates.h"
 
 #include "frame/dialog_util.h"
+#include "frame/template_util.h"
 #include "platform/data/report_dataset.h"
 #include "platform/runtime/sysutils.h"
 
@@ -14,21 +15,6 @@ using report::VAlign;
 
 // The layout is given in units of 1/96 inch; the builder takes millimetres.
 constexpr double U(double units) { return units * 25.4 / 96.0; }
-
-report::Font Song(double px, bool bold = false) {
-  report::Font f;
-  f.family = "宋体";
-  f.height_px = px;
-  f.bold = bold;
-  return f;
-}
-
-report::Font Hei(double px) {
-  report::Font f;
-  f.family = "黑体";
-  f.height_px = px;
-  return f;
-}
 
 // The columns before the analysis columns, in units.
 enum Col { kMonth, kDay, kVoucher, kNote, kTotal, kDir };
@@ -47,7 +33,7 @@ report::Memo& Cell(report::Band& band, const std::string& name, double left, dou
                    double top, double height, const std::string& text = std::string()) {
   report::Memo& m = band.AddMemo(name, {U(left), U(top), U(width), U(height)})
                         .Text(text)
-                        .Font(Song(11))
+                        .Font(frame::Song(11))
                         .VAlign(VAlign::Center)
                         .Frame(report::kAllSides)
                         .Clip();
@@ -74,7 +60,7 @@ std::string ShownInColumn(int n) {
 void AddHeadings(report::Band& ph) {
   auto heading = [&ph](const std::string& name, double x, double y, double w, double h,
                        bool top_row) -> report::Memo& {
-    report::Memo& m = Cell(ph, name, x, w, y, h).Font(Song(11, true)).HAlign(HAlign::Center);
+    report::Memo& m = Cell(ph, name, x, w, y, h).Font(frame::Song(11, true)).HAlign(HAlign::Center);
     if (top_row) m.Frame(report::kTopSide, 2);
     return m;
   };
@@ -190,16 +176,16 @@ void BuildTemplate(report::Report& rep, const Edition& e, data::ReportDataset& h
                            .Paper(297, 420)
                            .Orient(report::Orientation::Landscape)
                            .Margins(25, 10, 10, 10)
-                           .DefaultFont(Song(13));
+                           .DefaultFont(frame::Song(13));
 
   report::Band& ph = page.AddBand(BandKind::PageHeader, "PageHeader1", U(151.18))
                          .OnBeforePrint("PageHeader1OnBeforePrint");
-  ph.AddMemo("TitleM", {U(568.82), 0, U(317.48), U(22.68)}).Font(Hei(20)).HAlign(HAlign::Center);
-  ph.AddMemo("projNameM", {0, U(37.80), U(967.56), U(18.90)}).Font(Hei(15)).Clip();
+  ph.AddMemo("TitleM", {U(568.82), 0, U(317.48), U(22.68)}).Font(frame::Hei(20)).HAlign(HAlign::Center);
+  ph.AddMemo("projNameM", {0, U(37.80), U(967.56), U(18.90)}).Font(frame::Hei(15)).Clip();
   ph.AddMemo("Memo3", {U(1266.14), U(37.80), U(185.20), U(18.90)})
-      .Font(Hei(15))
+      .Font(frame::Hei(15))
       .HAlign(HAlign::Right);
-  ph.AddMemo("StatusM", {U(1360.63), 0, U(94.49), U(18.90)}).Font(Song(12)).HAlign(HAlign::Right);
+  ph.AddMemo("StatusM", {U(1360.63), 0, U(94.49), U(18.90)}).Font(frame::Song(12)).HAlign(HAlign::Right);
   AddHeadings(ph);
 
   const std::string group = "<ProjBooksH.\"PROJCODE\">+inttostr(<ProjBooksH.\"PAGENO\">)";
@@ -255,9 +241,9 @@ void BuildTemplate(report::Report& rep, const Edition& e, data::ReportDataset& h
 
   report::Band& cf = page.AddBand(BandKind::ColumnFooter, "ColumnFooter1", U(41.57));
   cf.AddLine("Line1", {0, 0, U(1455.12), 0}).Width(2);
-  cf.AddMemo("OrgM", {U(1.89), U(7.56), U(521.58), U(22.68)}).Font(Hei(15));
+  cf.AddMemo("OrgM", {U(1.89), U(7.56), U(521.58), U(22.68)}).Font(frame::Hei(15));
   cf.AddMemo("DateM", {U(1285.04), U(7.56), U(170.08), U(22.68)})
-      .Font(Hei(15))
+      .Font(frame::Hei(15))
       .HAlign(HAlign::Right)
       .Text("打印时间：[Date]");
 }
