@@ -19,6 +19,11 @@ export NRV_LOGON="sqlite:$(realpath "$ledger")"
 export NRV_RESP_ID=50601
 export NRV_ORG_ID=101
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+# Qt wants a private runtime folder; a batch run may have none.
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  XDG_RUNTIME_DIR=$(mktemp -d)
+  export XDG_RUNTIME_DIR
+fi
 "$build/bin/nrvhost" --batch --out "$out" --pdf --xlsx Trialbal_N \
   set:YearCB=2016 choose:MonthCB1=01 choose:MonthCB2=12 \
   set:CodeCB2=9999 set:ComboBox1=1 set:ComboBox2=3 \
