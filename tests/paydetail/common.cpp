@@ -158,17 +158,6 @@ double GrandBalance(const std::vector<Row>& rows) {
   return total;
 }
 
-std::string Amount(double v) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.2f", std::fabs(v));
-  const std::string digits = buf;
-  const size_t dot = digits.find('.');
-  std::string out = digits.substr(dot);
-  for (size_t i = dot, n = 0; i-- > 0; ++n) {
-    if (n > 0 && n % 3 == 0) out.insert(out.begin(), ',');
-    out.insert(out.begin(), digits[i]);
-  }
-  return (v < 0 && std::round(v * 100) != 0 ? "-" : "") + out;
-}
+std::string Amount(double v) { return testsupport::DisplayAmount(v); }
 
 }  // namespace paydetail_test

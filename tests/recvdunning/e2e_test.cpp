@@ -20,21 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// An amount as "%2.2n" prints it: thousands separators, two decimals.
-std::string Amount(double v) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.2f", std::fabs(v));
-  std::string digits = buf;
-  const size_t dot = digits.find('.');
-  std::string out = digits.substr(dot);
-  int n = 0;
-  for (size_t i = dot; i-- > 0;) {
-    if (n > 0 && n % 3 == 0) out.insert(out.begin(), ',');
-    out.insert(out.begin(), digits[i]);
-    ++n;
-  }
-  return (v < 0 && std::round(v * 100) != 0 ? "-" : "") + out;
-}
+std::string Amount(double v) { return testsupport::DisplayAmount(v); }
 
 struct Case {
   const char* package;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -57,6 +58,19 @@ HostRun RunBatchHost(const std::string& ledger, int resp, int org, const std::st
   HostRun run;
   run.exit_code = Shell(cmd + " 2>&1", run.output);
   return run;
+}
+
+std::string DisplayAmount(double v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.2f", std::fabs(v));
+  const std::string digits = buf;
+  const size_t dot = digits.find('.');
+  std::string out = digits.substr(dot);
+  for (size_t i = dot, n = 0; i-- > 0; ++n) {
+    if (n > 0 && n % 3 == 0) out.insert(out.begin(), ',');
+    out.insert(out.begin(), digits[i]);
+  }
+  return (v < 0 && std::round(v * 100) != 0 ? "-" : "") + out;
 }
 
 std::string PdfText(const std::string& pdf) {

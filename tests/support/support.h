@@ -34,6 +34,10 @@ HostRun RunBatchHost(const std::string& ledger, int resp, int org, const std::st
                      const std::vector<std::string>& steps, const std::string& out_dir,
                      const std::string& outputs = "--pdf --xlsx");
 
+// An amount as the reports print it with "%2.2n": thousands separators, two decimals,
+// no sign on an amount that rounds to 0.00 (what the tests look for in a PDF's text).
+std::string DisplayAmount(double v);
+
 // The text of a PDF file as `pdftotext -layout` extracts it; '' when it fails.
 std::string PdfText(const std::string& pdf);
 
