@@ -5,7 +5,13 @@
 // (UTF-8 code points), as Oracle does in a UTF-8 database.
 #include "platform/data/oracle.h"
 
+#ifdef NRV_SQLITE_EXTENSION
+// Built into the loadable extension: every SQLite call goes through the loader's table.
+#include <sqlite3ext.h>
+SQLITE_EXTENSION_INIT3
+#else
 #include <sqlite3.h>
+#endif
 
 #include <charconv>
 #include <cstdint>

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include "platform/data/errors.h"
+#include "platform/data/odbc.h"
 #include "platform/data/oracle.h"
 #include "platform/data/sql_lexer.h"
 
@@ -160,6 +161,24 @@ void Query::ExecSQL() { Execute(); }
 void Query::Close() { ClearContents(); }
 
 void Query::Execute() {
+  if (session_ && session_->Odbc()) {
+    // The driver binds by position: each :NAME becomes a marker, bound from its param.
+    std::vector<std::string> names;
+    const std::string text = PositionalMarkers(sql_, &names);
+    std::vector<Value> values;
+    values.reserve(names.size());
+    for (const auto& n : names) {
+      const Param* p = FindParam(n);
+      values.push_back(p ? p->AsValue() : Value());
+    }
+    std::vector<ColumnInfo> decls, cols;
+    for (const auto& d : column_decls_) decls.push_back({d.name, d.type});
+    std::vector<Value> cells;
+    session_->Odbc()->Run(Name(), text, values, decls, &cols, &cells);
+    SetContents(std::move(cols), std::move(cells));
+    if (AfterOpen) AfterOpen(*this);
+    return;
+  }
   if (IsSessionNoOp(sql_)) {
     if (!session_ || !session_->Connected()) throw EDatabaseError(Name(), "the session is not connected");
     SetContents({}, {});
@@ -285,6 +304,12 @@ std::vector<std::string> Script::Split(std::string_view text) {
 void Script::Execute() {
   if (!session_ || !session_->Connected()) throw EDatabaseError(name_, "the session is not connected");
   for (const auto& stmt : Split(sql_)) {
+    if (OdbcConnection* odbc = session_->Odbc()) {
+      std::vector<ColumnInfo> cols;
+      std::vector<Value> cells;
+      odbc->Run(name_, stmt, {}, {}, &cols, &cells);
+      continue;
+    }
     if (IsSessionNoOp(stmt)) continue;
     StmtGuard guard;
     sqlite3_stmt* st = PrepareReadOnly(session_, name_, stmt, &guard);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/data/errors.h"
+#include "platform/data/odbc.h"
 #include "platform/data/oracle.h"
 #include "platform/data/sql_lexer.h"
 
@@ -16,7 +17,8 @@ namespace data {
 namespace {
 
 constexpr const char* kSource = "Session";
-constexpr const char* kPrefix = "sqlite:";
+constexpr std::string_view kPrefix = "sqlite:";
+constexpr std::string_view kOdbcPrefix = "odbc:";
 // How long a statement waits for a writer's lock before it fails.
 constexpr int kBusyTimeoutMs = 200;
 
@@ -66,18 +68,32 @@ Session::Session() = default;
 
 Session::~Session() { Disconnect(); }
 
+namespace {
+
+bool HasPrefix(const std::string& text, std::string_view prefix) {
+  return text.size() > prefix.size() && sqllex::IEquals(std::string_view(text).substr(0, prefix.size()), prefix);
+}
+
+}  // namespace
+
 void Session::SetConnectString(std::string text) {
   if (Connected()) Disconnect();
   connect_string_ = std::move(text);
 }
 
 void Session::Connect() {
-  if (db_) return;
-  // Only "sqlite:<path>" is understood; the text itself never goes into a message.
-  if (connect_string_.size() <= std::char_traits<char>::length(kPrefix) ||
-      !sqllex::IEquals(std::string_view(connect_string_).substr(0, 7), kPrefix))
-    throw EDatabaseError(kSource, "unsupported logon text (expected sqlite:<ledger file>)");
-  const std::string path = connect_string_.substr(7);
+  if (Connected()) return;
+  // Only "sqlite:<path>" and "odbc:<connection string>" are understood; the text itself
+  // never goes into a message.
+  if (HasPrefix(connect_string_, kOdbcPrefix)) {
+    odbc_ = std::make_unique<OdbcConnection>(connect_string_.substr(kOdbcPrefix.size()),
+                                             OdbcTimeoutsFromEnvironment());
+    return;
+  }
+  if (!HasPrefix(connect_string_, kPrefix))
+    throw EDatabaseError(kSource,
+                         "unsupported logon text (expected sqlite:<ledger file> or odbc:<connection string>)");
+  const std::string path = connect_string_.substr(kPrefix.size());
   struct stat sb {};
   if (stat(path.c_str(), &sb) != 0 || !S_ISREG(sb.st_mode))
     throw EDatabaseError(kSource, "ledger file not found");
@@ -145,6 +161,7 @@ void Session::Connect() {
 }
 
 void Session::Disconnect() {
+  odbc_.reset();
   if (!db_) return;
   sqlite3_close_v2(db_);
   db_ = nullptr;

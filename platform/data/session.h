@@ -1,15 +1,18 @@
 #pragma once
-// A database session. The connect string is the host's logon text; the only form
-// understood is "sqlite:<path>", which opens an existing ledger file read-only
-// (never creating one). Any other text is refused and never tried as a file name.
-// The connect string may hold a password: it is never logged, shown or put into an
-// error message.
+// A database session. The connect string is the host's logon text, of two forms:
+// "sqlite:<path>" opens an existing ledger file read-only (never creating one);
+// "odbc:<connection string>" connects through the ODBC driver manager, read-only (see
+// odbc.h). Any other text is refused and never tried as a file name. The connect
+// string may hold a password: it is never logged, shown or put into an error message.
 #include "platform/runtime/api.h"
+#include <memory>
 #include <string>
 
 struct sqlite3;
 
 namespace data {
+
+class OdbcConnection;
 
 class NRV_API Session {
  public:
@@ -27,11 +30,14 @@ class NRV_API Session {
   // session does nothing.
   void Connect();
   void Disconnect();
-  bool Connected() const { return db_ != nullptr; }
+  bool Connected() const { return db_ != nullptr || odbc_ != nullptr; }
   void SetConnected(bool on) { on ? Connect() : Disconnect(); }
 
-  // The open connection (nullptr when disconnected); for the query layer.
+  // The open embedded connection (nullptr when disconnected or on ODBC); for the query
+  // layer.
   sqlite3* Handle() const { return db_; }
+  // The open ODBC connection (nullptr when disconnected or embedded).
+  OdbcConnection* Odbc() const { return odbc_.get(); }
   // Path of the open ledger file ('' when disconnected).
   const std::string& DatabasePath() const { return path_; }
 
@@ -39,6 +45,7 @@ class NRV_API Session {
   std::string connect_string_;
   std::string path_;
   sqlite3* db_ = nullptr;
+  std::unique_ptr<OdbcConnection> odbc_;
 };
 
 }  // namespace data
