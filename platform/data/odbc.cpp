@@ -156,6 +156,19 @@ FieldType FieldTypeOf(SQLSMALLINT t, SQLSMALLINT scale) {
   return FieldType::Text;
 }
 
+// The text without its comments (each becomes one blank). The SQLite ODBC driver scans
+// a statement for its markers without knowing comments, so an apostrophe in a comment
+// would hide the markers after it.
+std::string WithoutComments(std::string_view sql) {
+  std::string out;
+  out.reserve(sql.size());
+  for (const auto& t : sqllex::Tokenize(sql)) {
+    if (t.kind == Kind::Comment) out += t.text.substr(0, 2) == "--" ? "\n" : " ";
+    else out.append(t.text);
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string PositionalMarkers(std::string_view sql, std::vector<std::string>* names) {
@@ -342,7 +355,7 @@ void OdbcConnection::Run(const std::string& source, std::string_view sql_text,
     throw EDatabaseError(source, "only queries may run on the ledger (the session is read-only)");
   if (kind == StmtKind::SessionScript && sqlite_) return;  // no meaning for SQLite
 
-  std::string sql = sqlite_ ? RewriteOracleSql(sql_text) : std::string(sql_text);
+  std::string sql = sqlite_ ? WithoutComments(RewriteOracleSql(sql_text)) : std::string(sql_text);
   Stmt st{api};
   if (!SQL_SUCCEEDED(api->AllocHandle(SQL_HANDLE_STMT, m.dbc, &st.h)))
     throw EDatabaseError(source, m.Diagnostics(SQL_HANDLE_DBC, m.dbc));
