@@ -8,6 +8,7 @@ PKGS=(
   libxlsxwriter-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-arphic-uming fonts-wqy-microhei fontconfig
+  unixodbc-dev odbcinst libsqliteodbc
   poppler-utils python3-openpyxl xvfb xauth
 )
 missing=()

@@ -138,25 +138,42 @@ int main(int argc, char** argv) {
     const long nlines = static_cast<long>(lines.Fields(0).AsInteger());
 
     // Through the data layer: best of `runs`, rows read through the cursor.
-    data::Query q(&s, "YearSums");
-    q.SetSQL(kSumSql);
-    q.ParamByName("YEAR").AsString(year);
-    double best = 1e300;
     long rows = 0;
     double check = 0;
-    for (int r = 0; r < runs; ++r) {
-      const auto t0 = Clock::now();
-      q.Close();
-      q.Open();
-      rows = 0;
-      check = 0;
-      for (q.First(); !q.Eof(); q.Next()) {
-        check += q.FieldByName("DR").AsFloat() - q.FieldByName("CR").AsFloat();
-        ++rows;
+    auto timed = [&](data::Session& session) {
+      data::Query q(&session, "YearSums");
+      q.SetSQL(kSumSql);
+      q.ParamByName("YEAR").AsString(year);
+      double t_best = 1e300;
+      for (int r = 0; r < runs; ++r) {
+        const auto t0 = Clock::now();
+        q.Close();
+        q.Open();
+        rows = 0;
+        check = 0;
+        for (q.First(); !q.Eof(); q.Next()) {
+          check += q.FieldByName("DR").AsFloat() - q.FieldByName("CR").AsFloat();
+          ++rows;
+        }
+        t_best = std::min(t_best, std::chrono::duration<double>(Clock::now() - t0).count());
       }
-      best = std::min(best, std::chrono::duration<double>(Clock::now() - t0).count());
-    }
+      return t_best;
+    };
+    const double best = timed(s);
     const long peak_self = PeakKb(RUSAGE_SELF);
+
+    // The same through the ODBC session: the driver manager, the SQLite ODBC driver and
+    // the Oracle functions extension, on the same file.
+    double odbc_best = -1;
+    std::string odbc_error;
+    try {
+      data::Session o;
+      o.SetConnectString("odbc:DRIVER=SQLite3;NoCreat=1;Database=" + ledger + ";LoadExt=" NRV_ORACLE_EXTENSION);
+      o.Connect();
+      odbc_best = timed(o);
+    } catch (const std::exception& e) {
+      odbc_error = e.what();
+    }
 
     // The sqlite3 shell on the same file, same statement with the year written in.
     std::string shell_sql = kSumSql;
@@ -203,7 +220,14 @@ int main(int argc, char** argv) {
     } else {
       std::printf("sqlite3 shell     not available\n");
     }
-    std::printf("peak memory       %ld KiB (this process), %ld KiB (shell, sampled)\n", peak_self, shell_peak_kb);
+    if (odbc_best > 0) {
+      std::printf("ODBC session      %.3f s  %.0f result rows/s  ratio %.2f (ODBC time / data::Query time)\n",
+                  odbc_best, rows / odbc_best, odbc_best / best);
+    } else {
+      std::printf("ODBC session      not available: %s\n", odbc_error.c_str());
+    }
+    std::printf("peak memory       %ld KiB (this process, direct session), %ld KiB (shell, sampled)\n", peak_self,
+                shell_peak_kb);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "error: %s\n", e.what());
     return 1;
