@@ -40,5 +40,13 @@ while IFS= read -r line; do
     fi
   done
 done < "$here/requests.txt"
+# A data source that does not exist: the start-up message, the application ended, and
+# the password nowhere in what the host prints.
+NRV_LOGON="odbc:DSN=NoSuchLedger;UID=u;PWD=Secret4711" "$bin/nrvhost" --batch --out "$work/bad" --txt \
+  Trialbal_N click:Button1 > "$work/bad.log" 2>&1
+code=$?
+if [ $code -ne 5 ] || ! grep -q '无法连接数据库!' "$work/bad.log" || grep -q 'Secret4711' "$work/bad.log"; then
+  echo "unknown data source: exit $code, output:"; cat "$work/bad.log"; failed=1
+fi
 echo "$n requests compared"
 exit $failed
