@@ -139,9 +139,8 @@ TEST_F(DemoTest, LoansAreTheLedgerBalanceAndRowsAddUpToTheTotals) {
           EXPECT_NEAR(row.jkwbx, it == loans.end() ? 0 : it->second, 0.005) << row.proj_code;
           ++loans_compared;
         }
-        for (const auto& [proj, balance] : loans) {
-          if (std::fabs(balance) >= 0.005) EXPECT_TRUE(seen.count(proj)) << proj;
-        }
+        for (const auto& [proj, balance] : loans)
+          EXPECT_TRUE(std::fabs(balance) < 0.005 || seen.count(proj)) << proj;
 
         // The printed rows add up to the group totals and to 累计.
         dm->frxDBDataset3.SetDataSet(&dm->FundsQueryOf(q));
