@@ -253,9 +253,11 @@ void BuildTemplate(report::Report& rep, const Layout& layout, data::ReportDatase
     Amount(Cell(gf1, p + "BalM", ColumnOf(*l, Col::Balance), top, "[BAL]"));
   }
   page.AddBand(BandKind::GroupFooter, "GroupFooter2", 0).Group("GroupHeader2");
-  if (l->project_group) page.AddBand(BandKind::GroupFooter, "GroupFooter3", 0).Group("GroupHeader3");
+  if (l->project_group)
+    page.AddBand(BandKind::GroupFooter, "GroupFooter3", 0).Group("GroupHeader3");
 
-  report::Band& cf = page.AddBand(BandKind::ColumnFooter, "ColumnFooter1", l->column_footer_height);
+  report::Band& cf =
+      page.AddBand(BandKind::ColumnFooter, "ColumnFooter1", l->column_footer_height);
   cf.AddLine("Line1", {0, 0, band_width, 0}).Width(2);
   report::Memo& org = cf.AddMemo("OrgNameM", l->org_box).Font(frame::Hei(15));
   report::Memo& date = cf.AddMemo("DateM", l->date_box)
