@@ -3,6 +3,7 @@
 // page, its opening line, its lines month by month, and after each month the month
 // total and the year-to-date line with the running balance and its direction. It reads
 // the request's ledger query as "AcctBooks" and the chosen set of books as "BookSetsF".
+// Built by the builder it shares with the project ledger, from this ledger's layout.
 #include <string>
 
 #include "platform/report/report.h"
@@ -13,7 +14,6 @@ namespace data { class ReportDataset; }
 namespace acctthreecol {
 
 inline constexpr const char* kTitle = "科目三栏式明细账";
-inline constexpr const char* kUnpostedMark = "含未过账";
 
 // Builds frxReport1 into `rep` (cleared first) for the edition.
 void BuildTemplate(report::Report& rep, const Edition& edition,

@@ -120,19 +120,24 @@ void BuildTemplate(report::Report& rep, const Edition& e, data::ReportDataset& a
   Amount(Cell(md, c, "PCRM", 4, 0, kRow, "[AcctBooks.\"PCR\"]"));
   Amount(Cell(md, c, "BALM", 5, 0, kRow, "[AcctBooks.\"BAL\"]"));
 
-  report::Band& cf = page.AddBand(BandKind::ColumnFooter, "ColumnFooter1", 16);
-  Cell(cf, c, "SumCodeM", 0, 0, kRow);
-  Cell(cf, c, "SumLabelM", 1, 0, kRow, "本日合计").HAlign(HAlign::Center);
-  Amount(Cell(cf, c, "SumBA0M", 2, 0, kRow, "[SUM(<AcctBooks.\"BA0\">,MasterData1)]"));
-  Amount(Cell(cf, c, "SumPDRM", 3, 0, kRow, "[SUM(<AcctBooks.\"PDR\">,MasterData1)]"));
-  Amount(Cell(cf, c, "SumPCRM", 4, 0, kRow, "[SUM(<AcctBooks.\"PCR\">,MasterData1)]"));
-  Amount(Cell(cf, c, "SumBALM", 5, 0, kRow, "[SUM(<AcctBooks.\"BAL\">,MasterData1)]"));
-  cf.AddLine("Line1", {0, kRow + 1, band_width, 0});
-  cf.AddMemo("OrgM", {0, kRow + 2, 120, 6})
+  // The day's total, once, under the last account: a day whose accounts run over a page
+  // still totals every account of the day. On a one-page day it stands where the
+  // column footer's first row would, right above the unit line.
+  report::Band& df = page.AddBand(BandKind::DataFooter, "Footer1", kRow);
+  Cell(df, c, "SumCodeM", 0, 0, kRow);
+  Cell(df, c, "SumLabelM", 1, 0, kRow, "本日合计").HAlign(HAlign::Center);
+  Amount(Cell(df, c, "SumBA0M", 2, 0, kRow, "[SUM(<AcctBooks.\"BA0\">,MasterData1)]"));
+  Amount(Cell(df, c, "SumPDRM", 3, 0, kRow, "[SUM(<AcctBooks.\"PDR\">,MasterData1)]"));
+  Amount(Cell(df, c, "SumPCRM", 4, 0, kRow, "[SUM(<AcctBooks.\"PCR\">,MasterData1)]"));
+  Amount(Cell(df, c, "SumBALM", 5, 0, kRow, "[SUM(<AcctBooks.\"BAL\">,MasterData1)]"));
+
+  report::Band& cf = page.AddBand(BandKind::ColumnFooter, "ColumnFooter1", kRow);
+  cf.AddLine("Line1", {0, 1, band_width, 0});
+  cf.AddMemo("OrgM", {0, 2, 120, 6})
       .Font(report::FontPt("黑体", 11))
       .VAlign(VAlign::Center)
       .Clip();
-  cf.AddMemo("Memo14", {band_width - 70, kRow + 2, 70, 6})
+  cf.AddMemo("Memo14", {band_width - 70, 2, 70, 6})
       .Align(ObjectAlign::Right)
       .Font(report::FontPt("黑体", 11))
       .HAlign(HAlign::Right)

@@ -25,7 +25,6 @@ Edition MakeJ() {
   e.default_year = "2006";
   e.page_no_text = "第[Page#]页  共[TotalPages]页";
   e.two_pass = true;
-  e.loan_from_january = true;
   return e;
 }
 
@@ -55,11 +54,14 @@ frame::SqlBlockMap Blocks(const Edition* e, bool unposted) {
   m["PF_GROUPS"] = data::ExpandSql(FileText("pf_groups.sql"), m);
   m["PF_PROJECTS"] = data::ExpandSql(FileText("pf_projects.sql"), m);
   m["PF_TASK_JOIN"] = data::ExpandSql(FileText("pf_task_join.sql"), m);
+  m["PF_MANAGER_T"] = data::ExpandSql(FileText("pf_manager.sql"), m);
   if (e) {
     const std::string month = "SUBSTR(:PERIOD_NAME1, 1, 2)";
     m["PF_YEAR_MONTHS_X"] =
         "X.MN <= " + month + (e->year_includes_13 ? std::string() : " AND X.MN <> '13'");
-    m["PF_LOAN_MONTHS_X"] = (e->loan_from_january ? "X.MN <= " : "X.MN = ") + month;
+    // The loans outstanding at the chosen month: its opening plus its own lines (the
+    // opening already holds the months before it).
+    m["PF_LOAN_MONTHS_X"] = "X.MN = " + month;
     if (unposted) m["POSTED_L"] = "";
     m["PF_STATUS"] = unposted ? "A" : "P";
     m["PF_AMOUNTS"] = data::ExpandSql(FileText("pf_amounts.sql"), m);

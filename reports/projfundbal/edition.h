@@ -18,8 +18,6 @@ struct Edition {
   bool two_pass = false;           // the templates run in two passes
   // The year's activity (BNHTK, BNSR, BNZC) counts month 13 when it is the chosen month.
   bool year_includes_13 = false;
-  // The second part of JKWBX takes months 01 to the chosen month instead of that month.
-  bool loan_from_january = false;
 };
 
 const Edition& EditionOf(frame::Edition edition);

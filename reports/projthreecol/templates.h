@@ -5,6 +5,7 @@
 // lines month by month (months with lines only), and after each month the month total
 // and the year-to-date line with the running balance and its direction. It reads the
 // request's ledger query as "AcctBooks" and the chosen set of books as "BookSetsF".
+// Built by the builder it shares with the account ledger, from this ledger's layout.
 #include <string>
 
 #include "platform/report/report.h"
@@ -16,7 +17,6 @@ namespace projthreecol {
 
 inline constexpr const char* kTitle = "课题科目三栏式明细账";
 inline constexpr const char* kTitleJJ = "项目科目三栏式明细账";
-inline constexpr const char* kUnpostedMark = "含未过账";
 inline constexpr const char* kProjLine = "课题：([AcctBooks.\"PROJNO\"]) [AcctBooks.\"PROJNAME\"]";
 inline constexpr const char* kProjLineJJ = "项目：([AcctBooks.\"PROJNO\"]) [AcctBooks.\"PROJNAME\"]";
 inline constexpr const char* kAcctLine = "科目：([AcctBooks.\"CODE\"]) [AcctBooks.\"CODENAME\"]";

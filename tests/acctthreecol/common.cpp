@@ -55,14 +55,17 @@ void SetGlobals(const Request& r) {
   frame::SeleCode2 = r.code2;
 }
 
+// The editions' rules as the ledger is defined, stated here rather than read from the
+// edition table: the _N account part takes 14 characters of the value and every account
+// test keeps codes of even length or beginning with 9; _J and plain take 13 characters
+// and have no parity rule; the JJ variants take 13 characters in every edition.
 Rules RulesOf(const acctthreecol::Edition& e, acctthreecol::LedgerQuery q) {
   Rules r;
   r.jj = acctthreecol::IsJJ(q);
   r.posted_only = !acctthreecol::IsUnposted(q);
-  if (!r.jj) {
-    r.cut = e.sql.cut;
-    r.even_or_9 = e.sql.parity == frame::Parity::EvenOr9;
-  }
+  const bool n = e.edition == frame::Edition::N && !r.jj;
+  r.cut = n ? 14 : 13;
+  r.even_or_9 = n;
   return r;
 }
 

@@ -22,13 +22,17 @@ struct Case {
   const char* code2;
 };
 
-// Level-1, level-2 and level-4 picks, ranges starting in January and later, the
+// Level-1, level-2, level-4 and detail picks, ranges starting in January and later, the
 // adjusting period, the old chart's years and the 2006 names.
 const Case kCases[] = {
     {"level 1 range, whole year", false, "2016", "01", "12", "1001", "2999"},
     {"one level-1 account, March to 13", false, "2016", "03", "13", "1002", "1002"},
     {"level 2 range, first half", false, "2015", "01", "06", "100201", "100299"},
     {"level 4 range", false, "2016", "02", "13", "1002010101", "1002999999"},
+    // Picked at the detail level: the account part of _N (14 characters) names them and
+    // carries their openings; the 13 characters of _J and plain do not reach them.
+    {"detail accounts of 14 characters", false, "2016", "01", "13", "10020101000000",
+     "10029999999999"},
     {"old chart, December and 13", false, "2014", "12", "13", "101", "108"},
     {"old chart, names of 2006", false, "2006", "01", "12", "101", "203"},
     {"funds accounts starting with 9", false, "2016", "01", "13", "9700102", "9700106"},

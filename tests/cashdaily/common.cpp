@@ -28,14 +28,24 @@ Request MakeRequest(const cashdaily::Edition& e, const Books& b, const std::stri
   r.acct_id = b.acct_id;
   r.coa_id = b.coa_id;
   r.ins_code = b.ins_code;
-  r.cash_code = b.jj ? cashdaily::kJJCashCode : e.cash_code;
+  r.cash_code = CashCodeRule(e.edition, b.jj);
   r.year = year;
   r.period = month + "-" + year;
   r.date = date;
   return r;
 }
 
-Rules RulesOf(const cashdaily::Edition& e, bool unposted) { return {e.sql.cut, !unposted}; }
+// The editions' rules, as the daily report is defined: the cash accounts lie under
+// 100101 in _N and under 10101 in _J and plain, under 233 in every edition's "JJ"
+// chart; account codes are cut to 14 characters in _N and to 13 in _J and plain.
+std::string CashCodeRule(frame::Edition ed, bool jj) {
+  if (jj) return "233";
+  return ed == frame::Edition::N ? "100101" : "10101";
+}
+
+Rules RulesOf(const cashdaily::Edition& e, bool unposted) {
+  return {e.edition == frame::Edition::N ? 14 : 13, !unposted};
+}
 
 std::unique_ptr<cashdaily::TDM> ConnectedDM(const cashdaily::Edition& e,
                                             const std::string& path) {

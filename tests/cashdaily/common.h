@@ -23,9 +23,13 @@ struct Books {
 Books MainBooks();
 Books JJBooks();
 
+// The cash account prefix of the edition and chart, stated here from the report's rules.
+std::string CashCodeRule(frame::Edition ed, bool jj);
+
 // A request on the books in the edition: the cash prefix by edition and chart.
 Request MakeRequest(const cashdaily::Edition& e, const Books& b, const std::string& year,
                     const std::string& month, const std::string& date);
+// The edition's code cut (stated in the test, not read from the edition table).
 Rules RulesOf(const cashdaily::Edition& e, bool unposted);
 
 std::unique_ptr<cashdaily::TDM> ConnectedDM(const cashdaily::Edition& e,

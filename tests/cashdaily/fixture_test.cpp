@@ -11,7 +11,6 @@
 
 #include "frame/datamodule.h"
 #include "platform/report/prepared.h"
-#include "platform/runtime/sysutils.h"
 #include "reports/cashdaily/templates.h"
 #include "tests/cashdaily/common.h"
 #include "tests/frame/fixture.h"
@@ -23,8 +22,9 @@ using Texts = std::vector<std::string>;
 
 // Value set 1003 of chart 50101 (unit 0101, set of books 1001; 1002 is another set of
 // books on the chart). Cash accounts under 100101: 01 receipts, 02 nothing, 03 period 13
-// lines, 04 only a 15-character detail below it, 05 credit-normal, 06 disabled, 07
-// starting 2007-01-01, 08 ended 2006-12-31.
+// lines, 04 only two 15-character details below it (one account at 14 characters, named
+// by the first), 05 credit-normal, 06 disabled, 07 starting 2007-01-01, 08 ended
+// 2006-12-31.
 const char* const kRows = R"SQL(
 INSERT INTO FND_FLEX_VALUES (FLEX_VALUE_ID, FLEX_VALUE_SET_ID, FLEX_VALUE, DESCRIPTION,
   ENABLED_FLAG, SUMMARY_FLAG, COMPILED_VALUE_ATTRIBUTES, ATTRIBUTE5, START_DATE_ACTIVE,
@@ -35,6 +35,7 @@ INSERT INTO FND_FLEX_VALUES (FLEX_VALUE_ID, FLEX_VALUE_SET_ID, FLEX_VALUE, DESCR
   (104, 1003, '10010102000000', '分部现金', 'Y', 'N', 'Y' || char(10) || 'Y' || char(10) || 'A', NULL, NULL, NULL),
   (105, 1003, '10010103000000', '调整现金', 'Y', 'N', 'Y' || char(10) || 'Y' || char(10) || 'A', NULL, NULL, NULL),
   (106, 1003, '100101040000001', '长码现金', 'Y', 'N', 'Y' || char(10) || 'Y' || char(10) || 'A', NULL, NULL, NULL),
+  (112, 1003, '100101040000002', '长码现金二', 'Y', 'N', 'Y' || char(10) || 'Y' || char(10) || 'A', NULL, NULL, NULL),
   (107, 1003, '10010105000000', '贷方现金', 'Y', 'N', 'Y' || char(10) || 'Y' || char(10) || 'L', NULL, NULL, NULL),
   (108, 1003, '10010106000000', '停用现金', 'N', 'N', 'Y' || char(10) || 'Y' || char(10) || 'A', NULL, NULL, NULL),
   (109, 1003, '10010107000000', '新设现金', 'Y', 'N', 'Y' || char(10) || 'Y' || char(10) || 'A', NULL, '2007-01-01 00:00:00', NULL),
@@ -52,7 +53,8 @@ INSERT INTO GL_CODE_COMBINATIONS (CODE_COMBINATION_ID, CHART_OF_ACCOUNTS_ID, SUM
   (8, 50101, 'Y', '0101', 'D1', '10010101000000', '0'),
   (9, 50101, 'N', '0101', 'D1', '100201', '0'),
   (10, 50101, 'N', '0101', 'D1', '10010107000000', '0'),
-  (11, 50101, 'N', '0101', 'D1', '10010108000000', '0');
+  (11, 50101, 'N', '0101', 'D1', '10010108000000', '0'),
+  (12, 50101, 'N', '0101', 'D1', '100101040000002', '0');
 INSERT INTO GL_JE_HEADERS (JE_HEADER_ID, SET_OF_BOOKS_ID, NAME, ACTUAL_FLAG) VALUES
   (1, 1001, '记字0001', 'A'),
   (2, 1001, '预算0002', 'B'),
@@ -88,6 +90,7 @@ INSERT INTO GL_BALANCES (SET_OF_BOOKS_ID, CODE_COMBINATION_ID, CURRENCY_CODE, PE
   (1001, 7, 'CNY', '01-2016', 'A', 3333, 0),
   (1001, 3, 'CNY', '01-2016', 'A', 200, 0),
   (1001, 4, 'CNY', '01-2016', 'A', 70, 0),
+  (1001, 12, 'CNY', '01-2016', 'A', 5, 0),
   (1001, 5, 'CNY', '01-2016', 'A', 0, 20),
   (1001, 6, 'CNY', '01-2016', 'A', 6666, 0),
   (1001, 1, 'CNY', '01-2006', 'A', 12, 0),
@@ -174,7 +177,8 @@ TEST_F(FixtureTest, DailyRowsMatchTheReferenceAndTheWorkedFigures) {
   const Case cases[] = {
       // 01: 50 at the start of the day, a receipt of 100 (the lines before net to 0).
       // 03: opening 200 + 4 in January + 40 of period 13 dated 03-01; 7 paid on the day
-      //     by a period-13 line. 04: the opening of its 15-character detail (70).
+      //     by a period-13 line. 04: the openings of its two 15-character details (70
+      //     and 5), once.
       // 05: credit-normal: 20 credit opening, 5 debit on the day leaves 15.
       {"posted day",
        "2016-03-10",
@@ -182,7 +186,7 @@ TEST_F(FixtureTest, DailyRowsMatchTheReferenceAndTheWorkedFigures) {
        {{"10010101000000", 50, 100, 0, 150},
         {"10010102000000", 0, 0, 0, 0},
         {"10010103000000", 244, 0, 7, 237},
-        {"10010104000000", 70, 0, 20, 50},
+        {"10010104000000", 75, 0, 20, 55},
         {"10010105000000", 20, 5, 0, 15},
         {"10010107000000", 0, 1, 0, 1}}},
       {"unposted lines count on the day",
@@ -191,7 +195,7 @@ TEST_F(FixtureTest, DailyRowsMatchTheReferenceAndTheWorkedFigures) {
        {{"10010101000000", 50, 1100, 0, 1150},
         {"10010102000000", 0, 0, 0, 0},
         {"10010103000000", 244, 0, 7, 237},
-        {"10010104000000", 70, 0, 20, 50},
+        {"10010104000000", 75, 0, 20, 55},
         {"10010105000000", 20, 5, 0, 15},
         {"10010107000000", 0, 1, 0, 1}}},
       {"unposted lines count before the day",
@@ -200,7 +204,7 @@ TEST_F(FixtureTest, DailyRowsMatchTheReferenceAndTheWorkedFigures) {
        {{"10010101000000", 1650, 3, 0, 1653},
         {"10010102000000", 0, 0, 0, 0},
         {"10010103000000", 237, 0, 0, 237},
-        {"10010104000000", 50, 0, 0, 50},
+        {"10010104000000", 55, 0, 0, 55},
         {"10010105000000", 15, 0, 0, 15},
         {"10010107000000", 1, 0, 0, 1}}},
       {"posted only: the unposted day shows the posted balance",
@@ -209,7 +213,7 @@ TEST_F(FixtureTest, DailyRowsMatchTheReferenceAndTheWorkedFigures) {
        {{"10010101000000", 650, 0, 0, 650},
         {"10010102000000", 0, 0, 0, 0},
         {"10010103000000", 237, 0, 0, 237},
-        {"10010104000000", 50, 0, 0, 50},
+        {"10010104000000", 55, 0, 0, 55},
         {"10010105000000", 15, 0, 0, 15},
         {"10010107000000", 1, 0, 0, 1}}},
       // The first day of the year with entries for 01: the opening of period 01 only;
@@ -220,7 +224,7 @@ TEST_F(FixtureTest, DailyRowsMatchTheReferenceAndTheWorkedFigures) {
        {{"10010101000000", 50, 30, 0, 80},
         {"10010102000000", 0, 0, 0, 0},
         {"10010103000000", 204, 0, 0, 204},
-        {"10010104000000", 70, 0, 0, 70},
+        {"10010104000000", 75, 0, 0, 75},
         {"10010105000000", 20, 0, 0, 20},
         {"10010107000000", 0, 0, 0, 0}}},
       // 2006: the value starting 2007-01-01 is not listed, the one ended 2006-12-31 is.
@@ -259,26 +263,30 @@ TEST_F(FixtureTest, DailyRowsMatchTheReferenceAndTheWorkedFigures) {
   EXPECT_EQ(dm_->AcctBooks.FieldByName("CODENAME").AsString(), "本部现金旧");
   Open(frame::Edition::N, false, At("2016-03-10"));
   EXPECT_EQ(dm_->AcctBooks.FieldByName("CODENAME").AsString(), "本部现金");
+  // Two values that coincide once cut: one account, the first value's name.
+  dm_->AcctBooks.SetRecNo(4);
+  EXPECT_EQ(dm_->AcctBooks.FieldByName("CODENAME").AsString(), "长码现金");
 }
 
 TEST_F(FixtureTest, CodeCutAndPrefixOfTheEditions) {
   // _J and plain cut the code to 13 characters and look under 10101: nothing of this
-  // chart's 14-character cash accounts. A 13-character cut of the 15-character value
-  // still rolls its amounts up.
+  // chart's 14-character cash accounts. Under 100101 the 13-character cut lists every
+  // account at 13 characters; the two 15-character values roll up into one.
   for (frame::Edition ed : {frame::Edition::J, frame::Edition::Plain}) {
-    data::Query& q = Open(ed, false, At("2016-03-10", ed));
-    EXPECT_EQ(q.RecordCount(), 0);
+    SCOPED_TRACE(frame::EditionSuffix(ed));
+    EXPECT_EQ(Open(ed, false, At("2016-03-10", ed)).RecordCount(), 0);
+    Request r = At("2016-03-10", ed);
+    r.cash_code = "100101";
+    data::Query& q = Open(ed, false, r);
+    const std::vector<Row> want =
+        ReferenceBooks(fixture_.Path(), r, RulesOf(cashdaily::EditionOf(ed), false));
+    EXPECT_EQ(CompareRows(q, want), "");
+    ASSERT_EQ(q.RecordCount(), 6);
+    q.SetRecNo(4);
+    EXPECT_EQ(q.FieldByName("CODE").AsString(), "1001010400000");
+    EXPECT_EQ(q.FieldByName("CODENAME").AsString(), "长码现金");
+    EXPECT_DOUBLE_EQ(q.FieldByName("BAL").AsFloat(), 55);
   }
-  Request r = At("2016-03-10", frame::Edition::J);
-  r.cash_code = "100101";
-  data::Query& q = Open(frame::Edition::J, false, r);
-  const std::vector<Row> want =
-      ReferenceBooks(fixture_.Path(), r, RulesOf(cashdaily::EditionOf(frame::Edition::J), false));
-  EXPECT_EQ(CompareRows(q, want), "");
-  ASSERT_GE(q.RecordCount(), 4);
-  q.SetRecNo(4);
-  EXPECT_EQ(q.FieldByName("CODE").AsString(), "1001010400000");
-  EXPECT_DOUBLE_EQ(q.FieldByName("BAL").AsFloat(), 50);
 }
 
 TEST_F(FixtureTest, DayListHoldsTheCashDaysOfThePeriodWhateverTheirStatus) {
@@ -329,10 +337,21 @@ TEST_F(FixtureTest, TemplateRowsPageSumsAndHeadings) {
   EXPECT_EQ(On(p, 0, "BA0M").size(), 6u);
   // The total row sums every account.
   EXPECT_EQ(First(p, 0, "SumLabelM"), "本日合计");
-  EXPECT_EQ(First(p, 0, "SumBA0M"), "384.00");
+  EXPECT_EQ(First(p, 0, "SumBA0M"), "389.00");
   EXPECT_EQ(First(p, 0, "SumPDRM"), "106.00");
   EXPECT_EQ(First(p, 0, "SumPCRM"), "27.00");
-  EXPECT_EQ(First(p, 0, "SumBALM"), "453.00");
+  EXPECT_EQ(First(p, 0, "SumBALM"), "458.00");
+  // The one-page layout: the total row right under the last account, the rule 1 mm and
+  // the unit line 2 mm under the total row.
+  auto top = [&](const std::string& memo) {
+    double y = -1;
+    for (const auto& o : p.pages[0].objects)
+      if (o.memo_name == memo) y = o.y;
+    return y;
+  };
+  EXPECT_DOUBLE_EQ(top("SumLabelM"), top("CodeNameM") + 8);
+  EXPECT_DOUBLE_EQ(top("Line1"), top("SumLabelM") + 9);
+  EXPECT_DOUBLE_EQ(top("OrgM"), top("SumLabelM") + 10);
   EXPECT_EQ(First(p, 0, "OrgM"), "单位：Norvale单位0101");
   EXPECT_EQ(First(p, 0, "Memo14").rfind("打印时间：", 0), 0u);
   EXPECT_EQ(First(p, 0, "PageNoM"), "1/1");
@@ -343,8 +362,8 @@ TEST_F(FixtureTest, TemplateRowsPageSumsAndHeadings) {
 }
 
 TEST_F(FixtureTest, EmptyReportPerEdition) {
-  // No cash account of the edition's prefix: one page with the headings and the sums
-  // empty; the status mark follows the request.
+  // No cash account of the edition's prefix: one page with the headings, the unit line
+  // and no total row (no account, no day's total); the status mark follows the request.
   struct Case {
     frame::Edition ed;
     bool unposted;
@@ -360,7 +379,8 @@ TEST_F(FixtureTest, EmptyReportPerEdition) {
     ASSERT_EQ(p.pages.size(), 1u);
     EXPECT_EQ(First(p, 0, "StatusM"), c.status);
     EXPECT_EQ(First(p, 0, "PageNoM"), c.page_no);
-    EXPECT_EQ(First(p, 0, "SumBALM"), "");
+    EXPECT_TRUE(On(p, 0, "SumBALM").empty());
+    EXPECT_EQ(First(p, 0, "OrgM"), "单位：Norvale单位0101");
     EXPECT_EQ(First(p, 0, "noM"), "科目代码");
   }
 }
@@ -371,9 +391,10 @@ TEST_F(FixtureTest, EmptyReportPerEdition) {
 namespace cd_test {
 namespace {
 
-// Forty cash accounts fill more than one page: the sums under each page's rows cover
-// that page's rows only, and every page carries its number and the page count.
-TEST(ManyAccounts, PageSumsCoverTheirPage) {
+// Forty cash accounts fill more than one page: the day's total is printed once, under
+// the last account, and covers every account of the day; every page carries the unit
+// line, its number and the page count.
+TEST(ManyAccounts, DayTotalCoversEveryAccountOfTheDay) {
   frame::ResetGlobals();
   cashdaily::ResetFamilyGlobals();
   frametest::LedgerFixture fx;
@@ -426,26 +447,21 @@ TEST(ManyAccounts, PageSumsCoverTheirPage) {
     cashdaily::BuildTemplate(rep, e, dm->frxDBDataset2, dm->BookSetsF);
     const report::PreparedReport p = rep.PrepareReport();
     ASSERT_EQ(p.pages.size(), 2u);
+    // Account i opens with i * 100 and receives i on the day: the day's total is
+    // 82,000.00 opening, 820.00 received and 82,820.00 at the end of the day.
     size_t rows = 0;
     for (size_t page = 0; page < 2; ++page) {
-      // Account i opens with i * 100 and receives i on the day.
-      double ba0 = 0, pdr = 0, bal = 0;
-      const Texts codes = On(p, page, "CodeM");
-      ASSERT_FALSE(codes.empty());
-      for (const std::string& code : codes) {
-        const double i = std::stod(code.substr(6, 2));
-        ba0 += i * 100;
-        pdr += i;
-        bal += i * 101;
-      }
-      rows += codes.size();
-      EXPECT_EQ(First(p, page, "SumBA0M"), rt::FormatFloat("#,##0.00", ba0)) << page;
-      EXPECT_EQ(First(p, page, "SumPDRM"), rt::FormatFloat("#,##0.00", pdr)) << page;
-      EXPECT_EQ(First(p, page, "SumPCRM"), "") << page;
-      EXPECT_EQ(First(p, page, "SumBALM"), rt::FormatFloat("#,##0.00", bal)) << page;
+      rows += On(p, page, "CodeM").size();
       EXPECT_EQ(First(p, page, "PageNoM"), c.page_no[page]);
       EXPECT_EQ(First(p, page, "noM"), "科目代码") << page;
+      EXPECT_EQ(First(p, page, "OrgM"), "单位：Norvale单位0101") << page;
     }
+    EXPECT_TRUE(On(p, 0, "SumLabelM").empty());
+    EXPECT_EQ(On(p, 1, "SumLabelM"), Texts{"本日合计"});
+    EXPECT_EQ(First(p, 1, "SumBA0M"), "82,000.00");
+    EXPECT_EQ(First(p, 1, "SumPDRM"), "820.00");
+    EXPECT_EQ(First(p, 1, "SumPCRM"), "");
+    EXPECT_EQ(First(p, 1, "SumBALM"), "82,820.00");
     EXPECT_EQ(rows, 40u);
   }
 }

@@ -169,11 +169,14 @@ std::vector<Row> ReferenceBooks(const std::string& path, const Request& r, const
     double ba0, pdr, pcr, bal;
   };
   std::vector<Detail> details;
-  std::set<std::pair<std::string, std::string>> accounts;
+  // The accounts listed, by cut code: values that coincide once cut are one account,
+  // named by the first of them in code order.
+  std::map<std::string, std::string> accounts;
   for (const auto& v : Read(path,
                             "SELECT FLEX_VALUE_SET_ID, FLEX_VALUE, DESCRIPTION, ATTRIBUTE5,"
                             " ATTRIBUTE6, COMPILED_VALUE_ATTRIBUTES, ENABLED_FLAG, SUMMARY_FLAG,"
-                            " START_DATE_ACTIVE, END_DATE_ACTIVE FROM FND_FLEX_VALUES")) {
+                            " START_DATE_ACTIVE, END_DATE_ACTIVE FROM FND_FLEX_VALUES"
+                            " ORDER BY FLEX_VALUE")) {
     if (std::stoi(v[0].text) != r.coa_id || v[6].text != "Y" || v[7].text != "N") continue;
     const std::string& code = v[1].text;
     if (StartsWith(code, r.cash_code)) {
@@ -192,7 +195,7 @@ std::vector<Row> ReferenceBooks(const std::string& path, const Request& r, const
     const std::string cut = code.substr(0, rules.cut);
     if (!in_year || !StartsWith(cut, r.cash_code)) continue;
     const std::string& sy = r.year == "2006" ? v[3].text : v[4].text;
-    accounts.insert({cut, sy.empty() ? v[2].text : sy});
+    accounts.emplace(cut, sy.empty() ? v[2].text : sy);
   }
 
   std::vector<Row> out;
@@ -211,7 +214,7 @@ std::vector<Row> ReferenceBooks(const std::string& path, const Request& r, const
       }
     out.push_back(row);
   }
-  return out;  // the set orders by code, then name
+  return out;  // in code order
 }
 
 }  // namespace cd_test

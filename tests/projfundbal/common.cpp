@@ -63,8 +63,8 @@ Rules RulesOf(const projfundbal::Edition& e, projfundbal::FundsQuery q) {
   const int i = static_cast<int>(q);
   r.selection = i < 2 ? 1 : i < 4 ? 2 : 3;
   r.posted_only = !projfundbal::IsUnposted(q);
+  // Month 13 counts in the year's activity of the plain edition only.
   r.year_includes_13 = e.edition == frame::Edition::Plain;
-  r.loan_from_january = e.edition == frame::Edition::J;
   return r;
 }
 

@@ -1,6 +1,7 @@
 // The funds balance and list queries on a hand-made ledger whose figures are known:
-// tasks that multiply rows, an account in two ranges of one parent and under two
-// parents, the month rules of the editions (month 13, the loans of the _J edition),
+// two tasks of one number, a task in two ranges of its department, two departments
+// sharing six characters, an account in two ranges of one parent and under two parents
+// (each listed or counted once), the month rules of the editions (month 13, the loans),
 // projects without a task or a current manager, the department fallbacks, filtered
 // rows of every kind, and the service types a list leaves out.
 #include <gtest/gtest.h>
@@ -37,6 +38,7 @@ INSERT INTO FND_FLEX_VALUES (FLEX_VALUE_SET_ID, FLEX_VALUE, DESCRIPTION, ENABLED
   (30, 'G00001', '财务单元甲', 'Y', 'Y', NULL),
   (30, 'C00002', '明细单元', 'Y', 'N', NULL),
   (20, 'G00001', '课题组甲', 'Y', 'Y', 7),
+  (20, 'G000019', '课题组丙', 'Y', 'Y', 7),
   (20, 'G00002', '停用课题组', 'N', 'Y', 7),
   (20, 'G0000101', '项目一', 'Y', 'N', 8),
   (20, 'G0000102', '项目二', 'Y', 'N', 8),
@@ -47,6 +49,8 @@ INSERT INTO FND_FLEX_VALUES (FLEX_VALUE_SET_ID, FLEX_VALUE, DESCRIPTION, ENABLED
 INSERT INTO FND_FLEX_VALUE_NORM_HIERARCHY (FLEX_VALUE_SET_ID, PARENT_FLEX_VALUE, RANGE_ATTRIBUTE,
                                            CHILD_FLEX_VALUE_LOW, CHILD_FLEX_VALUE_HIGH) VALUES
   (20, 'G00001', 'C', 'G0000100', 'G0000199'),
+  (20, 'G00001', 'C', 'G0000101', 'G0000101'),
+  (20, 'G000019', 'C', 'G0001900', 'G0001999'),
   (20, 'G00002', 'C', 'G0000200', 'G0000299'),
   (10, '9700102', 'C', '970010201', '970010299'),
   (10, '9700103', 'C', '970010301', '970010399'),
@@ -128,10 +132,10 @@ struct Amounts {
   double ncjy, bnhtk, bnsr, bnzc, jkwbx;
 };
 
-// One expected row: the range text it is grouped under, the project, its name and
-// manager, and its amounts.
+// One expected row: the range text it is grouped under, the project, its name, manager
+// and project type, and its amounts.
 struct Want {
-  std::string sele, proj, name, manager;
+  std::string sele, proj, name, manager, type;
   Amounts a;
 };
 
@@ -162,53 +166,56 @@ class FixtureTest : public ::testing::Test {
 };
 
 TEST_F(FixtureTest, RowsAndAmountsOfEveryVariantAreTheKnownOnes) {
-  // Project G0000101 (account 970010401 in two ranges of 9700104 and one of 9700106):
-  // NCJY 1000 + 3 x 200, BNHTK 2 x 300, BNZC 120 (+7 in month 13 where it counts, +11
-  // unposted). G0000102 has only loans, H0000102 only income, the disabled G0000104
-  // only spending; G0000103 has nothing and is left out.
+  // One row per project, each account counted once per amount. G0000101 has two tasks
+  // of its number (the first, 任务一, gives its row), two child ranges of 课题组甲 and
+  // a second group sharing its first six characters; its account 970010401 lies in two
+  // ranges of 9700104 and also under 9700106: NCJY 1000 + 200, BNHTK 300, BNZC 120 (+7
+  // in month 13 where it counts, +11 unposted). G0000102 has only loans: the opening of
+  // the chosen month plus that month's lines, in every edition. H0000102 only income;
+  // its task's manager left in 2020: the task keeps its name, type and funding source,
+  // with a blank manager. The disabled G0000104 has only spending; G0000103 has
+  // nothing and is left out.
   struct Case {
     frame::Edition edition;
     const char* month;
     FundsQuery q;
     std::vector<Want> want;
   };
-  const Amounts g1{1600, 600, 0, 120, 0}, g1_13{1600, 600, 0, 127, 0}, g1u{1600, 600, 0, 131, 0};
-  const Amounts g2_12{0, 0, 0, 0, 40}, g2_12j{0, 0, 0, 0, 43};
-  const Amounts g2_13{0, 0, 0, 0, 85}, g2_13j{0, 0, 0, 0, 128};
+  const Amounts g1{1200, 300, 0, 120, 0}, g1_13{1200, 300, 0, 127, 0}, g1u{1200, 300, 0, 131, 0};
+  const Amounts g2_12{0, 0, 0, 0, 40}, g2_13{0, 0, 0, 0, 85};
   const Amounts h2{0, 0, 500, 0, 0}, g4{0, 0, 0, 60, 0};
   const std::string none = "00000-虚拟课题", nsf = "10001-国家基金", grp = "G00001-课题组甲",
                     nogrp = "000000-虚拟课题组";
+  const std::string zong = "纵向课题";
+  const Want t1{"", "G0000101", "任务一", "张", zong, g1};
+  const Want p2{"", "G0000102", "项目二", " ", " ", g2_12};
+  const Want p4{"", "G0000104", "项目四", " ", " ", g4};
+  const Want th{"", "H0000102", "任务H", " ", zong, h2};
+  const Want ph{"", "H0000102", "项目H二", " ", " ", h2};
+  auto in = [](const std::string& sele, Want w) {
+    w.sele = sele.empty() ? w.proj : sele;
+    return w;
+  };
+  auto with = [](Want w, const Amounts& a) {
+    w.a = a;
+    return w;
+  };
+  const std::vector<Want> by_project = {in("", t1), in("", p2), in("", p4), in("", th)};
+  const std::vector<Want> by_project_13 = {in("", t1), in("", with(p2, g2_13)), in("", p4),
+                                           in("", th)};
   const Case cases[] = {
       {frame::Edition::N, "12", FundsQuery::ProjBooks,
-       {{none, "G0000102", "项目二", " ", g2_12}, {none, "G0000104", "项目四", " ", g4},
-        {none, "H0000102", "项目H二", " ", h2}, {nsf, "G0000101", "任务一", "张", g1}}},
+       {in(none, p2), in(none, p4), in(nsf, th), in(nsf, t1)}},
       {frame::Edition::N, "12", FundsQuery::ProjBooksU,
-       {{none, "G0000102", "项目二", " ", g2_12}, {none, "G0000104", "项目四", " ", g4},
-        {none, "H0000102", "项目H二", " ", h2}, {nsf, "G0000101", "任务一", "张", g1u}}},
+       {in(none, p2), in(none, p4), in(nsf, th), in(nsf, with(t1, g1u))}},
       {frame::Edition::N, "12", FundsQuery::ProjBooksP,
-       {{nogrp, "H0000102", "项目H二", " ", h2}, {grp, "G0000101", "任务一", "张", g1},
-        {grp, "G0000101", "任务一乙", "李", g1}, {grp, "G0000102", "项目二", " ", g2_12},
-        {grp, "G0000104", "项目四", " ", g4}}},
-      {frame::Edition::N, "12", FundsQuery::ProJ,
-       {{"G0000101", "G0000101", "任务一", "张", g1}, {"G0000101", "G0000101", "任务一乙", "李", g1},
-        {"G0000102", "G0000102", "项目二", " ", g2_12}, {"G0000104", "G0000104", "项目四", " ", g4},
-        {"H0000102", "H0000102", "项目H二", " ", h2}}},
-      {frame::Edition::N, "13", FundsQuery::ProJ,
-       {{"G0000101", "G0000101", "任务一", "张", g1}, {"G0000101", "G0000101", "任务一乙", "李", g1},
-        {"G0000102", "G0000102", "项目二", " ", g2_13}, {"G0000104", "G0000104", "项目四", " ", g4},
-        {"H0000102", "H0000102", "项目H二", " ", h2}}},
-      {frame::Edition::J, "12", FundsQuery::ProJ,
-       {{"G0000101", "G0000101", "任务一", "张", g1}, {"G0000101", "G0000101", "任务一乙", "李", g1},
-        {"G0000102", "G0000102", "项目二", " ", g2_12j}, {"G0000104", "G0000104", "项目四", " ", g4},
-        {"H0000102", "H0000102", "项目H二", " ", h2}}},
-      {frame::Edition::J, "13", FundsQuery::ProJ,
-       {{"G0000101", "G0000101", "任务一", "张", g1}, {"G0000101", "G0000101", "任务一乙", "李", g1},
-        {"G0000102", "G0000102", "项目二", " ", g2_13j}, {"G0000104", "G0000104", "项目四", " ", g4},
-        {"H0000102", "H0000102", "项目H二", " ", h2}}},
+       {in(nogrp, ph), in(grp, t1), in(grp, p2), in(grp, p4)}},
+      {frame::Edition::N, "12", FundsQuery::ProJ, by_project},
+      {frame::Edition::N, "13", FundsQuery::ProJ, by_project_13},
+      {frame::Edition::J, "12", FundsQuery::ProJ, by_project},
+      {frame::Edition::J, "13", FundsQuery::ProJ, by_project_13},
       {frame::Edition::Plain, "13", FundsQuery::ProJ,
-       {{"G0000101", "G0000101", "任务一", "张", g1_13}, {"G0000101", "G0000101", "任务一乙", "李", g1_13},
-        {"G0000102", "G0000102", "项目二", " ", g2_13}, {"G0000104", "G0000104", "项目四", " ", g4},
-        {"H0000102", "H0000102", "项目H二", " ", h2}}},
+       {in("", with(t1, g1_13)), in("", with(p2, g2_13)), in("", p4), in("", th)}},
   };
   for (const Case& c : cases) {
     const projfundbal::Edition& e = EditionOf(c.edition);
@@ -232,7 +239,7 @@ TEST_F(FixtureTest, RowsAndAmountsOfEveryVariantAreTheKnownOnes) {
       row.proj_code = w.proj;
       row.proj_name = w.name;
       row.manager = w.manager;
-      row.project_type = w.manager == "张" ? "纵向课题" : w.manager == "李" ? "横向课题" : " ";
+      row.project_type = w.type;
       row.status = projfundbal::IsUnposted(c.q) ? "A" : "P";
       row.ncjy = w.a.ncjy;
       row.bnhtk = w.a.bnhtk;
@@ -258,12 +265,13 @@ TEST_F(FixtureTest, RangesCompareTheWholeTextAndAnEmptyBoundMatchesNothing) {
   };
   const Case cases[] = {
       // Only the projects without a funding source.
-      {FundsQuery::ProjBooks, "00000-虚拟课题", "00000-虚拟课题", {"G0000102", "G0000104", "H0000102"}},
+      {FundsQuery::ProjBooks, "00000-虚拟课题", "00000-虚拟课题", {"G0000102", "G0000104"}},
       // The code alone sorts before its "code-name" text: the source is outside the range.
       {FundsQuery::ProjBooks, "10001", "10001", {}},
-      {FundsQuery::ProjBooks, "10001-国家基金", "10001-国家基金", {"G0000101"}},
+      {FundsQuery::ProjBooks, "10001-国家基金", "10001-国家基金", {"G0000101", "H0000102"}},
       {FundsQuery::ProjBooksP, "G00001-课题组甲", "G00001-课题组甲",
-       {"G0000101", "G0000101", "G0000102", "G0000104"}},
+       {"G0000101", "G0000102", "G0000104"}},
+      {FundsQuery::ProjBooksP, "G000019-课题组丙", "G000019-课题组丙", {}},
       {FundsQuery::ProjBooksP, "", "G00001-课题组甲", {}},
       {FundsQuery::ProJ, "G0000102", "G0000104", {"G0000102", "G0000104"}},
       {FundsQuery::ProJ, "", "H0000102", {}},
@@ -297,7 +305,8 @@ TEST_F(FixtureTest, ListsLeaveOutWhatTheirConditionsExclude) {
   dm->OpenSeleList2();
   std::vector<std::string> depts = items(dm->SeleList2, "DeptCode", "DeptName");
   std::sort(depts.begin(), depts.end());
-  EXPECT_EQ(depts, (std::vector<std::string>{"G00001-课题组甲", "G00001-财务单元甲"}));
+  EXPECT_EQ(depts, (std::vector<std::string>{"G00001-课题组甲", "G00001-财务单元甲",
+                                             "G000019-课题组丙"}));
   // The disabled value the accounts use is listed, the unused one (another unit) is not.
   dm->OpenSeleList3();
   EXPECT_EQ(items(dm->SeleList3, "ProjCode", "ProjName"),

@@ -45,14 +45,15 @@ struct Value {
 };
 
 struct Task {
+  long long id = 0;
   std::string number, name, manager, project_type, service;
 };
 
 struct Ledger {
   std::vector<Value> values;
   std::vector<Task> tasks;  // tasks of enabled, non-summary, non-template projects whose
-                            // number begins with the project's, with a current manager
-  std::vector<Task> tasks_any_manager;  // the same without the manager condition
+                            // number begins with the project's, in id order; the manager
+                            // is the current person's name, else ''
   std::set<long long> group_levels;     // HIERARCHY_IDs named 课题组
   struct Range { long long set; std::string parent, low, high; };
   std::vector<Range> ranges;
@@ -99,7 +100,7 @@ Ledger Load(Db& db, const std::string& now) {
             people.push_back({Int(st, 0), Text(st, 1), Text(st, 2), Text(st, 3)});
           });
   db.Each("SELECT PROJECT_ID, TASK_NUMBER, TASK_NAME, TASK_MANAGER_PERSON_ID, "
-          "SERVICE_TYPE_CODE FROM PA_TASKS",
+          "SERVICE_TYPE_CODE, TASK_ID FROM PA_TASKS ORDER BY TASK_ID",
           [&](sqlite3_stmt* st) {
             const long long pid = Int(st, 0);
             const std::string number = Text(st, 1);
@@ -107,14 +108,13 @@ Ledger Load(Db& db, const std::string& now) {
               if (p.id != pid || p.enabled != "Y" || p.summary != "N" || p.templ != "N") continue;
               if (p.number.empty() || number.compare(0, p.number.size(), p.number) != 0)
                 continue;
-              Task t{number, Text(st, 2), "", p.type, Text(st, 4)};
-              g.tasks_any_manager.push_back(t);
+              Task t{Int(st, 5), number, Text(st, 2), "", p.type, Text(st, 4)};
               for (const Person& pe : people) {
                 if (pe.id != Int(st, 3) || pe.start.empty() || pe.end.empty()) continue;
                 if (pe.start > today || pe.end < today) continue;
-                t.manager = pe.last;
-                g.tasks.push_back(t);
+                t.manager = std::max(t.manager, pe.last);
               }
+              g.tasks.push_back(t);
             }
           });
   db.Each("SELECT FLEX_VALUE_SET_ID, FLEX_VALUE_SET_NAME FROM FND_FLEX_VALUE_SETS",
@@ -179,19 +179,14 @@ std::map<std::string, Sums> Amounts(Db& db, const Ledger& g, const Request& r,
             if (Int(st, 1) == r.acct_id && Text(st, 2) == r.ins_code && Text(st, 5) == "N")
               cc[Int(st, 0)] = {Text(st, 4), Text(st, 3)};
           });
-  // The parents an account counts towards, once per range row that holds it.
-  std::map<std::string, std::vector<std::string>> memo;
-  auto parents = [&](const std::string& acct) -> const std::vector<std::string>& {
+  // The parents an account lies under, each once however many of its ranges hold it.
+  std::map<std::string, std::set<std::string>> memo;
+  auto parents = [&](const std::string& acct) -> const std::set<std::string>& {
     auto found = memo.find(acct);
     if (found != memo.end()) return found->second;
-    std::vector<std::string>& out = memo[acct];
-    for (const auto& rg : g.ranges) {
-      if (rg.set != r.coa_id) continue;
-      if (rg.parent != "9700102" && rg.parent != "9700103" && rg.parent != "9700104" &&
-          rg.parent != "9700105" && rg.parent != "9700106")
-        continue;
-      if (rg.low <= acct && acct <= rg.high) out.push_back(rg.parent);
-    }
+    std::set<std::string>& out = memo[acct];
+    for (const auto& rg : g.ranges)
+      if (rg.set == r.coa_id && rg.low <= acct && acct <= rg.high) out.insert(rg.parent);
     return out;
   };
   std::map<std::string, Sums> sums;
@@ -205,11 +200,12 @@ std::map<std::string, Sums> Amounts(Db& db, const Ledger& g, const Request& r,
             if (it == cc.end()) return;
             const std::string period = Text(st, 3);
             const double dr = Real(st, 5), cr = Real(st, 6);
-            for (const std::string& parent : parents(it->second.acct)) {
-              Sums& s = sums[it->second.proj];
-              if (period == p0 && (parent == "9700106" || parent == "9700104")) s.ncjy += cr - dr;
-              if (period == p1 && parent == "9700103") s.jkwbx += dr - cr;
-            }
+            const std::set<std::string>& under = parents(it->second.acct);
+            Sums& s = sums[it->second.proj];
+            // The carried-over funds: an account under either parent, once.
+            if (period == p0 && (under.count("9700106") || under.count("9700104")))
+              s.ncjy += cr - dr;
+            if (period == p1 && under.count("9700103")) s.jkwbx += dr - cr;
           });
   std::set<long long> actual_headers;
   db.Each("SELECT JE_HEADER_ID, ACTUAL_FLAG FROM GL_JE_HEADERS", [&](sqlite3_stmt* st) {
@@ -228,14 +224,14 @@ std::map<std::string, Sums> Amounts(Db& db, const Ledger& g, const Request& r,
             const std::string mn = period.substr(0, 2);
             const double dr = Real(st, 5), cr = Real(st, 6);
             const bool in_year = mn <= m && (rules.year_includes_13 || mn != "13");
-            const bool in_loan = rules.loan_from_january ? mn <= m : mn == m;
-            for (const std::string& parent : parents(it->second.acct)) {
-              Sums& s = sums[it->second.proj];
-              if (parent == "9700104" && in_year) s.bnhtk += cr - dr;
-              if (parent == "9700105" && in_year) s.bnsr += cr - dr;
-              if (parent == "9700102" && in_year) s.bnzc += dr - cr;
-              if (parent == "9700103" && in_loan) s.jkwbx += dr - cr;
-            }
+            // Loans: the opening of the chosen month already holds the months before it.
+            const bool in_loan = mn == m;
+            const std::set<std::string>& under = parents(it->second.acct);
+            Sums& s = sums[it->second.proj];
+            if (under.count("9700104") && in_year) s.bnhtk += cr - dr;
+            if (under.count("9700105") && in_year) s.bnsr += cr - dr;
+            if (under.count("9700102") && in_year) s.bnzc += dr - cr;
+            if (under.count("9700103") && in_loan) s.jkwbx += dr - cr;
           });
   return sums;
 }
@@ -252,65 +248,67 @@ std::vector<Row> ReferenceFunds(const std::string& path, const Request& r, const
   const std::vector<Item> groups = Groups(g, r.proj_id);
   const std::map<std::string, Sums> sums = Amounts(db, g, r, rules);
 
-  // The task rows of each project code, each with its group (code, name).
+  // The task of each project code with its group (code, name): the first task (tasks
+  // are in id order) that the variant accepts, with the lowest group code it gives.
   struct TaskRow { Task task; std::string code, name; };
-  std::multimap<std::string, TaskRow> task_rows;
+  std::map<std::string, TaskRow> task_of;
   for (const Task& t : g.tasks) {
+    if (task_of.count(t.number)) continue;
+    std::vector<std::pair<std::string, std::string>> found;  // (code, name)
     if (rules.selection == 1) {
       for (const auto& l : g.service_types)
-        if (l.code == t.service && Active(l, now)) task_rows.insert({t.number, {t, l.code, l.meaning}});
+        if (l.code == t.service && Active(l, now)) found.push_back({l.code, l.meaning});
     } else if (rules.selection == 2) {
       for (const auto& rg : g.ranges) {
         if (rg.set != r.proj_id || !(rg.low <= t.number && t.number <= rg.high)) continue;
         for (const Item& d : groups)
-          if (d.code == rg.parent) task_rows.insert({t.number, {t, d.code, d.name}});
+          if (d.code == rg.parent) found.push_back({d.code, d.name});
       }
     } else {
-      task_rows.insert({t.number, {t, "", ""}});
+      found.push_back({"", ""});
     }
+    if (found.empty()) continue;
+    const auto first = *std::min_element(found.begin(), found.end());
+    task_of[t.number] = {t, first.first, first.second};
   }
 
   std::vector<Row> out;
   for (const Item& p : projects) {
-    std::vector<const TaskRow*> ts;
-    for (auto [it, end] = task_rows.equal_range(p.code); it != end; ++it) ts.push_back(&it->second);
-    if (ts.empty()) ts.push_back(nullptr);
-    std::vector<const Item*> same6;
+    auto found = task_of.find(p.code);
+    const TaskRow* t = found == task_of.end() ? nullptr : &found->second;
+    // The fallback department: the lowest group code sharing the first six characters
+    // (groups are in code order).
+    const Item* d = nullptr;
     if (rules.selection == 2)
-      for (const Item& d : groups)
-        if (d.code.substr(0, 6) == p.code.substr(0, 6)) same6.push_back(&d);
-    if (same6.empty()) same6.push_back(nullptr);
+      for (const Item& gr : groups)
+        if (!d && gr.code.substr(0, 6) == p.code.substr(0, 6)) d = &gr;
     const auto s = sums.count(p.code) ? sums.at(p.code) : Sums{};
-    for (const TaskRow* t : ts) {
-      for (const Item* d : same6) {
-        Row row;
-        row.period = r.year + "年01月--" + r.month.substr(0, 2) + "月";
-        row.proj_code = p.code;
-        row.proj_name = Nvl(t ? t->task.name : "", p.name);
-        row.manager = Nvl(t ? t->task.manager : "", " ");
-        row.project_type = Nvl(t ? t->task.project_type : "", " ");
-        if (rules.selection == 1) {
-          row.type_code = Nvl(t ? t->code : "", "00000");
-          row.type_name = Nvl(t ? t->name : "", "虚拟课题");
-        } else if (rules.selection == 2) {
-          row.type_code = Nvl(t ? t->code : "", Nvl(d ? d->code : "", "000000"));
-          row.type_name = Nvl(t ? t->name : "", Nvl(d ? d->name : "", "虚拟课题组"));
-        }
-        row.sele_code = rules.selection == 3 ? p.code : row.type_code + "-" + row.type_name;
-        row.ncjy = s.ncjy;
-        row.bnhtk = s.bnhtk;
-        row.bnsr = s.bnsr;
-        row.bnzc = s.bnzc;
-        row.jkwbx = s.jkwbx;
-        row.qmkyye = s.ncjy + s.bnhtk + s.bnsr - s.bnzc - s.jkwbx;
-        row.status = rules.posted_only ? "P" : "A";
-        if (!Within(row.sele_code, r.sele1, r.sele2)) continue;
-        if (Zero(row.ncjy) && Zero(row.bnhtk) && Zero(row.bnsr) && Zero(row.bnzc) &&
-            Zero(row.jkwbx) && Zero(row.qmkyye))
-          continue;
-        out.push_back(row);
-      }
+    Row row;
+    row.period = r.year + "年01月--" + r.month.substr(0, 2) + "月";
+    row.proj_code = p.code;
+    row.proj_name = Nvl(t ? t->task.name : "", p.name);
+    row.manager = Nvl(t ? t->task.manager : "", " ");
+    row.project_type = Nvl(t ? t->task.project_type : "", " ");
+    if (rules.selection == 1) {
+      row.type_code = Nvl(t ? t->code : "", "00000");
+      row.type_name = Nvl(t ? t->name : "", "虚拟课题");
+    } else if (rules.selection == 2) {
+      row.type_code = Nvl(t ? t->code : "", Nvl(d ? d->code : "", "000000"));
+      row.type_name = Nvl(t ? t->name : "", Nvl(d ? d->name : "", "虚拟课题组"));
     }
+    row.sele_code = rules.selection == 3 ? p.code : row.type_code + "-" + row.type_name;
+    row.ncjy = s.ncjy;
+    row.bnhtk = s.bnhtk;
+    row.bnsr = s.bnsr;
+    row.bnzc = s.bnzc;
+    row.jkwbx = s.jkwbx;
+    row.qmkyye = s.ncjy + s.bnhtk + s.bnsr - s.bnzc - s.jkwbx;
+    row.status = rules.posted_only ? "P" : "A";
+    if (!Within(row.sele_code, r.sele1, r.sele2)) continue;
+    if (Zero(row.ncjy) && Zero(row.bnhtk) && Zero(row.bnsr) && Zero(row.bnzc) &&
+        Zero(row.jkwbx) && Zero(row.qmkyye))
+      continue;
+    out.push_back(row);
   }
   return out;
 }
@@ -319,7 +317,7 @@ std::vector<Item> ReferenceSources(const std::string& path, const std::string& n
   Db db(path);
   const Ledger g = Load(db, now);
   std::set<std::pair<std::string, std::string>> out;
-  for (const Task& t : g.tasks_any_manager)
+  for (const Task& t : g.tasks)
     for (const auto& l : g.service_types)
       if (l.code == t.service && Active(l, now)) out.insert({l.code, l.meaning});
   std::vector<Item> items;

@@ -22,7 +22,6 @@ struct Rules {
   int selection = 1;          // 1 funding source, 2 department, 3 project
   bool posted_only = true;
   bool year_includes_13 = false;  // plain edition
-  bool loan_from_january = false;  // _J edition
 };
 
 struct Row {

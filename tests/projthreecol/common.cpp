@@ -57,15 +57,18 @@ void SetGlobals(const Request& r) {
   projthreecol::SeleProj2 = r.proj2;
 }
 
+// The editions' rules as the ledger is defined, stated here rather than read from the
+// edition table: the account value code takes 14 characters in _N and 13 in _J and
+// plain; the combinations' account code must have even length or begin with 9 in _N,
+// odd length in _J, any length in plain; the JJ variants take 13 characters and no
+// parity rule in every edition.
 Rules RulesOf(const projthreecol::Edition& e, projthreecol::LedgerQuery q) {
   Rules r;
   r.jj = projthreecol::IsJJ(q);
   r.posted_only = !projthreecol::IsUnposted(q);
   if (!r.jj) {
-    r.cut = e.sql.cut;
-    r.parity = e.sql.parity == frame::Parity::EvenOr9 ? 'E'
-               : e.sql.parity == frame::Parity::Odd   ? 'O'
-                                                      : 0;
+    r.cut = e.edition == frame::Edition::N ? 14 : 13;
+    r.parity = e.edition == frame::Edition::N ? 'E' : e.edition == frame::Edition::J ? 'O' : 0;
   }
   return r;
 }

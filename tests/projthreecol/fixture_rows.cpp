@@ -12,7 +12,8 @@ namespace {
 // with an opening and no lines, 230201 with a zero opening and no lines. Of 11010102:
 // 500101 with period-12 and period-13 lines of 31 December, 100201 first used in April
 // (no balance row at January). 1101010201: 500101 with a March line and an unposted May
-// line. 11010199: 500101 with a March line.
+// line. 11010199: 500101 with a March line. 11020101: the 14-character 50010101010101
+// with an April line; 11010103: the 15-character 500101010101011 with an April line.
 const char* const kRows = R"SQL(
 INSERT INTO FND_FLEX_VALUES (FLEX_VALUE_ID, FLEX_VALUE_SET_ID, FLEX_VALUE, DESCRIPTION,
   ENABLED_FLAG, SUMMARY_FLAG, COMPILED_VALUE_ATTRIBUTES) VALUES
@@ -37,7 +38,8 @@ INSERT INTO GL_CODE_COMBINATIONS (CODE_COMBINATION_ID, CHART_OF_ACCOUNTS_ID, SUM
   (5, 50101, 'N', '0101', 'D1', '500101', '1101010201'),
   (6, 50101, 'N', '0101', 'D1', '500101', '11010199'),
   (7, 50101, 'N', '0101', 'D1', '100201', '11010102'),
-  (8, 50101, 'N', '0101', 'D1', '50010101010101', '11020101');
+  (8, 50101, 'N', '0101', 'D1', '50010101010101', '11020101'),
+  (9, 50101, 'N', '0101', 'D1', '500101010101011', '11010103');
 INSERT INTO GL_JE_HEADERS (JE_HEADER_ID, SET_OF_BOOKS_ID, NAME, ACTUAL_FLAG) VALUES
   (1, 1001, '记0201', 'A'),
   (2, 1001, '记0501', 'A'),
@@ -56,7 +58,8 @@ INSERT INTO GL_JE_LINES (JE_HEADER_ID, JE_LINE_NUM, SET_OF_BOOKS_ID, CODE_COMBIN
   (5, 1, 1001, 5, '03-2016', '2016-03-15 00:00:00', 'P', 60, NULL, '差旅', NULL),
   (5, 2, 1001, 6, '03-2016', '2016-03-15 00:00:00', 'P', 10, NULL, '无名', NULL),
   (6, 1, 1001, 7, '04-2016', '2016-04-10 00:00:00', 'P', 5, NULL, '存入', NULL),
-  (6, 2, 1001, 8, '04-2016', '2016-04-10 00:00:00', 'P', 9, NULL, '岗位', NULL);
+  (6, 2, 1001, 8, '04-2016', '2016-04-10 00:00:00', 'P', 9, NULL, '岗位', NULL),
+  (6, 3, 1001, 9, '04-2016', '2016-04-10 00:00:00', 'P', 3, NULL, '长码', NULL);
 INSERT INTO GL_BALANCES (SET_OF_BOOKS_ID, CODE_COMBINATION_ID, CURRENCY_CODE, PERIOD_NAME,
   ACTUAL_FLAG, BEGIN_BALANCE_DR, BEGIN_BALANCE_CR) VALUES
   (1001, 1, 'CNY', '01-2016', 'A', 1000, 0),

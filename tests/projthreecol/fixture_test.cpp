@@ -137,5 +137,42 @@ TEST(FixtureQuery, EdgeCasesWorkedOutByHand) {
   }
 }
 
+// The editions' code rules in one April: 50010101010101 (14 characters, project
+// 11020101) and 500101010101011 (15, project 11010103), picked at 14 characters. _N
+// keeps the even code and names it from its 14-character value; _J keeps the odd code
+// only, and its 13-character value codes name nothing; plain keeps both, unnamed.
+TEST(FixtureQuery, TheEditionsCutAndParityShowInTheRows) {
+  frame::ResetGlobals();
+  frametest::LedgerFixture fixture;
+  FillFixture(fixture);
+  const Books books{1001, 50101, 1003, 1005, "0101", false};
+  struct Case {
+    frame::Edition ed;
+    std::vector<std::string> rows;  // "PROJNO CODENAME PDR"
+  };
+  const Case cases[] = {
+      {frame::Edition::N, {"11020101 岗位工资-在编 9.00"}},
+      {frame::Edition::J, {"11010103  3.00"}},
+      {frame::Edition::Plain, {"11010103  3.00", "11020101  9.00"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(frame::EditionSuffix(c.ed));
+    const projthreecol::Edition& e = projthreecol::EditionOf(c.ed);
+    auto dm = ConnectedDM(e, fixture.Path());
+    const Request r = MakeRequest(books, "2016", "04", "04", "50010101010101",
+                                  "50010101010101", "11010101", "11029999");
+    SetGlobals(r);
+    dm->OpenLedger(LedgerQuery::AcctBooks);
+    data::Query& q = dm->LedgerQueryOf(LedgerQuery::AcctBooks);
+    std::vector<std::string> got;
+    for (q.First(); !q.Eof(); q.Next())
+      got.push_back(q.FieldByName("PROJNO").AsString() + " " +
+                    q.FieldByName("CODENAME").AsString() + " " +
+                    Amount(q.FieldByName("PDR").AsFloat()));
+    EXPECT_EQ(got, c.rows);
+    ExpectRows(q, ReferenceRows(fixture.Path(), r, RulesOf(e, LedgerQuery::AcctBooks)));
+  }
+}
+
 }  // namespace
 }  // namespace proj3_test

@@ -38,6 +38,10 @@ const Case kCases[] = {
      "500199", "11010102", "1101010201"},
     {"a sub-project of 10 characters", false, "2016", "02", "13", "5001", "5001",
      "1101010201", "1101010201"},
+    // Picked at the detail level: the 14 characters of the _N account values name them
+    // and give their type; the 13 of plain do not reach them.
+    {"detail accounts of 14 characters", false, "2016", "01", "12", "50010201010000",
+     "50010299999999", "11010101", "11019901"},
     {"a project code without a value", false, "2016", "01", "13", "1001", "9999", "T", "T"},
     {"old chart, December and 13", false, "2014", "12", "13", "504", "504", "11010101",
      "11019901"},

@@ -87,15 +87,23 @@ D AS (
              AND SUBSTR(V.FLEX_VALUE, 1, LENGTH(:CASH_CODE)) = :CASH_CODE) X
 ),
 A AS (
-  -- The cash accounts listed: detail values under the chart-year filter.
-  SELECT {{CODE_V}} CODE,
+  -- The cash accounts listed: detail values under the chart-year filter, one per cut
+  -- code. Values longer than the cut can share one (10010104000001 and 10010104000002
+  -- at 13): the first of them in code order names it, so that no amount is counted
+  -- twice.
+  SELECT F.CODE,
          {{CODE_NAME_V}} CODENAME
-    FROM FND_FLEX_VALUES_VL V
-   WHERE V.FLEX_VALUE_SET_ID = :COA_ID
-     {{ENABLED_V}}
-     AND V.SUMMARY_FLAG = 'N'
-     {{CHART_YEAR_V}}
-     AND SUBSTR({{CODE_V}}, 1, LENGTH(:CASH_CODE)) = :CASH_CODE
+    FROM (SELECT {{CODE_V}} CODE, MIN(V.FLEX_VALUE) FIRST_FV
+            FROM FND_FLEX_VALUES_VL V
+           WHERE V.FLEX_VALUE_SET_ID = :COA_ID
+             {{ENABLED_V}}
+             AND V.SUMMARY_FLAG = 'N'
+             {{CHART_YEAR_V}}
+             AND SUBSTR({{CODE_V}}, 1, LENGTH(:CASH_CODE)) = :CASH_CODE
+           GROUP BY {{CODE_V}}) F
+    JOIN FND_FLEX_VALUES_VL V
+      ON V.FLEX_VALUE_SET_ID = :COA_ID
+     AND V.FLEX_VALUE = F.FIRST_FV
 )
 SELECT :SELE_DATE ADATE, A.CODE, A.CODENAME,
        NVL(SUM(D.BA0), 0) BA0,

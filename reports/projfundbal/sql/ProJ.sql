@@ -1,6 +1,6 @@
 -- The funds balance table for a range of project codes, without groups: every project
--- of the unit with its task's name, manager and type and its six amounts; projects whose
--- amounts are all zero are left out.
+-- of the unit once, with its task's name, manager and type and its six amounts;
+-- projects whose amounts are all zero are left out.
 -- param: SOB_ID integer 0
 -- param: COA_ID integer 0
 -- param: INS_CODE text ''
@@ -42,8 +42,14 @@ SELECT R.Period, R.SeleCode, R.ProjCode, R.ProjName, R.ProjManager,
                NVL(A.JKWBX, 0) JKWBX,
                '{{PF_STATUS}}' AStatus
           FROM ({{PF_PROJECTS}}) P
-          LEFT JOIN (SELECT T.TASK_NUMBER, T.TASK_NAME, PE.LAST_NAME, PP.PROJECT_TYPE
-                       FROM {{PF_TASK_JOIN}}) T
+          -- One task per project: the first by id.
+          LEFT JOIN (SELECT TP.TASK_NUMBER, TP.TASK_NAME, TP.LAST_NAME, TP.PROJECT_TYPE
+                       FROM (SELECT T.TASK_NUMBER, T.TASK_NAME, {{PF_MANAGER_T}} LAST_NAME,
+                                    PP.PROJECT_TYPE,
+                                    ROW_NUMBER() OVER (PARTITION BY T.TASK_NUMBER
+                                                       ORDER BY T.TASK_ID) RN
+                               FROM {{PF_TASK_JOIN}}) TP
+                      WHERE TP.RN = 1) T
             ON T.TASK_NUMBER = P.ProjCode
           LEFT JOIN ({{PF_AMOUNTS}}) A
             ON A.PCODE = P.ProjCode) R

@@ -1,7 +1,8 @@
--- The funds balance table by funding source: every project of the unit with the
--- active service type of its task (else 00000-虚拟课题), its task's name, manager and
--- type, and its six amounts; projects whose amounts are all zero are left out, and the
--- range compares the whole text code-name of the funding source.
+-- The funds balance table by funding source: every project of the unit once, with the
+-- active service type of its task (else 00000-虚拟课题), its task's name, manager (blank
+-- without a current one) and type, and its six amounts; projects whose amounts are all
+-- zero are left out, and the range compares the whole text code-name of the funding
+-- source.
 -- param: SOB_ID integer 0
 -- param: COA_ID integer 0
 -- param: INS_CODE text ''
@@ -47,12 +48,18 @@ SELECT R.Period, R.SeleCode, R.TypeCode, R.TypeName, R.ProjCode, R.ProjName, R.P
                NVL(A.JKWBX, 0) JKWBX,
                '{{PF_STATUS}}' AStatus
           FROM ({{PF_PROJECTS}}) P
-          LEFT JOIN (SELECT T.TASK_NUMBER, T.TASK_NAME, PE.LAST_NAME, PP.PROJECT_TYPE,
-                            LV.LOOKUP_CODE, LV.MEANING
-                       FROM {{PF_TASK_JOIN}}
-                       JOIN FND_LOOKUP_VALUES_VL LV
-                         ON LV.LOOKUP_CODE = T.SERVICE_TYPE_CODE
-                      WHERE {{PF_SERVICE_ACTIVE_LV}}) T
+          -- One task per project: the first (by id) whose service type is active.
+          LEFT JOIN (SELECT TS.TASK_NUMBER, TS.TASK_NAME, TS.LAST_NAME, TS.PROJECT_TYPE,
+                            TS.LOOKUP_CODE, TS.MEANING
+                       FROM (SELECT T.TASK_NUMBER, T.TASK_NAME, {{PF_MANAGER_T}} LAST_NAME,
+                                    PP.PROJECT_TYPE, LV.LOOKUP_CODE, LV.MEANING,
+                                    ROW_NUMBER() OVER (PARTITION BY T.TASK_NUMBER
+                                                       ORDER BY T.TASK_ID, LV.LOOKUP_CODE) RN
+                               FROM {{PF_TASK_JOIN}}
+                               JOIN FND_LOOKUP_VALUES_VL LV
+                                 ON LV.LOOKUP_CODE = T.SERVICE_TYPE_CODE
+                              WHERE {{PF_SERVICE_ACTIVE_LV}}) TS
+                      WHERE TS.RN = 1) T
             ON T.TASK_NUMBER = P.ProjCode
           LEFT JOIN ({{PF_AMOUNTS}}) A
             ON A.PCODE = P.ProjCode) R

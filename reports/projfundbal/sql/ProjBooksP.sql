@@ -1,4 +1,4 @@
--- The funds balance table by department: every project of the unit with the project
+-- The funds balance table by department: every project of the unit once, with the project
 -- group whose child range holds its task's number (else the group sharing the first six
 -- characters of its code, else 000000-虚拟课题组), its task's name, manager and type,
 -- and its six amounts; projects whose amounts are all zero are left out, and the range
@@ -49,18 +49,33 @@ SELECT R.Period, R.SeleCode, R.TypeCode, R.TypeName, R.ProjCode, R.ProjName, R.P
                NVL(A.JKWBX, 0) JKWBX,
                '{{PF_STATUS}}' AStatus
           FROM ({{PF_PROJECTS}}) P
-          LEFT JOIN (SELECT T.TASK_NUMBER, T.TASK_NAME, PE.LAST_NAME, PP.PROJECT_TYPE,
-                            DG.FLEX_VALUE DeptCode, DG.DESCRIPTION DeptName
-                       FROM {{PF_TASK_JOIN}}
-                       JOIN FND_FLEX_VALUE_NORM_HIERARCHY DH
-                         ON DH.FLEX_VALUE_SET_ID = :PROJ_ID
-                        AND T.TASK_NUMBER BETWEEN DH.CHILD_FLEX_VALUE_LOW
-                                              AND DH.CHILD_FLEX_VALUE_HIGH
-                       JOIN ({{PF_GROUPS}}) DG
-                         ON DG.FLEX_VALUE = DH.PARENT_FLEX_VALUE) T
+          -- One task per project, in one department: the first task (by id) that a
+          -- department's child range holds, and the first such department (by code).
+          LEFT JOIN (SELECT TD.TASK_NUMBER, TD.TASK_NAME, TD.LAST_NAME, TD.PROJECT_TYPE,
+                            TD.DeptCode, TD.DeptName
+                       FROM (SELECT T.TASK_NUMBER, T.TASK_NAME, {{PF_MANAGER_T}} LAST_NAME,
+                                    PP.PROJECT_TYPE, DG.FLEX_VALUE DeptCode,
+                                    DG.DESCRIPTION DeptName,
+                                    ROW_NUMBER() OVER (PARTITION BY T.TASK_NUMBER
+                                                       ORDER BY T.TASK_ID, DG.FLEX_VALUE) RN
+                               FROM {{PF_TASK_JOIN}}
+                               JOIN FND_FLEX_VALUE_NORM_HIERARCHY DH
+                                 ON DH.FLEX_VALUE_SET_ID = :PROJ_ID
+                                AND T.TASK_NUMBER BETWEEN DH.CHILD_FLEX_VALUE_LOW
+                                                      AND DH.CHILD_FLEX_VALUE_HIGH
+                               JOIN ({{PF_GROUPS}}) DG
+                                 ON DG.FLEX_VALUE = DH.PARENT_FLEX_VALUE) TD
+                      WHERE TD.RN = 1) T
             ON T.TASK_NUMBER = P.ProjCode
-          LEFT JOIN ({{PF_GROUPS}}) D
-            ON SUBSTR(D.FLEX_VALUE, 1, 6) = SUBSTR(P.ProjCode, 1, 6)
+          -- The fallback department: the first (by code) sharing the project's first six
+          -- characters.
+          LEFT JOIN (SELECT DS.K6, DS.FLEX_VALUE, DS.DESCRIPTION
+                       FROM (SELECT SUBSTR(G.FLEX_VALUE, 1, 6) K6, G.FLEX_VALUE, G.DESCRIPTION,
+                                    ROW_NUMBER() OVER (PARTITION BY SUBSTR(G.FLEX_VALUE, 1, 6)
+                                                       ORDER BY G.FLEX_VALUE) RN
+                               FROM ({{PF_GROUPS}}) G) DS
+                      WHERE DS.RN = 1) D
+            ON D.K6 = SUBSTR(P.ProjCode, 1, 6)
           LEFT JOIN ({{PF_AMOUNTS}}) A
             ON A.PCODE = P.ProjCode) R
  WHERE R.SeleCode BETWEEN :SeleCode1 AND :SeleCode2
