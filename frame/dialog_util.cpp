@@ -11,11 +11,33 @@ bool IsMonthText(std::string_view s) {
                            (s[0] == '1' && s[1] >= '0' && s[1] <= '3'));
 }
 
-bool CheckTypedTexts(const forms::ComboBox& sob_list,
-                     std::initializer_list<const forms::ComboBox*> month_lists) {
+bool IsYearText(const forms::ComboBox& year_list) {
+  const std::string& text = year_list.Text();
+  return !text.empty() && year_list.Items().IndexOf(text) >= 0;
+}
+
+std::string BadYearMessage(const forms::ComboBox& year_list) {
+  std::string first, last;
+  for (const std::string& y : year_list.Items()) {
+    if (y.empty()) continue;
+    if (first.empty()) first = y;
+    last = y;
+  }
+  std::string message = kMsgBadYear;
+  auto put = [&message](std::string_view name, const std::string& value) {
+    const size_t at = message.find(name);
+    if (at != std::string::npos) message.replace(at, name.size(), value);
+  };
+  put("{first}", first);
+  put("{last}", last);
+  return message;
+}
+
+bool CheckPeriodTexts(const forms::ComboBox& year_list,
+                      std::initializer_list<const forms::ComboBox*> month_lists) {
   bool ok = true;
-  if (sob_list.ItemIndex() < 0) {
-    rt::App().ShowMessage(kMsgNoSetOfBooks);
+  if (!IsYearText(year_list)) {
+    rt::App().ShowMessage(BadYearMessage(year_list));
     ok = false;
   }
   for (const forms::ComboBox* m : month_lists) {
@@ -26,6 +48,16 @@ bool CheckTypedTexts(const forms::ComboBox& sob_list,
     }
   }
   return ok;
+}
+
+bool CheckTypedTexts(const forms::ComboBox& sob_list, const forms::ComboBox& year_list,
+                     std::initializer_list<const forms::ComboBox*> month_lists) {
+  bool ok = true;
+  if (sob_list.ItemIndex() < 0) {
+    rt::App().ShowMessage(kMsgNoSetOfBooks);
+    ok = false;
+  }
+  return CheckPeriodTexts(year_list, month_lists) && ok;
 }
 
 bool IsDebitType(std::string_view acct_type) { return acct_type == "A" || acct_type == "E"; }

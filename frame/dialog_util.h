@@ -1,6 +1,6 @@
 #pragma once
-// Small rules several report dialogs and report scripts share: the month and set-of-books
-// checks with their messages, the balance direction text, and label placement.
+// Small rules several report dialogs and report scripts share: the year, month and
+// set-of-books checks with their messages, the balance direction text, and label placement.
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -19,13 +19,27 @@ inline constexpr const char* kMsgNoSetOfBooks = "没有选择帐套！";
 // A typed month that is not one of the items "01" to "13".
 inline constexpr const char* kMsgBadMonth = "月份应为01至13的两位数字！";
 
+// A typed year that is not one of the edition's years; {first} and {last} stand for the
+// first and last year of the list ("年份应为2015至2025的四位数字！").
+inline constexpr const char* kMsgBadYear = "年份应为{first}至{last}的四位数字！";
+
 // One of the month items "01" to "13".
 bool IsMonthText(std::string_view s);
+// The text of a year list is one of its items (exactly: no blanks, no other digits).
+bool IsYearText(const forms::ComboBox& year_list);
+// kMsgBadYear for the years of this list.
+std::string BadYearMessage(const forms::ComboBox& year_list);
 
-// The two checks of typed texts that follow a dialog's own checks: the set-of-books text
-// must name an item ("没有选择帐套！"), and each month text must be "01" to "13"
-// ("月份应为01至13的两位数字！", shown once). Shows the messages; true when both pass.
-bool CheckTypedTexts(const forms::ComboBox& sob_list,
+// The period checks of typed texts: the year text must be one of the list's years
+// (kMsgBadYear) and each month text "01" to "13" (kMsgBadMonth, shown once). Shows the
+// messages; true when both pass.
+bool CheckPeriodTexts(const forms::ComboBox& year_list,
+                      std::initializer_list<const forms::ComboBox*> month_lists);
+
+// The checks of typed texts that follow a dialog's own checks: the set-of-books text
+// must name an item ("没有选择帐套！"), then the period checks above. Shows the
+// messages; true when all pass.
+bool CheckTypedTexts(const forms::ComboBox& sob_list, const forms::ComboBox& year_list,
                      std::initializer_list<const forms::ComboBox*> month_lists);
 
 // Debit-normal account types: "A" (asset) and "E" (expense).

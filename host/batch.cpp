@@ -27,9 +27,10 @@ BatchFrontend::BatchFrontend(std::vector<Step> steps, OutputOptions output, std:
 #endif
 }
 
-void BatchFrontend::FailWith(int code, const std::string& message) {
+void BatchFrontend::FailWith(int code, const std::string& message, bool stop) {
   err_ << "nrvhost: " << message << std::endl;
   if (fail_code_ == kExitSuccess) fail_code_ = code;
+  if (stop) stopped_ = true;
 }
 
 bool BatchFrontend::NextIsAnswer() const {
@@ -70,7 +71,13 @@ rt::MsgResult BatchFrontend::MessageBox(const std::string& text, const std::stri
   return cancel;
 }
 
-void BatchFrontend::ShowException(const std::exception& e) { out_ << e.what() << std::endl; }
+void BatchFrontend::ShowException(const std::exception& e) {
+  // What the window host shows in its error box; the dialog lives on.
+  out_ << e.what() << std::endl;
+  const std::string where = next_ == 0 ? std::string("start-up")
+                                       : "step " + std::to_string(next_) + " \"" + steps_[next_ - 1].text + "\"";
+  FailWith(kExitFailure, where + ": error: " + e.what(), false);
+}
 
 bool BatchFrontend::ApplyNext() {
   const Step& s = steps_[next_++];
@@ -101,7 +108,14 @@ void BatchFrontend::ShowReport(const report::PreparedReport& prepared, const rt:
       (std::filesystem::path(output_.dir) / (output_.package + "-" + std::to_string(reports_))).string();
   out_ << "report " << reports_ << ": " << (options.title.empty() ? prepared.title : options.title) << " ("
        << prepared.pages.size() << (prepared.pages.size() == 1 ? " page)" : " pages)") << std::endl;
-  if (!(output_.pdf || output_.xlsx || output_.png || output_.txt)) return;
+  if (!(output_.pdf || output_.xlsx || output_.png || output_.txt)) {
+    if (!told_nothing_written_)
+      err_ << "nrvhost: no file was written: give --pdf or --xlsx (or --png, --txt) to write the "
+              "reports, and --out DIR for their folder"
+           << std::endl;
+    told_nothing_written_ = true;
+    return;
+  }
 #if NRV_EXPORTS
   try {
     if (output_.pdf) render::ExportPdf(prepared, base + ".pdf");
@@ -123,18 +137,18 @@ int BatchFrontend::Run(forms::Form& dialog) {
     if (Failed()) break;
     if (rt::App().Terminated()) {
       err_ << "nrvhost: the application was ended" << std::endl;
-      return kExitTerminated;
+      return Outcome(kExitTerminated);
     }
     if (!dialog.Visible()) {
       if (closed_at_start) {
         err_ << "nrvhost: the dialog closed itself" << std::endl;
-        return kExitDialogClosed;
+        return Outcome(kExitDialogClosed);
       }
       if (next_ < steps_.size()) {
         err_ << "nrvhost: the dialog closed with " << steps_.size() - next_ << " step(s) left" << std::endl;
-        return kExitDialogClosed;
+        return Outcome(kExitDialogClosed);
       }
-      return kExitSuccess;
+      return Outcome(kExitSuccess);
     }
     if (next_ >= steps_.size()) break;
     if (steps_[next_].verb == Step::Verb::Answer) {
@@ -148,9 +162,9 @@ int BatchFrontend::Run(forms::Form& dialog) {
   if (Failed()) return fail_code_;
   if (rt::App().Terminated()) {
     err_ << "nrvhost: the application was ended" << std::endl;
-    return kExitTerminated;
+    return Outcome(kExitTerminated);
   }
-  return kExitSuccess;
+  return Outcome(kExitSuccess);
 }
 
 }  // namespace host

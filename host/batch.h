@@ -1,7 +1,10 @@
 #pragma once
 // The batch front end: drives a dialog from steps, prints every message box's text to
 // stdout, answers message boxes and modal dialogs from the steps, and writes each
-// report the dialog shows to files named per request.
+// report the dialog shows to files named per request. An error that escapes a handler
+// (a database error, a report that cannot be prepared) is printed and makes the run
+// exit with kExitFailure, whatever the steps after it do; the dialog stays usable and
+// the remaining steps still run.
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -16,7 +19,8 @@ namespace host {
 // Exit codes of the host program.
 enum ExitCode : int {
   kExitSuccess = 0,
-  kExitFailure = 1,       // an unexpected error (a dialog that cannot be created, an export)
+  kExitFailure = 1,       // an error: in a handler (database, report), an export, a dialog
+                          // that cannot be created
   kExitBadArguments = 2,  // bad command line, unknown package, bad settings
   kExitStepFailed = 3,    // a step could not be applied, or a dialog was left unanswered
   kExitDialogClosed = 4,  // the dialog closed by itself before the steps were done
@@ -45,13 +49,18 @@ class BatchFrontend : public rt::Frontend {
   int Run(forms::Form& dialog);
 
   int ReportsShown() const { return reports_; }
-  bool Failed() const { return fail_code_ != kExitSuccess; }
+  // A failure that stops the run (a step, an unanswered dialog, an export).
+  bool Failed() const { return stopped_; }
 
  private:
   // Applies the next step; false (and the failure recorded) when it failed.
   bool ApplyNext();
-  void FailWith(int code, const std::string& message);
+  // Prints the message and records `code` as the run's exit code unless an earlier
+  // failure was recorded; `stop` ends the run.
+  void FailWith(int code, const std::string& message, bool stop = true);
   bool NextIsAnswer() const;
+  // The exit code of a run whose dialog is done: the first failure, else `outcome`.
+  int Outcome(int outcome) const { return fail_code_ != kExitSuccess ? fail_code_ : outcome; }
 
   std::vector<Step> steps_;
   size_t next_ = 0;
@@ -60,6 +69,8 @@ class BatchFrontend : public rt::Frontend {
   std::ostream& err_;
   int reports_ = 0;
   int fail_code_ = kExitSuccess;
+  bool stopped_ = false;
+  bool told_nothing_written_ = false;
 };
 
 }  // namespace host

@@ -16,18 +16,45 @@
 #endif
 
 namespace host {
+namespace {
+
+bool EnvSet(const char* name) {
+  const char* v = std::getenv(name);
+  return v && *v;
+}
+
+bool DisplaySet() { return EnvSet("DISPLAY") || EnvSet("WAYLAND_DISPLAY"); }
+
+// Whether Qt can open its windows: a display for the X11 and Wayland platforms, none
+// for the others (offscreen, vnc, ...) named in QT_QPA_PLATFORM.
+bool WindowsCanOpen() {
+  const char* p = std::getenv("QT_QPA_PLATFORM");
+  const std::string platform = p ? p : "";
+  if (platform.empty()) return DisplaySet();
+  if (platform.rfind("xcb", 0) == 0) return EnvSet("DISPLAY");
+  if (platform.rfind("wayland", 0) == 0) return EnvSet("WAYLAND_DISPLAY");
+  return true;
+}
+
+}  // namespace
 
 FrontendKind ChooseFrontend(const HostOptions& opt, std::string& error) {
   error.clear();
   if (opt.gui) {
     if (!NRV_GUI) error = "this host was built without the interactive front end";
     else if (opt.has_steps) error = "steps need the batch front end";
+    else if (!WindowsCanOpen())
+      error = "--gui needs a display, and DISPLAY (or WAYLAND_DISPLAY) is not set";
     return FrontendKind::Gui;
   }
-  if (opt.batch || opt.has_steps || opt.has_outputs || !NRV_GUI) return FrontendKind::Batch;
-  const char* display = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  return (display && *display) || (wayland && *wayland) ? FrontendKind::Gui : FrontendKind::Batch;
+  if (opt.batch || opt.has_steps) return FrontendKind::Batch;
+  if (!DisplaySet() || !NRV_GUI) {
+    // Nothing to do: without steps the batch host would only open and close the dialog.
+    error = "no display and no steps: run it where a display is set (DISPLAY), or give the "
+            "steps of a batch run (--batch; see --help)";
+    return FrontendKind::Batch;
+  }
+  return opt.has_outputs ? FrontendKind::Batch : FrontendKind::Gui;
 }
 
 int RunDialog(const HostOptions& opt, const std::string& class_name, std::vector<Step> steps,

@@ -18,9 +18,10 @@ struct HostOptions {
 
 enum class FrontendKind { Batch, Gui };
 
-// --gui: Qt; --batch: batch; otherwise Qt when it is built in, a display is set and
-// neither steps nor output files are asked for, else batch. `error` is set when --gui
-// is asked for and cannot be had.
+// --gui: Qt; --batch or steps: batch; otherwise Qt when it is built in, a display is
+// set and no output files are asked for, else batch. `error` is set when --gui is
+// asked for and cannot be had (no display), and when there is neither a display nor a
+// step to run.
 FrontendKind ChooseFrontend(const HostOptions& opt, std::string& error);
 
 // Creates the dialog registered as `class_name` and runs it through the chosen front

@@ -1,7 +1,7 @@
 // nrvhost: loads a report package, creates its dialog by registered name and runs it,
 // interactively (Qt) or from steps (batch).
 #include <dirent.h>
-#include <dlfcn.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -13,6 +13,7 @@
 
 #include "host/batch.h"
 #include "host/frontend_choice.h"
+#include "host/package_file.h"
 #include "host/settings.h"
 #include "host/steps.h"
 #include "platform/forms/form.h"
@@ -31,7 +32,38 @@ const char kUsage[] =
     "               PACKAGE [STEP...] | PACKAGE --steps FILE\n"
     "steps: set:NAME=TEXT  choose:NAME=ITEM|#N  select:NAME=ITEM|#N  check:NAME  uncheck:NAME\n"
     "       click:NAME  dblclick:NAME  key:NAME=KEY  expand:NAME=ITEM  collapse:NAME=ITEM\n"
-    "       close  answer:yes|no|ok|cancel     (FORM.NAME names a control of a sub-dialog)\n";
+    "       close  answer:yes|no|ok|cancel     (FORM.NAME names a control of a sub-dialog)\n"
+    "nrvhost --help tells more.\n";
+
+const char kHelp[] =
+    "\n"
+    "Runs a report package's dialog: in a window (needs a display), or from steps\n"
+    "(--batch, or whenever steps are given), writing each report to files.\n"
+    "\n"
+    "  --list          the report packages found (program folder, NRV_PACKAGE_PATH)\n"
+    "  --out DIR       folder of the report files, named PACKAGE-N.pdf, ... (default .)\n"
+    "  --pdf --xlsx --png --txt   formats to write; without one no file is written\n"
+    "  --steps FILE    the steps from a UTF-8 file, one a line (// starts a comment)\n"
+    "  --now TIME      the clock of the reports and queries, \"YYYY-MM-DD HH:MM:SS\" (or NRV_NOW)\n"
+    "  --settings FILE the settings file (or NRV_SETTINGS; default ~/.config/norvale/host.ini)\n"
+    "\n"
+    "Settings: key=value lines of the settings file, each overridden by its variable:\n"
+    "  logon=    NRV_LOGON    the database: sqlite:/path/ledger.db or odbc:<connection string>\n"
+    "  resp_id=  NRV_RESP_ID  the user's responsibility id (decimal)\n"
+    "  org_id=   NRV_ORG_ID   the user's operating unit id (decimal)\n"
+    "\n"
+    "Exit codes:\n"
+    "  0  success\n"
+    "  1  an error: in a dialog's handler (a database error, a report), or writing a file\n"
+    "  2  bad arguments, an unknown package, bad settings, no display and no steps\n"
+    "  3  a step failed, or a dialog waited for input with no steps left\n"
+    "  4  the dialog closed by itself (or with steps left)\n"
+    "  5  the application was ended (for example: no connection, no access right)\n"
+    "\n"
+    "Example: the 2016 trial balance of the demo ledger as PDF and Excel in out/:\n"
+    "  NRV_LOGON=sqlite:$PWD/build/ledger/demo.db NRV_RESP_ID=50601 NRV_ORG_ID=101 \\\n"
+    "  nrvhost --batch --out out --pdf --xlsx Trialbal_N set:YearCB=2016 \\\n"
+    "      choose:MonthCB1=01 choose:MonthCB2=12 set:CodeCB2=9999 click:Button1 click:Button2\n";
 
 // A bad command line: the message and the usage.
 int BadArguments(const std::string& message) {
@@ -45,7 +77,7 @@ int BadInput(const std::string& message) {
   return host::kExitBadArguments;
 }
 
-// lib*.so files of the search path that export GetPackageInfoTable and load.
+// lib*.so files of the search path that are packages and load.
 int ListPackages() {
   std::vector<std::string> names;
   for (const std::string& dir : rt::PackageSearchPath()) {
@@ -60,19 +92,8 @@ int ListPackages() {
     std::sort(files.begin(), files.end());
     for (const std::string& f : files) {
       const std::string path = dir + "/" + f;
-      // Look for the entry point without running anything of the library's own.
-      void* h = ::dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL | RTLD_NOLOAD);
-      bool was_loaded = h != nullptr;
-      if (!h) h = ::dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
-      if (!h) {
-        const char* why = ::dlerror();
-        std::cerr << "nrvhost: cannot load " << path << ": " << (why ? why : "unknown error") << std::endl;
-        continue;
-      }
-      bool is_package = ::dlsym(h, "GetPackageInfoTable") && ::dlsym(h, "Initialize");
-      ::dlclose(h);
-      (void)was_loaded;
-      if (!is_package) continue;
+      // Other libraries are passed over unloaded: loading runs their initializers.
+      if (!host::WhyNotAPackage(path).empty()) continue;
       try {
         auto pkg = rt::LoadPackage(path);
         if (std::find(names.begin(), names.end(), pkg->Name()) == names.end()) {
@@ -87,9 +108,47 @@ int ListPackages() {
   return host::kExitSuccess;
 }
 
+// "YYYY-MM-DD HH:MM:SS" exactly, a real date and time.
+bool ParseNow(const std::string& text, rt::DateTime& d) {
+  static const char kShape[] = "dddd-dd-dd dd:dd:dd";
+  if (text.size() != sizeof kShape - 1) return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const bool digit = text[i] >= '0' && text[i] <= '9';
+    if (kShape[i] == 'd' ? !digit : text[i] != kShape[i]) return false;
+  }
+  return rt::TryParseDateTime(text, d);
+}
+
+// Qt wants a private runtime folder and warns on every run without one: a session
+// outside a desktop (cron, ssh, CI) gets a folder of its own for this run.
+class RuntimeFolder {
+ public:
+  RuntimeFolder() {
+    const char* set = std::getenv("XDG_RUNTIME_DIR");
+    if (set && *set) return;
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/nrvhost-runtime-XXXXXX";
+    if (::mkdtemp(pattern.data())) {  // mode 0700, as Qt asks
+      path_ = pattern;
+      ::setenv("XDG_RUNTIME_DIR", path_.c_str(), 1);
+    }
+  }
+  ~RuntimeFolder() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+  }
+  RuntimeFolder(const RuntimeFolder&) = delete;
+  RuntimeFolder& operator=(const RuntimeFolder&) = delete;
+
+ private:
+  std::string path_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Static, so that it is removed also when the run ends through exit().
+  static RuntimeFolder runtime_folder;
   host::HostOptions opt;
   host::OutputOptions out;
   std::vector<std::string> step_texts;
@@ -103,7 +162,7 @@ int main(int argc, char** argv) {
     };
     try {
       if (a == "--help" || a == "-h") {
-        std::cout << kUsage;
+        std::cout << kUsage << kHelp;
         return host::kExitSuccess;
       } else if (a == "--list") list = true;
       else if (a == "--settings") ::setenv("NRV_SETTINGS", value("a file").c_str(), 1);
@@ -113,7 +172,10 @@ int main(int argc, char** argv) {
       else if (a == "--png") out.png = true;
       else if (a == "--txt") out.txt = true;
       else if (a == "--steps") steps_file = value("a file");
-      else if (a == "--now") opt.now = value("a date and time");
+      else if (a == "--now") {
+        opt.now = value("a date and time");
+        if (opt.now.empty()) return BadArguments("--now needs a date and time, \"YYYY-MM-DD HH:MM:SS\"");
+      }
       else if (a == "--gui") opt.gui = true;
       else if (a == "--batch") opt.batch = true;
       else if (a.rfind("--", 0) == 0) return BadArguments("unknown option " + a);
@@ -138,11 +200,18 @@ int main(int argc, char** argv) {
   opt.has_steps = !steps.empty();
   opt.has_outputs = out.pdf || out.xlsx || out.png || out.txt;
 
-  if (opt.now.empty())
-    if (const char* n = std::getenv("NRV_NOW"); n && *n) opt.now = n;
+  const char* now_source = "--now";
+  if (opt.now.empty()) {
+    if (const char* n = std::getenv("NRV_NOW")) {
+      if (!*n) return BadInput("NRV_NOW is set but empty: give it a value or unset it");
+      opt.now = n;
+      now_source = "NRV_NOW";
+    }
+  }
   if (!opt.now.empty()) {
     rt::DateTime d;
-    if (!rt::TryParseDateTime(opt.now, d)) return BadArguments("--now: \"" + opt.now + "\" is not YYYY-MM-DD HH:MM:SS");
+    if (!ParseNow(opt.now, d))
+      return BadArguments(std::string(now_source) + ": \"" + opt.now + "\" is not a date and time YYYY-MM-DD HH:MM:SS");
     rt::SetFixedClock(d);
   }
 
@@ -163,6 +232,8 @@ int main(int argc, char** argv) {
     for (const auto& d : rt::PackageSearchPath()) dirs += (dirs.empty() ? "" : ", ") + d;
     return BadInput("unknown package " + package + " (no lib" + package + ".so in " + dirs + ")");
   }
+  if (const std::string why = host::WhyNotAPackage(file); !why.empty())
+    return BadInput(file + " is not a report package (" + why + ")");
   std::unique_ptr<rt::LoadedPackage> pkg;
   try {
     pkg = rt::LoadPackage(file);

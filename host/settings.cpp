@@ -1,8 +1,9 @@
 #include "host/settings.h"
 
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 
+#include "host/textfile.h"
 #include "platform/runtime/exceptions.h"
 #include "platform/runtime/sysutils.h"
 
@@ -19,9 +20,11 @@ HostSettings LoadHostSettings(std::string& error) {
   HostSettings s;
   const bool explicit_file = std::getenv("NRV_SETTINGS") && *std::getenv("NRV_SETTINGS");
   const std::string path = SettingsPath();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (explicit_file) error = "cannot read the settings file " + path;
+  const TextFile file = ReadTextFile(path, kSettingsFileLimit, "settings file");
+  std::istringstream in(file.text);
+  if (!file.error.empty()) {
+    // A missing default file is no error; a default file that cannot be read is.
+    if (explicit_file || file.opened) error = file.error;
   } else {
     s.source = path;
     std::string line;
@@ -44,11 +47,21 @@ HostSettings LoadHostSettings(std::string& error) {
       else if (key == "org_id") s.org_id = value, s.has_org_id = true;
       // Other keys belong to other tools and are ignored.
     }
-    if (in.bad() && error.empty()) error = "cannot read the settings file " + path;
   }
-  if (const char* v = std::getenv("NRV_LOGON")) s.logon = v, s.has_logon = true;
-  if (const char* v = std::getenv("NRV_RESP_ID")) s.resp_id = v, s.has_resp_id = true;
-  if (const char* v = std::getenv("NRV_ORG_ID")) s.org_id = v, s.has_org_id = true;
+  // A variable set to nothing is a mistake (a script's empty expansion), not a value.
+  auto from_env = [&error](const char* name, std::string& value, bool& has) {
+    const char* v = std::getenv(name);
+    if (!v) return;
+    if (!*v) {
+      if (error.empty()) error = std::string(name) + " is set but empty: give it a value or unset it";
+      return;
+    }
+    value = v;
+    has = true;
+  };
+  from_env("NRV_LOGON", s.logon, s.has_logon);
+  from_env("NRV_RESP_ID", s.resp_id, s.has_resp_id);
+  from_env("NRV_ORG_ID", s.org_id, s.has_org_id);
   return s;
 }
 

@@ -3,9 +3,11 @@
 // ids. Read from a settings file (path from NRV_SETTINGS, else
 // ~/.config/norvale/host.ini) of `key=value` lines (`logon`, `resp_id`, `org_id`;
 // blank lines and lines starting with '#' or ';' are skipped), each value overridable
-// by the environment variables NRV_LOGON, NRV_RESP_ID and NRV_ORG_ID.
+// by the environment variables NRV_LOGON, NRV_RESP_ID and NRV_ORG_ID (a variable set
+// but empty is an error that names it).
 // The logon text may hold a password: it is never printed, logged or put into an error
 // message.
+#include <cstddef>
 #include <string>
 
 namespace host {
@@ -17,6 +19,9 @@ struct HostSettings {
   bool has_logon = false, has_resp_id = false, has_org_id = false;
   std::string source;  // the settings file read ("" when none)
 };
+
+// A settings file holds a few short lines: anything larger is refused unread.
+inline constexpr std::size_t kSettingsFileLimit = 64 * 1024;
 
 // Reads the settings. `error` receives a message (and the result is partial) when the
 // file named by NRV_SETTINGS cannot be read or a line is malformed; a missing default

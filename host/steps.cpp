@@ -1,7 +1,8 @@
 #include "host/steps.h"
 
-#include <fstream>
+#include <sstream>
 
+#include "host/textfile.h"
 #include "platform/forms/forms.h"
 #include "platform/runtime/exceptions.h"
 #include "platform/runtime/sysutils.h"
@@ -129,8 +130,9 @@ Step ParseStep(std::string_view text) {
 }
 
 std::vector<Step> ReadStepFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) Fail("cannot read the step file " + path);
+  const TextFile file = ReadTextFile(path, kStepFileLimit, "step file");
+  if (!file.error.empty()) Fail(file.error);
+  std::istringstream in(file.text);
   std::vector<Step> steps;
   std::string line;
   int n = 0;
@@ -146,7 +148,6 @@ std::vector<Step> ReadStepFile(const std::string& path) {
       Fail(path + ", line " + std::to_string(n) + ": " + e.what());
     }
   }
-  if (in.bad()) Fail("cannot read the step file " + path);
   return steps;
 }
 

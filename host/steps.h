@@ -20,6 +20,7 @@
 // NAME is a control of the top-most form; FORM.NAME names a control of the open form
 // whose name is FORM (e.g. CodeDictForm.EditCode1). Lines of a step file that are
 // empty or start with "//" are skipped.
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,8 +43,11 @@ struct Step {
 // Parses one step; throws rt::Exception with a message on a malformed one.
 Step ParseStep(std::string_view text);
 
-// Reads a UTF-8 step file; throws rt::Exception when it cannot be read or holds a
-// malformed step (naming the line).
+// A step file larger than this is refused unread.
+inline constexpr std::size_t kStepFileLimit = 1024 * 1024;
+
+// Reads a UTF-8 step file; throws rt::Exception when it cannot be read, is larger than
+// kStepFileLimit or holds a malformed step (naming the line).
 std::vector<Step> ReadStepFile(const std::string& path);
 
 // An answer step's value as a message-box result (throws on anything else).

@@ -98,7 +98,7 @@ void TFrm_Acctmulticol::SpeedButton2Click(forms::Control&) {
 // would compare between the real months.
 bool TFrm_Acctmulticol::CheckInput() {
   bool ok = acctrange::RangePick::CheckRange(MonthCB1.Text(), MonthCB2.Text());
-  return frame::CheckTypedTexts(*sobCB, {&MonthCB1, &MonthCB2}) && ok;
+  return frame::CheckTypedTexts(*sobCB, YearCB, {&MonthCB1, &MonthCB2}) && ok;
 }
 
 void TFrm_Acctmulticol::SetSQLParam() {

@@ -92,7 +92,7 @@ void TFrm_Acctthreecol::SpeedButton2Click(forms::Control&) {
 
 bool TFrm_Acctthreecol::CheckInput() {
   bool ok = acctrange::RangePick::CheckRange(MonthCB1.Text(), MonthCB2.Text());
-  return frame::CheckTypedTexts(*sobCB, {&MonthCB1, &MonthCB2}) && ok;
+  return frame::CheckTypedTexts(*sobCB, YearCB, {&MonthCB1, &MonthCB2}) && ok;
 }
 
 void TFrm_Acctthreecol::SetSQLParam() {

@@ -135,6 +135,7 @@ bool TFrm_Cashbankjnl::CheckInput() {
   // A typed set-of-books text that names no item would run on the first set of books.
   if (sobCB->ItemIndex() < 0) fail(frame::kMsgNoSetOfBooks);
   // A typed month such as "1" would silently select other months.
+  if (!frame::IsYearText(YearCB)) fail(frame::BadYearMessage(YearCB).c_str());
   if (!months_ok) fail(frame::kMsgBadMonth);
   return ok;
 }

@@ -112,7 +112,7 @@ bool TFrm_Genledg::CheckInput() {
     rt::App().ShowMessage(kMsgCodeOrder);
     return false;
   }
-  return frame::CheckTypedTexts(*sobCB, {&MonthCB});
+  return frame::CheckTypedTexts(*sobCB, YearCB, {&MonthCB});
 }
 
 void TFrm_Genledg::Button1Click(forms::Control&) {

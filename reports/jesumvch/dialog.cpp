@@ -116,7 +116,7 @@ bool TFrm_Jesumvch::CheckInput() {
   // Typed texts that would print the vouchers of another set of books than the one
   // named, or of a period that cannot exist.
   if (sobCB->ItemIndex() < 0) fail(frame::kMsgNoSetOfBooks);
-  if (!frame::IsMonthText(MonthCB1.Text())) fail(frame::kMsgBadMonth);
+  if (!frame::CheckPeriodTexts(YearCB, {&MonthCB1})) ok = false;
   return ok;
 }
 

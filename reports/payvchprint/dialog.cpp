@@ -136,6 +136,7 @@ void TFrm_Payvchprint::SetSQLParam() {
 
 void TFrm_Payvchprint::Button1Click(forms::Control&) {
   if (!CheckInput()) return;
+  if (RadioButton3.Checked() && !frame::CheckPeriodTexts(YearCB, {&MonthCB1})) return;
   SetSQLParam();
   VoucherQuery q;
   q.by_dates = RadioButton1.Checked();

@@ -180,7 +180,7 @@ bool TFrm_Projfundbal::CheckInput() {
   if (CodeOf(CB5.Text()) > CodeOf(CB6.Text())) fail(kMsgProjOrder);
   // A typed month other than 01 to 13 names no period: refused rather than reported
   // with the balances of no period.
-  if (!frame::IsMonthText(MonthCB1.Text())) fail(frame::kMsgBadMonth);
+  if (!frame::CheckPeriodTexts(YearCB, {&MonthCB1})) ok = false;
   return ok;
 }
 

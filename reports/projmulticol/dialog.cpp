@@ -127,6 +127,7 @@ bool TFrm_Projmulticol::CheckInput() {
        acctrange::RangeFaults("01", "01", frame::SeleCode1, frame::SeleCode2))
     fail(m);
   if (sobCB->ItemIndex() < 0) fail(frame::kMsgNoSetOfBooks);
+  if (!frame::CheckPeriodTexts(YearCB, {&MonthCB1, &MonthCB2})) ok = false;
   return ok;
 }
 

@@ -128,7 +128,7 @@ void TFrm_Projthreecol::SpeedButton2Click(forms::Control&) {
 // compares after "1-" and before "10".
 bool TFrm_Projthreecol::CheckInput() {
   bool ok = acctrange::RangePick::CheckRange(MonthCB1.Text(), MonthCB2.Text());
-  return frame::CheckTypedTexts(*sobCB, {&MonthCB1, &MonthCB2}) && ok;
+  return frame::CheckTypedTexts(*sobCB, YearCB, {&MonthCB1, &MonthCB2}) && ok;
 }
 
 void TFrm_Projthreecol::SetSQLParam() {

@@ -17,13 +17,18 @@ void Place(forms::Control& c, int left, int top, int width, int height = kComboH
   c.SetBounds(left, top, width, height);
 }
 
-// A level as the queries convert it: decimal digits, blanks around allowed.
+// Both charts' codes have six levels.
+constexpr int kChartLevels = 6;
+
+// A level as the queries convert it: decimal digits, blanks around allowed, 1 to the
+// charts' levels (a longer text is no level, whatever its digits).
 bool IsLevelText(const std::string& s) {
   const std::string t = rt::Trim(s);
-  if (t.empty()) return false;
+  if (t.empty() || t.size() > 3) return false;
   for (char ch : t)
     if (ch < '0' || ch > '9') return false;
-  return true;
+  const int level = std::stoi(t);
+  return level >= 1 && level <= kChartLevels;
 }
 
 }  // namespace
@@ -221,6 +226,7 @@ bool TFrm_Trialbal::CheckInput() {
   if (frame::SeleCode1.empty() || frame::SeleCode2.empty()) fail(kMsgNoCode);
   if (frame::SeleCode1 > frame::SeleCode2) fail(kMsgCodeOrder);
   if (sobCB->ItemIndex() < 0) fail(frame::kMsgNoSetOfBooks);
+  if (!frame::IsYearText(YearCB)) fail(frame::BadYearMessage(YearCB).c_str());
   if (!months_ok) fail(frame::kMsgBadMonth);
   if (!IsLevelText(P1) || !IsLevelText(P2)) fail(kMsgBadLevel);
   return ok;

@@ -19,7 +19,7 @@ inline constexpr const char* kMsgNoCode = "没有选择起始或终止科目！"
 inline constexpr const char* kMsgCodeOrder = "起始科目应小于终止科目！";
 // Checks beyond the three above, for typed texts that would otherwise give a report of
 // another set of books, a wrong period or silently no rows.
-inline constexpr const char* kMsgBadLevel = "科目级数应为数字！";
+inline constexpr const char* kMsgBadLevel = "科目级数应为1至6的数字！";
 
 class TFrm_Trialbal : public frame::ReportDialog {
  public:

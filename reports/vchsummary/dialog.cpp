@@ -145,6 +145,7 @@ bool TFrm_Vchsummary::CheckInput() {
   // A typed set-of-books text matches no row: the summary would be of the first set of
   // books under a name the user did not choose.
   if (sobCB->ItemIndex() < 0) fail(frame::kMsgNoSetOfBooks);
+  if (!frame::CheckPeriodTexts(YearCB, {&MonthCB1})) ok = false;
   return ok;
 }
 

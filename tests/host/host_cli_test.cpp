@@ -91,7 +91,6 @@ TEST_F(HostCli, RunsDialogsFromSteps) {
       {"question no", {"TestpkgA", "click:Button3", "answer:no"}, 0, {"否"}},
       {"modal", {"TestpkgA", "click:Button4", "set:SubForm.Edit1=xyz", "click:SubForm.OK"}, 0, {"子窗口：xyz 1"}},
       {"modal, top form", {"TestpkgA", "click:Button4", "set:Edit1=q", "click:Cancel"}, 0, {"子窗口：q 2"}},
-      {"handler error", {"TestpkgA", "click:Button6", "check:CheckBox1"}, 0, {"'12a' is not a valid integer value"}},
       {"exit button last", {"TestpkgA", "click:Button2"}, 0, {"关闭"}},
       {"closed at the end", {"TestpkgA", "set:Edit1=x"}, 0, {"关闭"}},
       {"close step", {"TestpkgA", "close"}, 0, {"关闭"}},
@@ -104,6 +103,67 @@ TEST_F(HostCli, RunsDialogsFromSteps) {
       {"steps after close", {"TestpkgA", "click:Button2", "click:Button1"}, 4, {"1 step(s) left"}},
   };
   for (const auto& c : cases) Check(*this, c, Run(c.args));
+}
+
+// The exit codes, one case each; an error in a handler is shown, the dialog stays usable
+// and the later steps run, and the run still exits 1.
+TEST_F(HostCli, ExitCodesTellWhatHappened) {
+  fs::create_directories(dir_ / "out" / "TestpkgA-1.pdf");  // the report file cannot be written
+  const std::string out = (dir_ / "out").string();
+  const CliCase cases[] = {
+      {"success", {"TestpkgA", "click:Button1", "click:Button2"}, 0, {"report 1"}},
+      {"handler error", {"TestpkgA", "click:Button6", "set:Edit1=x", "click:Button1"}, 1,
+       {"'12a' is not a valid integer value", "step 1 \"click:Button6\": error:", "report 1"}},
+      {"handler error, then the dialog closes", {"TestpkgA", "click:Button6", "click:Button2"}, 1, {"关闭"}},
+      {"handler error, then the application ends", {"TestpkgA", "click:Button6", "click:Button5"}, 1, {}},
+      {"export failure", {"--pdf", "--out", out, "TestpkgA", "click:Button1"}, 1, {"cannot write report 1"}},
+      {"bad arguments", {"--frob", "TestpkgA"}, 2, {"unknown option"}},
+      {"failed step", {"TestpkgA", "click:NoSuch"}, 3, {"has no control named NoSuch"}},
+      {"dialog closed with steps left", {"TestpkgA", "click:Button2", "click:Button1"}, 4, {"1 step(s) left"}},
+      {"application ended", {"TestpkgA", "click:Button5"}, 5, {"the application was ended"}},
+  };
+  for (const auto& c : cases) Check(*this, c, Run(c.args));
+}
+
+// What a newcomer meets: help, no display, no output format, files that are not
+// packages, the clock option and Qt's runtime folder.
+TEST_F(HostCli, TellsANewcomerWhatToDo) {
+  const CliCase cases[] = {
+      {"help", {"--help"}, 0,
+       {"logon=", "NRV_LOGON", "resp_id=", "NRV_RESP_ID", "org_id=", "NRV_ORG_ID", "Exit codes",
+        "5  the application was ended", "Example:", "--batch --out out --pdf --xlsx Trialbal_N"}},
+      {"no display, no steps", {"TestpkgA"}, 2, {"no display and no steps", "--batch"}},
+      {"--batch without steps", {"--batch", "TestpkgA"}, 0, {"关闭"}},
+      {"no output format", {"TestpkgA", "click:Button1", "click:Button1"}, 0,
+       {"report 2", "no file was written: give --pdf or --xlsx"}},
+      {"not a package", {"TestNotAPackage"}, 2, {"is not a report package (exports no Finalize)"}},
+      {"--now, date only", {"--now", "2016-12-31", "TestpkgA", "close"}, 2, {"is not a date and time YYYY-MM-DD HH:MM:SS"}},
+      {"--now, empty", {"--now", "", "TestpkgA", "close"}, 2, {"--now needs a date and time"}},
+      {"--now, no such day", {"--now", "2016-02-30 00:00:00", "TestpkgA", "close"}, 2, {"--now"}},
+      {"--now", {"--now", "2016-12-31 23:59:59", "TestpkgA", "close"}, 0, {}},
+  };
+  for (const auto& c : cases) {
+    const Result r = Run(c.args);
+    Check(*this, c, r);
+    EXPECT_EQ(r.output.find("WAS LOADED"), std::string::npos) << c.what << "\n" << r.output;
+  }
+
+  Result r = Run({"--gui", "TestpkgA"});
+  EXPECT_EQ(r.code, 2) << r.output;
+  EXPECT_EQ(r.output, "nrvhost: --gui needs a display, and DISPLAY (or WAYLAND_DISPLAY) is not set\n");
+
+  r = Run({"TestpkgA", "close"}, {"NRV_NOW="});
+  EXPECT_EQ(r.code, 2) << r.output;
+  EXPECT_NE(r.output.find("NRV_NOW is set but empty"), std::string::npos) << r.output;
+
+  // Outside a desktop session the run gets a runtime folder of its own, removes it, and
+  // prints nothing of Qt's.
+  fs::create_directories(dir_ / "tmp");
+  r = Run({"--pdf", "--out", (dir_ / "out").string(), "TestpkgA", "click:Button1"},
+          {"TMPDIR=" + (dir_ / "tmp").string()});
+  EXPECT_EQ(r.code, 0) << r.output;
+  EXPECT_EQ(r.output, "report 1: 测试报表 (1 page)\n关闭\n");
+  EXPECT_TRUE(fs::is_empty(dir_ / "tmp"));
 }
 
 TEST_F(HostCli, FailedStepsExitWithTheirMessage) {
@@ -158,6 +218,12 @@ TEST_F(HostCli, SettingsProblems) {
       {"malformed line", "logon=sqlite:/x\nresp_id 12\norg_id=81\n", {}, 2, "line 2"},
       {"failed logon", "logon=fail\nresp_id=1\norg_id=2\n", {}, 5, "无法连接数据库!"},
       {"dialog closes itself", "logon=close\nresp_id=1\norg_id=2\n", {}, 4, "the dialog closed itself"},
+      {"empty logon variable", "logon=sqlite:/x\nresp_id=1\norg_id=2\n", {"NRV_LOGON="}, 2,
+       "NRV_LOGON is set but empty"},
+      {"empty resp id variable", "logon=sqlite:/x\nresp_id=1\norg_id=2\n", {"NRV_RESP_ID="}, 2,
+       "NRV_RESP_ID is set but empty"},
+      {"endless settings file", nullptr, {"NRV_SETTINGS=/dev/zero"}, 2,
+       "the settings file /dev/zero is larger than 64 KiB: refused"},
   };
   for (const auto& c : cases) {
     if (c.settings) WriteSettings(c.settings);
@@ -177,6 +243,10 @@ TEST_F(HostCli, StepFileAndPackageList) {
   EXPECT_NE(r.output.find("report 1"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("是"), std::string::npos) << r.output;
 
+  r = Run({"TestpkgA", "--steps", "/dev/zero"});
+  EXPECT_EQ(r.code, 2) << r.output;
+  EXPECT_NE(r.output.find("the step file /dev/zero is larger than 1024 KiB: refused"), std::string::npos) << r.output;
+
   std::ofstream(dir_ / "bad.txt") << "click:Button1\nfrob\n";
   r = Run({"--steps", (dir_ / "bad.txt").string(), "TestpkgA"});
   EXPECT_EQ(r.code, 2);
@@ -187,6 +257,8 @@ TEST_F(HostCli, StepFileAndPackageList) {
   EXPECT_NE(r.output.find("TestpkgA\t"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("TestpkgB\t"), std::string::npos) << r.output;
   EXPECT_EQ(r.output.find("TestpkgMissing\t"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("TestNotAPackage"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("WAS LOADED"), std::string::npos) << r.output;
 }
 
 TEST(HostSettings, FileAndEnvironment) {

@@ -296,7 +296,7 @@ TEST_F(DialogTest, EmptyListsPassAndShowTheEmptyVoucherPage) {
 TEST_F(DialogTest, TheCheckBoxChoosesTheQueryTheReportReads) {
   for (bool unposted : {false, true}) {
     TFrm_Jesumvch& d = Open(unposted ? frame::Edition::J : frame::Edition::N);
-    d.YearCB.UserSetText("2016");
+    d.YearCB.UserSetText(unposted ? "2014" : "2016");
     d.MonthCB1.UserChoose("06");
     const int last = d.vnoCB2.Items().Count() - 1;
     ASSERT_GE(last, 1);

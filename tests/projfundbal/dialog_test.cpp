@@ -286,9 +286,6 @@ TEST_F(DialogTest, RequestsChooseQueryTemplateAndGlobals) {
        false},
       // An emptied department box passes the checks and lists nothing.
       {N, 2, false, "2016", "12", "", "999999-x", FundsQuery::ProjBooksP, "", "999999-x", false},
-      // A year outside the list is passed on as typed.
-      {N, 1, false, "2030", "13", nullptr, "99999-x", FundsQuery::ProjBooks, "00000-虚拟课题",
-       "99999-x", false},
   };
   for (const Case& c : cases) {
     TFrm_Projfundbal& d = Open(c.ed);

@@ -350,8 +350,8 @@ TEST(FixtureReport, EveryPageCarriesItsHeaderMarkerAndPageNumber) {
   fx.AddSetOfBooks(kSob, "测试账套", kChart);
   fx.AddUserContext("U1");
   fx.GrantSetOfBooks(50001, kSob);
-  // 90 projects in three groups of the 课题组 level; each spends 10 in May (unposted),
-  // with a name longer than its cell.
+  // 90 projects in three groups of the 课题组 level; each spends 10 in May (unposted) of
+  // 2016 and of 2014 (a year of each edition), with a name longer than its cell.
   std::string sql =
       "INSERT INTO FND_FLEX_HIERARCHIES (FLEX_VALUE_SET_ID, HIERARCHY_ID, HIERARCHY_NAME) "
       "VALUES (20, 7, '课题组');"
@@ -359,7 +359,7 @@ TEST(FixtureReport, EveryPageCarriesItsHeaderMarkerAndPageNumber) {
       "CHILD_FLEX_VALUE_LOW, CHILD_FLEX_VALUE_HIGH) VALUES (10, '9700102', '970010201', "
       "'970010299');"
       "INSERT INTO GL_JE_HEADERS (JE_HEADER_ID, SET_OF_BOOKS_ID, NAME, PERIOD_NAME, ACTUAL_FLAG) "
-      "VALUES (1, 1, 'J1', '05-2016', 'A');";
+      "VALUES (1, 1, 'J1', '05-2016', 'A'), (2, 1, 'J2', '05-2014', 'A');";
   for (int g = 1; g <= 3; ++g) {
     const std::string gc = "G0000" + std::to_string(g);
     sql += "INSERT INTO FND_FLEX_VALUES (FLEX_VALUE_SET_ID, FLEX_VALUE, DESCRIPTION, ENABLED_FLAG,"
@@ -380,16 +380,16 @@ TEST(FixtureReport, EveryPageCarriesItsHeaderMarkerAndPageNumber) {
              "'970010201', '" + pc + "', 'N');"
              "INSERT INTO GL_JE_LINES (JE_HEADER_ID, JE_LINE_NUM, SET_OF_BOOKS_ID, "
              "CODE_COMBINATION_ID, PERIOD_NAME, STATUS, ACCOUNTED_DR) VALUES (1, " + id +
-             ", 1, " + id + ", '05-2016', 'U', 10);";
+             ", 1, " + id + ", '05-2016', 'U', 10), (2, " + id + ", 1, " + id + ", '05-2014', 'U', 10);";
     }
   }
   fx.Exec("BEGIN;" + sql + "COMMIT;");
 
   Capture capture;
   rt::Frontend* previous = rt::App().SetFrontend(&capture);
-  struct Case { frame::Edition ed; bool unposted; const char* page_format; };
-  for (const Case& c : {Case{frame::Edition::J, true, "第%d页  共%d页"},
-                        Case{frame::Edition::N, false, "%d/%d"}}) {
+  struct Case { frame::Edition ed; bool unposted; const char* page_format; const char* year; };
+  for (const Case& c : {Case{frame::Edition::J, true, "第%d页  共%d页", "2014"},
+                        Case{frame::Edition::N, false, "%d/%d", "2016"}}) {
     frame::ResetGlobals();
     rt::App().Reset();
     const std::string logon = fx.Logon();
@@ -401,7 +401,7 @@ TEST(FixtureReport, EveryPageCarriesItsHeaderMarkerAndPageNumber) {
     ASSERT_TRUE(capture.messages.empty()) << capture.messages.front();
     d->RadioButton2.UserClick();
     d->CB4.UserChoose(d->CB4.Items().Count() - 1);
-    d->YearCB.UserSetText("2016");
+    d->YearCB.UserSetText(c.year);
     d->MonthCB1.UserChoose("12");
     if (c.unposted) d->CheckBox1.UserClick();
     d->Button1.UserClick();
