@@ -51,6 +51,8 @@ const char kHelp[] =
     "  logon=    NRV_LOGON    the database: sqlite:/path/ledger.db or odbc:<connection string>\n"
     "  resp_id=  NRV_RESP_ID  the user's responsibility id (decimal)\n"
     "  org_id=   NRV_ORG_ID   the user's operating unit id (decimal)\n"
+    "  odbc_login_timeout=  NRV_ODBC_LOGIN_TIMEOUT  seconds an ODBC logon may take (15)\n"
+    "  odbc_query_timeout=  NRV_ODBC_QUERY_TIMEOUT  seconds an ODBC query may take (600)\n"
     "\n"
     "Exit codes:\n"
     "  0  success\n"
@@ -219,6 +221,7 @@ int main(int argc, char** argv) {
   host::HostSettings settings = host::LoadHostSettings(error);
   if (!error.empty()) return BadInput(error);
   if (std::string m = host::CheckHostSettings(settings); !m.empty()) return BadInput(m);
+  host::ExportOdbcTimeouts(settings);
 
   if (opt.has_outputs) {
     std::error_code ec;

@@ -45,6 +45,8 @@ HostSettings LoadHostSettings(std::string& error) {
       if (key == "logon") s.logon = value, s.has_logon = true;
       else if (key == "resp_id") s.resp_id = value, s.has_resp_id = true;
       else if (key == "org_id") s.org_id = value, s.has_org_id = true;
+      else if (key == "odbc_login_timeout") s.odbc_login_timeout = value;
+      else if (key == "odbc_query_timeout") s.odbc_query_timeout = value;
       // Other keys belong to other tools and are ignored.
     }
   }
@@ -62,6 +64,9 @@ HostSettings LoadHostSettings(std::string& error) {
   from_env("NRV_LOGON", s.logon, s.has_logon);
   from_env("NRV_RESP_ID", s.resp_id, s.has_resp_id);
   from_env("NRV_ORG_ID", s.org_id, s.has_org_id);
+  bool unused = false;
+  from_env("NRV_ODBC_LOGIN_TIMEOUT", s.odbc_login_timeout, unused);
+  from_env("NRV_ODBC_QUERY_TIMEOUT", s.odbc_query_timeout, unused);
   return s;
 }
 
@@ -80,7 +85,18 @@ std::string CheckHostSettings(const HostSettings& s) {
   };
   if (auto m = check_id(s.has_resp_id, s.resp_id, "resp_id", "NRV_RESP_ID"); !m.empty()) return m;
   if (auto m = check_id(s.has_org_id, s.org_id, "org_id", "NRV_ORG_ID"); !m.empty()) return m;
+  for (const auto& [key, v] : {std::pair<const char*, const std::string*>{"odbc_login_timeout", &s.odbc_login_timeout},
+                               {"odbc_query_timeout", &s.odbc_query_timeout}}) {
+    if (v->empty()) continue;
+    const bool digits = v->size() <= 6 && v->find_first_not_of("0123456789") == std::string::npos;
+    if (!digits) return std::string(key) + " is not a number of seconds: \"" + *v + "\"";
+  }
   return "";
+}
+
+void ExportOdbcTimeouts(const HostSettings& s) {
+  if (!s.odbc_login_timeout.empty()) ::setenv("NRV_ODBC_LOGIN_TIMEOUT", s.odbc_login_timeout.c_str(), 0);
+  if (!s.odbc_query_timeout.empty()) ::setenv("NRV_ODBC_QUERY_TIMEOUT", s.odbc_query_timeout.c_str(), 0);
 }
 
 }  // namespace host

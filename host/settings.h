@@ -16,6 +16,8 @@ struct HostSettings {
   std::string logon;
   std::string resp_id;
   std::string org_id;
+  // Bounds of an ODBC logon and of each query on it, whole seconds ('' when not set).
+  std::string odbc_login_timeout, odbc_query_timeout;
   bool has_logon = false, has_resp_id = false, has_org_id = false;
   std::string source;  // the settings file read ("" when none)
 };
@@ -34,5 +36,9 @@ std::string SettingsPath();
 // Checks what a run needs: a logon text and two decimal ids. Returns "" when fine,
 // else a message (naming keys, never values of the logon).
 std::string CheckHostSettings(const HostSettings& s);
+
+// Hands the ODBC timeouts to the data layer's sessions (through NRV_ODBC_LOGIN_TIMEOUT
+// and NRV_ODBC_QUERY_TIMEOUT, which a set variable keeps).
+void ExportOdbcTimeouts(const HostSettings& s);
 
 }  // namespace host

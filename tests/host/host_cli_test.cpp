@@ -224,6 +224,12 @@ TEST_F(HostCli, SettingsProblems) {
        "NRV_RESP_ID is set but empty"},
       {"endless settings file", nullptr, {"NRV_SETTINGS=/dev/zero"}, 2,
        "the settings file /dev/zero is larger than 64 KiB: refused"},
+      {"ODBC timeouts", "logon=sqlite:/x\nresp_id=1\norg_id=2\nodbc_login_timeout=5\nodbc_query_timeout=0\n", {}, 0,
+       ""},
+      {"ODBC timeout not a number", "logon=sqlite:/x\nresp_id=1\norg_id=2\nodbc_query_timeout=10s\n", {}, 2,
+       "odbc_query_timeout is not a number of seconds"},
+      {"ODBC timeout variable wins", "logon=sqlite:/x\nresp_id=1\norg_id=2\nodbc_login_timeout=x\n",
+       {"NRV_ODBC_LOGIN_TIMEOUT=30"}, 0, ""},
   };
   for (const auto& c : cases) {
     if (c.settings) WriteSettings(c.settings);
