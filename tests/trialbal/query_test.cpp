@@ -75,6 +75,7 @@ const Case kCases[] = {
     // plain: both charts' codes.
     {frame::Edition::Plain, false, "2006", "01", "12", "1", "9", "1", "6", "110101", "119999"},
     {frame::Edition::Plain, false, "2016", "01", "06", "1", "9", "1", "6", "11010101", "11019999"},
+    {frame::Edition::Plain, false, "2016", "02", "13", "100", "999", "1", "6", "11010101", "11019999"},
     {frame::Edition::Plain, false, "2014", "13", "13", "1", "9", "1", "6", "1", "9"},
     {frame::Edition::Plain, true, "2006", "01", "12", "2", "3", "1", "6", "J", "K"},
     {frame::Edition::Plain, true, "2016", "01", "12", "2", "3", "2", "3", "J0101001", "J0109999"},
