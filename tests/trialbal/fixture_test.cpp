@@ -205,6 +205,9 @@ TEST_F(Fixture, WorkedOutTables) {
       {"plain posted", frame::Edition::Plain, BalanceQuery::AcctBalance, "1", "2", "", "",
        "1001 1110 35 50 35 50 1095\n100101 1110 35 50 35 50 1095\n2302 100 50 30 50 30 80\n"
        "230201 100 50 30 50 30 80\n"},
+      // _J takes odd lengths only: of these accounts just the old-style 1001011.
+      {"_J posted", frame::Edition::J, BalanceQuery::AcctBalance, "1", "6", "", "",
+       "1001011 1000 5 0 5 0 1005\n"},
       // Per project: projects as long as the first code; pairs of detail projects and
       // accounts roll up into both.
       {"_N project group", frame::Edition::N, BalanceQuery::ProjAcctBalance, "1", "1", "110101",
