@@ -21,6 +21,28 @@ Books JJBooks() {
           std::string(ledger::kUnitJJ), true};
 }
 
+Request MakeRequest(const Books& b, const std::string& year, const std::string& m1,
+                    const std::string& m2, const std::string& code1, const std::string& code2,
+                    const std::string& p1, const std::string& p2, const std::string& proj1,
+                    const std::string& proj2) {
+  Request r;
+  r.year = year;
+  r.sob_id = b.sob_id;
+  r.ins_code = b.ins_code;
+  r.acct_id = b.acct_id;
+  r.coa_id = b.coa_id;
+  r.proj_id = b.proj_id;
+  r.period1 = m1 + "-" + year;
+  r.period2 = m2 + "-" + year;
+  r.code1 = code1;
+  r.code2 = code2;
+  r.p1 = p1;
+  r.p2 = p2;
+  r.proj1 = proj1;
+  r.proj2 = proj2.empty() ? proj1 : proj2;
+  return r;
+}
+
 std::unique_ptr<trialbal::TDM> ConnectedDM(const trialbal::Edition& e, const std::string& path) {
   auto dm = std::make_unique<trialbal::TDM>(e);
   dm->OraSession1.SetConnectString("sqlite:" + path);

@@ -78,20 +78,8 @@ TEST(DemoLedger, LevelOneBalancesAndParentsCarryTheirChildren) {
   for (const Case& c : kCases) {
     const trialbal::Edition& e = trialbal::EditionOf(c.edition);
     auto dm = ConnectedDM(e, path);
-    const Books b = c.jj ? JJBooks() : MainBooks();
-    Request r;
-    r.year = c.year;
-    r.sob_id = b.sob_id;
-    r.ins_code = b.ins_code;
-    r.acct_id = b.acct_id;
-    r.coa_id = b.coa_id;
-    r.proj_id = b.proj_id;
-    r.period1 = std::string(c.m1) + "-" + c.year;
-    r.period2 = std::string(c.m2) + "-" + c.year;
-    r.code1 = "0";
-    r.code2 = "9";
-    r.p1 = "1";
-    r.p2 = "6";
+    const Request r =
+        MakeRequest(c.jj ? JJBooks() : MainBooks(), c.year, c.m1, c.m2, "0", "9", "1", "6");
     SetGlobals(r);
     for (bool unposted : {false, true}) {
       const BalanceQuery q = trialbal::ChooseBalanceQuery(c.jj, true, unposted);

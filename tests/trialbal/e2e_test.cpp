@@ -124,21 +124,8 @@ TEST_F(EndToEnd, EachPackageWritesItsPdfAndExcel) {
 
     // A row's opening, year-to-date and closing amounts, as the reference computes them,
     // stand in the PDF and among the workbook's numbers.
-    const Books b = c.jj ? JJBooks() : MainBooks();
-    Request r;
-    r.year = c.year;
-    r.sob_id = b.sob_id;
-    r.ins_code = b.ins_code;
-    r.acct_id = b.acct_id;
-    r.coa_id = b.coa_id;
-    r.proj_id = b.proj_id;
-    r.period1 = std::string(c.m1) + "-" + c.year;
-    r.period2 = std::string(c.m2) + "-" + c.year;
-    r.code1 = c.code1;
-    r.code2 = c.code2;
-    r.p1 = c.p1;
-    r.p2 = c.p2;
-    r.proj1 = r.proj2 = c.proj;
+    const Request r = MakeRequest(c.jj ? JJBooks() : MainBooks(), c.year, c.m1, c.m2, c.code1,
+                                  c.code2, c.p1, c.p2, c.proj);
     const trialbal::BalanceQuery q = trialbal::ChooseBalanceQuery(c.jj, c.per_account, c.unposted);
     const std::vector<Row> rows = ReferenceTable(ledger_, r, RulesOf(trialbal::EditionOf(c.edition), q));
     const Row* row = nullptr;

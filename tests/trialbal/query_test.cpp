@@ -40,23 +40,8 @@ std::string Describe(const Case& c) {
 }
 
 Request RequestOf(const Case& c) {
-  const Books b = c.jj ? JJBooks() : MainBooks();
-  Request r;
-  r.year = c.year;
-  r.sob_id = b.sob_id;
-  r.ins_code = b.ins_code;
-  r.acct_id = b.acct_id;
-  r.coa_id = b.coa_id;
-  r.proj_id = b.proj_id;
-  r.period1 = std::string(c.m1) + "-" + c.year;
-  r.period2 = std::string(c.m2) + "-" + c.year;
-  r.code1 = c.code1;
-  r.code2 = c.code2;
-  r.p1 = c.p1;
-  r.p2 = c.p2;
-  r.proj1 = c.proj1;
-  r.proj2 = c.proj2;
-  return r;
+  return MakeRequest(c.jj ? JJBooks() : MainBooks(), c.year, c.m1, c.m2, c.code1, c.code2, c.p1,
+                     c.p2, c.proj1, c.proj2);
 }
 
 const Case kCases[] = {

@@ -43,20 +43,7 @@ SELECT SUBSTR(:PERIOD_NAME1, 4, 4) PeriodYear,
        SUM(R.BAL1) BA1, SUM(R.SDR) SDR, SUM(R.SCR) SCR,
        SUM(R.SDR1) SDR1, SUM(R.SCR1) SCR1, SUM(R.BAL) BAL,
        '{{TB_STATUS}}' AStatus
-  FROM (SELECT D.Code, D.CodeName, D.AcctType, D.HasChild, D.CodeLevel
-          FROM (SELECT {{CODE_V}} Code,
-                       {{CODE_NAME_V}} CodeName,
-                       {{ACCT_TYPE_V}} AcctType,
-                       V.SUMMARY_FLAG HasChild,
-                       {{TB_CODE_LEVEL_H}} CodeLevel,
-                       ROW_NUMBER() OVER (PARTITION BY {{CODE_V}} ORDER BY V.FLEX_VALUE) RN
-                  FROM FND_FLEX_VALUES_VL V
-                  {{HIER_JOIN_V}}
-                 WHERE V.FLEX_VALUE_SET_ID = :COA_ID
-                   {{PARITY_V}}
-                   {{CHART_YEAR_V}}
-                   {{TB_ENABLED_V}}) D
-         WHERE D.RN = 1) A
+  FROM ({{TB_DICTIONARY}}) A
   JOIN (SELECT SUBSTR(X.Code, 1, PL.N) PCode,
                X.BAL1, X.SDR, X.SCR, X.SDR1, X.SCR1, X.BAL
           FROM (SELECT Y.Code,

@@ -107,20 +107,7 @@ SELECT SUBSTR(:PERIOD_NAME1, 4, 4) PeriodYear,
                  WHERE 1 = 1
                    {{NONZERO_ROW}}) R
             ON R.PProj = P.ProjCode
-          JOIN (SELECT D.Code, D.CodeName, D.AcctType, D.HasChild, D.CodeLevel
-                  FROM (SELECT {{CODE_V}} Code,
-                               {{CODE_NAME_V}} CodeName,
-                               {{ACCT_TYPE_V}} AcctType,
-                               V.SUMMARY_FLAG HasChild,
-                               {{TB_CODE_LEVEL_H}} CodeLevel,
-                               ROW_NUMBER() OVER (PARTITION BY {{CODE_V}}
-                                                  ORDER BY V.FLEX_VALUE) RN
-                          FROM FND_FLEX_VALUES_VL V
-                          {{HIER_JOIN_V}}
-                         WHERE V.FLEX_VALUE_SET_ID = :COA_ID
-                           {{PARITY_V}}
-                           {{CHART_YEAR_V}}) D
-                 WHERE D.RN = 1) A
+          JOIN ({{TB_DICTIONARY}}) A
             ON A.Code = R.PCode
          WHERE SUBSTR(A.Code, 1, LENGTH(:SELE_CODE1)) >= :SELE_CODE1
            AND SUBSTR(A.Code, 1, LENGTH(:SELE_CODE2)) <= :SELE_CODE2
