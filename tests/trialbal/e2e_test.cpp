@@ -126,12 +126,16 @@ TEST_F(EndToEnd, EachPackageWritesItsPdfAndExcel) {
     // stand in the PDF and among the workbook's numbers.
     const Request r = MakeRequest(c.jj ? JJBooks() : MainBooks(), c.year, c.m1, c.m2, c.code1,
                                   c.code2, c.p1, c.p2, c.proj);
-    const trialbal::BalanceQuery q = trialbal::ChooseBalanceQuery(c.jj, c.per_account, c.unposted);
-    const std::vector<Row> rows = ReferenceTable(ledger_, r, RulesOf(trialbal::EditionOf(c.edition), q));
+    const trialbal::BalanceQuery q =
+        trialbal::ChooseBalanceQuery(c.jj, c.per_account, c.unposted);
+    const std::vector<Row> rows =
+        ReferenceTable(ledger_, r, RulesOf(trialbal::EditionOf(c.edition), q));
     const Row* row = nullptr;
-    for (const Row& w : rows)
-      if (!row && std::round(w.sdr1 * 100) != 0)
-        row = &w;
+    for (const Row& w : rows) {
+      if (std::round(w.sdr1 * 100) == 0) continue;
+      row = &w;
+      break;
+    }
     ASSERT_NE(row, nullptr) << c.package;
     const std::vector<double> numbers = WorkbookNumbers(xlsx.string());
     for (double amount : {row->ba1, row->sdr1, row->scr1, row->bal}) {

@@ -317,9 +317,9 @@ TEST_F(LongCodes, OpeningsKeyedByTheWholeValueAndOneEntryPerCutCode) {
     const char* want;
   };
   const Case cases[] = {
-      // Cut 13: both cash accounts fall under 1001010100000, once, with both openings;
-      // 10010102's opening-only account is not lost to the zero-row filter; the
-      // sub-cent expense amounts survive the filter and add up in their parent.
+      // Cut 13: both cash accounts fall under 1001010100000, once, with both openings
+      // (10010101000002 holds an opening only and is not lost to the zero-row filter);
+      // the sub-cent expense amounts survive the filter and add up in their parent.
       {"plain posted", frame::Edition::Plain, BalanceQuery::AcctBalance,
        "1001 120 30 0 30 0 150\n1001010100000 120 30 0 30 0 150\n"
        "2001 120 0 30 0 30 150\n2001010000000 120 0 30 0 30 150\n"

@@ -3,9 +3,9 @@
 -- codes) with each dictionary entry of the account and level ranges carries the sums
 -- of the detail project and detail account pairs whose codes begin with the entry's
 -- codes. Values whose codes coincide once cut make one dictionary entry, named by the
--- first of them in code order. Pairs and entries that are all zero are left out. The posted-only and
--- unposted variants and the two charts differ in the placeholders only. The journal
--- lines are read through the period names of the year, lines first.
+-- first of them in code order. Pairs and entries that are all zero are left out. The
+-- posted-only and unposted variants and the two charts differ in the placeholders only.
+-- The journal lines are read through the period names of the year, lines first.
 -- param: YEAR text '2015'
 -- param: SOB_ID integer 0
 -- param: INS_CODE text ''
