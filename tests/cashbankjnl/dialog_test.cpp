@@ -306,6 +306,8 @@ TEST_F(DialogTest, RequestRunsTheQueryOfThePostingStatusAndShowsTheJournal) {
     EXPECT_EQ(Text(rep, "StatusM"), c.status);
     EXPECT_EQ(Text(rep, "AcctNameM").rfind("账簿名称：(" + code + ") ", 0), 0u);
     EXPECT_EQ(capture_.options.front().title, c.title);
+    // The title the exports and the print job carry.
+    EXPECT_EQ(rep.title, c.title);
     EXPECT_EQ(capture_.options.front().overwrite_without_asking,
               c.ed != frame::Edition::Plain);
     // A second request on the same dialog.
