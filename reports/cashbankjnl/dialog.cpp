@@ -149,8 +149,10 @@ void TFrm_Cashbankjnl::Button1Click(forms::Control&) {
   data::Query& q = dm->JournalQuery(jj, unposted);
   dm->OpenJournalOf(jj, unposted);
   dm->frxDBDataset3.SetDataSet(&q);
+  // The document title of the exports and the print job follow the journal chosen.
+  frxReport1.Title(JournalTitle(CodeType));
   rt::PreviewOptions options;
-  options.title = CodeType == "cash" ? kTitleCash : kTitleBank;
+  options.title = JournalTitle(CodeType);
   options.package = Package().name;
   // The _N and _J editions' exports replace an existing file without asking.
   options.overwrite_without_asking = edition_.edition != frame::Edition::Plain;

@@ -3,8 +3,8 @@
 //
 // The three editions share one dialog, one data module and one template; what differs
 // between them is data: the year list, the first-level codes of the cash and bank
-// accounts, the characters compared when listing them, the cut and parity rule of the
-// journal queries, the page-number text and whether the template runs in two passes.
+// accounts, the characters compared when listing them, the parity rule of the journal
+// queries, the page-number text and whether the template runs in two passes.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,7 +26,8 @@ struct Edition {
   ListCodes cash, bank;              // list codes of the ordinary chart
   ListCodes cash_jj, bank_jj;        // list codes of a chart whose COA_NAME holds "JJ"
   frame::SqlConstants sql;           // level1_len: characters compared in AcctCode;
-                                     // cut and parity of AcctBooks, AcctBooksU
+                                     // parity: rule of AcctBooks, AcctBooksU (the
+                                     // journal finds its account by the whole value)
   std::string page_no_text;          // PageNoM
   bool two_pass = false;             // the template is prepared in two passes
 };

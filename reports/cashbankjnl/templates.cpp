@@ -68,7 +68,7 @@ void StartReport(report::Script& s, const Edition& e) {
   // An empty journal has no row to carry CODETYPE: the request's journal names it.
   const std::string type =
       rows.RowCount() > 0 ? s.Field("AcctBooks", "CODETYPE").AsString() : CodeType;
-  s.Memo("TitleM").SetText(type == "cash" ? kTitleCash : kTitleBank);
+  s.Memo("TitleM").SetText(JournalTitle(type));
   s.Memo("AcctNameM").SetText("账簿名称：([AcctBooks.\"CODE\"]) [AcctBooks.\"CODENAME\"]");
   s.Memo("YearM").SetText("[AcctBooks.\"AYEAR\"]年");
   s.Memo("MonthM").SetText("月");

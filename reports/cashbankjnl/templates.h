@@ -16,6 +16,12 @@ inline constexpr const char* kTitleCash = "现金日记账";
 inline constexpr const char* kTitleBank = "银行存款日记账";
 inline constexpr const char* kUnpostedMark = "含未过账";
 
+// The title of a journal ("cash" or "bank"): on the page, the exported files and the
+// print job.
+inline const char* JournalTitle(const std::string& code_type) {
+  return code_type == "cash" ? kTitleCash : kTitleBank;
+}
+
 // Builds frxReport1 into `rep` (cleared first) for the edition.
 void BuildTemplate(report::Report& rep, const Edition& edition,
                    data::ReportDataset& acct_books, data::ReportDataset& book_sets);

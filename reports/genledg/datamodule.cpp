@@ -62,8 +62,6 @@ bool TDM::OpenBooks(data::Query& q) {
   q.ParamByName("SOB_ID").AsInteger(frame::SOB_ID);
   q.ParamByName("INS_CODE").AsString(frame::INS_CODE);
   q.ParamByName("ACCT_ID").AsInteger(frame::ACCT_ID);
-  // The counted lines are those of the account value set's own values.
-  q.ParamByName("COA_ID").AsInteger(frame::COA_ID);
   q.ParamByName("SELE_CODE1").AsString(frame::SeleCode1);
   q.ParamByName("SELE_CODE2").AsString(frame::SeleCode2);
   q.ParamByName("YEAR").AsString(frame::YEAR);

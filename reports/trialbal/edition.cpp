@@ -105,14 +105,15 @@ std::string BalanceQueryText(const Edition& e, BalanceQuery q) {
   m["TB_STATUS"] = unposted ? "A" : "P";
   m["TB_CODE_LEVEL_H"] = jj ? m.at("CODE_LEVEL_H_JJ") : m.at("CODE_LEVEL_H");
   if (unposted) m["POSTED_L"] = "";
+  // The per-account unposted variants keep enabled values only.
+  m["TB_ENABLED_V"] = unposted && !per_project ? m.at("ENABLED_V") : "";
+  m["TB_DICTIONARY"] = data::ExpandSql(FileText("Dictionary.sql"), m);
   if (per_project) {
     m["TB_PROJ_SEG_CC"] = jj ? "CC.SEGMENT2" : "CC.SEGMENT5";
     return data::ExpandSql(FileText("ProjAcctBalance.sql"), m);
   }
-  // Per account: the unposted variants keep enabled values only; the zero-row filter
-  // on the detail rows applies to every variant but the posted-only ordinary chart of
-  // the _N and _J editions.
-  m["TB_ENABLED_V"] = unposted ? m.at("ENABLED_V") : "";
+  // Per account: the zero-row filter on the detail rows applies to every variant but
+  // the posted-only ordinary chart of the _N and _J editions.
   const bool zero = jj || unposted || e.acct_zero_filter;
   m["TB_ZERO_DETAIL"] = zero ? m.at("NONZERO_ROW") : "";
   return data::ExpandSql(FileText("AcctBalance.sql"), m);

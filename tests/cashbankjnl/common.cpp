@@ -10,6 +10,7 @@
 namespace cbj_test {
 
 std::string SmallLedger() { return testsupport::SmallLedger(); }
+std::string DemoLedger() { return testsupport::DemoLedger(); }
 
 Books MainBooks() {
   return {ledger::kSobMain, ledger::kChartMain, ledger::kVsAccount, std::string(ledger::kUnitMain),
@@ -56,11 +57,31 @@ void SetGlobals(const Request& r) {
   cashbankjnl::CodeType = r.code_type;
 }
 
+// The edition table, stated here rather than read from the family.
 Rules RulesOf(const cashbankjnl::Edition& e, bool unposted, bool jj_chart) {
   Rules r;
-  r.cut = e.sql.cut;
-  r.even = e.sql.parity == frame::Parity::Even && !jj_chart;
+  // Only _N's journal takes even-length account segments, and not on the "JJ" chart.
+  r.even = e.edition == frame::Edition::N && !jj_chart;
   r.posted_only = !unposted;
+  return r;
+}
+
+ListRequest ListOf(frame::Edition e, bool cash, bool jj_chart, const std::string& year,
+                   int coa_id) {
+  ListRequest r;
+  r.year = year;
+  r.coa_id = coa_id;
+  const bool n = e == frame::Edition::N;
+  r.compare = n ? 4 : 3;
+  if (jj_chart) {
+    r.code1 = cash ? "233" : "232";
+    r.code2 = cash ? "233" : "234";
+  } else if (cash) {
+    r.code1 = r.code2 = n ? "1001" : "101";
+  } else {
+    r.code1 = n ? "1002" : "102";
+    r.code2 = n ? "1011" : "103";
+  }
   return r;
 }
 

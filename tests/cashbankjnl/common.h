@@ -13,6 +13,7 @@
 namespace cbj_test {
 
 std::string SmallLedger();
+std::string DemoLedger();
 
 // A set of books of the generated ledgers, with the ids the queries bind.
 struct Books {
@@ -35,6 +36,11 @@ void SetGlobals(const Request& r);
 // The rules of the journal query of an edition for a chart ("JJ" or not) and posting
 // status.
 Rules RulesOf(const cashbankjnl::Edition& e, bool unposted, bool jj_chart = false);
+
+// The account list request of an edition for a journal and a chart: the two list codes
+// and the leading characters compared, as the edition table states them.
+ListRequest ListOf(frame::Edition e, bool cash, bool jj_chart, const std::string& year,
+                   int coa_id);
 
 // Compares every cell of the open query with the reference rows; returns the
 // differences, one per line ('' when equal).

@@ -91,11 +91,8 @@ class DialogTest : public ::testing::Test {
 
   // The list the reference gives for the books, year and journal in the edition.
   Texts ReferenceItems(frame::Edition ed, const Books& b, const std::string& year, bool cash) {
-    const cashbankjnl::Edition& e = cashbankjnl::EditionOf(ed);
-    const cashbankjnl::ListCodes& lc = cashbankjnl::ListCodesOf(e, cash, b.jj);
     Texts out;
-    for (const ListRow& r :
-         ReferenceList(path_, {year, b.coa_id, lc.code1, lc.code2, e.sql.level1_len}))
+    for (const ListRow& r : ReferenceList(path_, ListOf(ed, cash, b.jj, year, b.coa_id)))
       out.push_back(r.code + "-" + r.codename);
     return out;
   }
@@ -309,6 +306,8 @@ TEST_F(DialogTest, RequestRunsTheQueryOfThePostingStatusAndShowsTheJournal) {
     EXPECT_EQ(Text(rep, "StatusM"), c.status);
     EXPECT_EQ(Text(rep, "AcctNameM").rfind("账簿名称：(" + code + ") ", 0), 0u);
     EXPECT_EQ(capture_.options.front().title, c.title);
+    // The title the exports and the print job carry.
+    EXPECT_EQ(rep.title, c.title);
     EXPECT_EQ(capture_.options.front().overwrite_without_asking,
               c.ed != frame::Edition::Plain);
     // A second request on the same dialog.

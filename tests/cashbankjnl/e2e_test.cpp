@@ -17,6 +17,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
+std::string Trimmed(const std::string& s) {
+  const size_t a = s.find_first_not_of(" \t\n"), b = s.find_last_not_of(" \t\n");
+  return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
+}
+
 struct Case {
   const char* package;
   frame::Edition ed;
@@ -113,6 +118,20 @@ TEST_F(EndToEnd, EachPackageWritesItsPdfAndExcel) {
     const size_t at = info.find("Pages:");
     ASSERT_NE(at, std::string::npos) << info;
     const int pages = std::stoi(info.substr(at + 6));
+    // The document titles follow the journal chosen, like the page title.
+    const std::string title = std::string(c.type) == "cash" ? "现金日记账" : "银行存款日记账";
+    const size_t title_at = info.find("Title:");
+    ASSERT_NE(title_at, std::string::npos) << info;
+    EXPECT_EQ(Trimmed(info.substr(title_at + 6, info.find('\n', title_at) - title_at - 6)), title)
+        << c.package;
+    std::string book_title;
+    ASSERT_EQ(testsupport::Shell("/usr/bin/python3 -c 'import sys, openpyxl; "
+                                 "print(openpyxl.load_workbook(sys.argv[1]).properties.title)' " +
+                                     testsupport::Quote(xlsx.string()) + " 2>&1",
+                                 book_title),
+              0)
+        << book_title;
+    EXPECT_EQ(Trimmed(book_title), title) << c.package;
     const std::string n = std::to_string(pages);
     for (int p = 1; p <= pages; ++p) {
       const std::string k = std::to_string(p);

@@ -2,7 +2,8 @@
 // account with an opening balance and no lines (also when another set of books has
 // lines on the same combinations), an opening balance with no balance row, the
 // adjusting period dated in December, the even-length rule of the _N edition, unposted
-// lines, a credit-normal account whose balance comes to 平, and the empty journal.
+// lines, a credit-normal account whose balance comes to 平, an account value longer than
+// the _J and plain editions' cut of 13, and the empty journal.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -22,7 +23,7 @@ using Texts = std::vector<std::string>;
 // Accounts of value set 1003 (chart 50101, unit 0101, set of books 1001; 1002 is a
 // second set of books on the same chart): 1001 > 10010101, 10010102 (and the odd-length
 // 1001011 on a combination only); 1002 > 100201, 100202; 1011 > 101101; 2001 > 200101
-// (liability).
+// (liability); 1015 > 10150100000001 (14 characters).
 const char* const kRows = R"SQL(
 INSERT INTO FND_FLEX_VALUES (FLEX_VALUE_ID, FLEX_VALUE_SET_ID, FLEX_VALUE, DESCRIPTION,
   ENABLED_FLAG, SUMMARY_FLAG, COMPILED_VALUE_ATTRIBUTES, ATTRIBUTE6) VALUES
@@ -35,7 +36,10 @@ INSERT INTO FND_FLEX_VALUES (FLEX_VALUE_ID, FLEX_VALUE_SET_ID, FLEX_VALUE, DESCR
   (107, 1003, '1011', '零余额账户', 'Y', 'Y', 'Y' || char(10) || 'Y' || char(10) || 'A', NULL),
   (108, 1003, '101101', '用款额度', 'Y', 'N', 'Y' || char(10) || 'Y' || char(10) || 'A', NULL),
   (109, 1003, '2001', '短期借款', 'Y', 'Y', 'Y' || char(10) || 'Y' || char(10) || 'L', NULL),
-  (110, 1003, '200101', '银行借款', 'Y', 'N', 'Y' || char(10) || 'Y' || char(10) || 'L', NULL);
+  (110, 1003, '200101', '银行借款', 'Y', 'N', 'Y' || char(10) || 'Y' || char(10) || 'L', NULL),
+  (111, 1003, '1015', '财政额度', 'Y', 'Y', 'Y' || char(10) || 'Y' || char(10) || 'A', NULL),
+  (112, 1003, '10150100000001', '授权支付', 'Y', 'N', 'Y' || char(10) || 'Y' || char(10) || 'A',
+   '财政授权支付额度');
 INSERT INTO GL_CODE_COMBINATIONS (CODE_COMBINATION_ID, CHART_OF_ACCOUNTS_ID, SUMMARY_FLAG,
   SEGMENT1, SEGMENT2, SEGMENT3, SEGMENT5) VALUES
   (1, 50101, 'N', '0101', 'D1', '10010101', '0'),
@@ -45,7 +49,8 @@ INSERT INTO GL_CODE_COMBINATIONS (CODE_COMBINATION_ID, CHART_OF_ACCOUNTS_ID, SUM
   (5, 50101, 'N', '0101', 'D1', '200101', '0'),
   (6, 50101, 'N', '0101', 'D1', '1001011', '0'),
   (7, 50101, 'N', '0999', 'D1', '10010101', '0'),
-  (9, 50101, 'N', '0101', 'D1', '100202', '0');
+  (9, 50101, 'N', '0101', 'D1', '100202', '0'),
+  (10, 50101, 'N', '0101', 'D1', '10150100000001', '0');
 INSERT INTO GL_JE_HEADERS (JE_HEADER_ID, SET_OF_BOOKS_ID, NAME, ACTUAL_FLAG) VALUES
   (1, 1001, '记字0103-0001 提取现金', 'A'),
   (2, 1001, '记字0210-0002', 'A'),
@@ -67,7 +72,8 @@ INSERT INTO GL_JE_LINES (JE_HEADER_ID, JE_LINE_NUM, SET_OF_BOOKS_ID, CODE_COMBIN
   (4, 2, 1001, 1, '13-2016', '2016-12-31 00:00:00', 'P', NULL, 5, '调整期', NULL, NULL),
   (4, 3, 1001, 2, '12-2016', '2016-12-31 00:00:00', 'P', 1, NULL, '年末', NULL, NULL),
   (5, 1, 1002, 4, '03-2016', '2016-03-05 00:00:00', 'P', 60, NULL, '他账套', NULL, NULL),
-  (6, 1, 1001, 5, '03-2016', '2016-03-15 00:00:00', 'P', 100, NULL, '还款', NULL, NULL);
+  (6, 1, 1001, 5, '03-2016', '2016-03-15 00:00:00', 'P', 100, NULL, '还款', NULL, NULL),
+  (6, 2, 1001, 10, '03-2016', '2016-03-16 00:00:00', 'P', NULL, 44.17, '支用额度', NULL, NULL);
 INSERT INTO GL_BALANCES (SET_OF_BOOKS_ID, CODE_COMBINATION_ID, CURRENCY_CODE, PERIOD_NAME,
   ACTUAL_FLAG, BEGIN_BALANCE_DR, BEGIN_BALANCE_CR) VALUES
   (1001, 1, 'CNY', '01-2016', 'A', 1000, 0),
@@ -87,7 +93,8 @@ INSERT INTO GL_BALANCES (SET_OF_BOOKS_ID, CODE_COMBINATION_ID, CURRENCY_CODE, PE
   (1001, 5, 'CNY', '03-2016', 'A', 0, 100),
   (1001, 9, 'CNY', '01-2016', 'A', 800, 0),
   (1001, 9, 'CNY', '02-2016', 'A', 800, 0),
-  (1001, 9, 'CNY', '03-2016', 'A', 800, 50);
+  (1001, 9, 'CNY', '03-2016', 'A', 800, 50),
+  (1001, 10, 'CNY', '01-2016', 'A', 696.17, 0);
 )SQL";
 
 // The texts of a memo on one page, top to bottom.
@@ -179,6 +186,10 @@ TEST_F(FixtureTest, JournalRowsMatchTheReferenceAndTheWorkedFigures) {
       {N, false, "01", "03", "100202", {"付款"}, 0, 0, 800, 800},
       // A credit-normal account.
       {N, false, "03", "03", "200101", {"还款"}, 0, 0, 100, 100},
+      // A value longer than the cut is still the chosen account, with its opening.
+      {P, false, "01", "13", "10150100000001", {"支用额度"}, 0, 0, 696.17, 696.17},
+      {J, false, "01", "13", "10150100000001", {"支用额度"}, 0, 0, 696.17, 696.17},
+      {N, false, "01", "13", "10150100000001", {"支用额度"}, 0, 0, 696.17, 696.17},
       // An empty code finds nothing.
       {N, false, "01", "13", "", {}, 0, 0, 0, 0},
   };
@@ -309,6 +320,8 @@ TEST_F(FixtureTest, TemplateHeadingsAndPageTextByEdition) {
        "第1页  共1页"},
       {frame::Edition::Plain, "bank", "100202", "银行存款日记账",
        "账簿名称：(100202) 建设银行", "第1页  共1页"},
+      {frame::Edition::Plain, "bank", "10150100000001", "银行存款日记账",
+       "账簿名称：(10150100000001) 财政授权支付额度", "第1页  共1页"},
       // An empty journal still names its journal in the title.
       {frame::Edition::N, "cash", "", "现金日记账", "账簿名称：() ", "1/1"},
       {frame::Edition::Plain, "bank", "", "银行存款日记账", "账簿名称：() ", "第1页  共1页"},
@@ -331,6 +344,22 @@ TEST_F(FixtureTest, TemplateHeadingsAndPageTextByEdition) {
     if (*c.code) {
       EXPECT_EQ(First(r, 0, "YearM"), "2016年");
     }
+  }
+}
+
+// An account value longer than the cut keeps its name, its normal side and its opening
+// balance, so its balances run on the debit side.
+TEST_F(FixtureTest, LongAccountValueKeepsItsNameSideAndOpening) {
+  for (frame::Edition ed : {frame::Edition::J, frame::Edition::Plain}) {
+    const auto r =
+        Prepare(ed, false, MakeRequest(kBooks, "2016", "01", "13", "10150100000001", "bank"));
+    const std::string where(frame::EditionSuffix(ed));
+    ASSERT_EQ(r.pages.size(), 1u) << where;
+    EXPECT_EQ(First(r, 0, "AcctNameM"), "账簿名称：(10150100000001) 财政授权支付额度") << where;
+    EXPECT_EQ(First(r, 0, "OpenDirM"), "借") << where;
+    EXPECT_EQ(First(r, 0, "OpenBalM"), "696.17") << where;
+    EXPECT_EQ(On(r, 0, "YearBalM"), Texts{"652.00"}) << where;
+    EXPECT_EQ(On(r, 0, "MonthDirM"), Texts{"借"}) << where;
   }
 }
 

@@ -55,14 +55,13 @@ TEST_F(QueryTest, ListsAndJournalsOfEveryEditionMatchTheReference) {
     for (const Books& b : {MainBooks(), JJBooks()}) {
       for (const std::string& year : yc.years) {
         for (bool cash : {true, false}) {
-          const cashbankjnl::ListCodes& lc = cashbankjnl::ListCodesOf(e, cash, b.jj);
+          const ListRequest lr = ListOf(yc.edition, cash, b.jj, year, b.coa_id);
           frame::YEAR = year;
           frame::COA_ID = b.coa_id;
-          cashbankjnl::ListCode1 = lc.code1;
-          cashbankjnl::ListCode2 = lc.code2;
+          cashbankjnl::ListCode1 = lr.code1;
+          cashbankjnl::ListCode2 = lr.code2;
           const std::vector<ListRow> list = QueryList(*dm);
-          const std::vector<ListRow> want =
-              ReferenceList(path_, {year, b.coa_id, lc.code1, lc.code2, e.sql.level1_len});
+          const std::vector<ListRow> want = ReferenceList(path_, lr);
           const std::string where = std::string(frame::EditionSuffix(yc.edition)) + " " +
                                     std::to_string(b.sob_id) + " " + year + " " +
                                     (cash ? "cash" : "bank");
@@ -137,6 +136,9 @@ TEST_F(QueryTest, ListCodesByJournalChartAndEdition) {
     const Edition& e = cashbankjnl::EditionOf(c.edition);
     auto dm = ConnectedDM(e, path_);
     const cashbankjnl::ListCodes& lc = cashbankjnl::ListCodesOf(e, c.cash, c.books.jj);
+    // The edition table's list codes are the stated ones.
+    const ListRequest lr = ListOf(c.edition, c.cash, c.books.jj, c.year, c.books.coa_id);
+    EXPECT_EQ(lc.code1 + "," + lc.code2, lr.code1 + "," + lr.code2);
     frame::YEAR = c.year;
     frame::COA_ID = c.books.coa_id;
     cashbankjnl::ListCode1 = lc.code1;

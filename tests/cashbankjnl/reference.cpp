@@ -232,12 +232,13 @@ std::vector<Row> ReferenceRows(const std::string& path, const Request& r, const 
   // The account part.
   for (const Value& v : Values(path)) {
     if (v.set_id != r.coa_id || v.enabled != "Y") continue;
-    if (v.code.substr(0, rules.cut) != r.sele_code) continue;
+    // The chosen account is the value itself, however long (not its cut code).
+    if (v.code != r.sele_code) continue;
     const std::string type = TypeOf(v);
     const bool debit = type == "A" || type == "E";
     for (Row& row : rows) {
       row.has_account = true;
-      row.code2 = v.code.substr(0, rules.cut);
+      row.code2 = v.code;
       row.codename = NameByYear(v, r.year);
       row.accttype = debit ? "借" : "贷";
       row.bdr1 = bdr1 - bdr0;

@@ -28,7 +28,6 @@ struct Request {
 
 // How a query variant computes.
 struct Rules {
-  int cut = 13;             // characters of the account value compared with the code
   bool even = false;        // the _N rule: even-length SEGMENT3 only
   bool posted_only = true;  // lines of status 'P' only
 };

@@ -55,11 +55,15 @@ void SetGlobals(const Request& r) {
 }
 
 Rules RulesOf(const genledg::Edition& e) {
+  // The edition table, stated here rather than read from the family: the length of
+  // the level-1 codes and the condition on the account segment of the counted
+  // combinations (exactly 14 characters in _N, odd lengths in _J, none in plain).
   Rules r;
-  r.level1_len = e.code_keep;
-  r.detail = e.edition == frame::Edition::N   ? Rules::Len14
-             : e.edition == frame::Edition::J ? Rules::Odd
-                                              : Rules::Any;
+  switch (e.edition) {
+    case frame::Edition::N: r = {4, Rules::Len14}; break;
+    case frame::Edition::J: r = {3, Rules::Odd}; break;
+    case frame::Edition::Plain: r = {3, Rules::Any}; break;
+  }
   return r;
 }
 

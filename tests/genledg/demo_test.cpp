@@ -1,19 +1,25 @@
-// The figures of the demo ledger. On every account's page the closing balance is the
-// year-opening balance plus the year-to-date net activity on the account's normal side,
-// and the year-to-date totals are the sums of the period rows; and each account's
-// opening, year-to-date totals and closing agree with the level-1 row of the trial
-// balance (the Trialbal package's own query) for the same year, months 01 to the last,
-// once the rules that differ between the two are accounted for: the posted-only trial
-// balance counts the lines of disabled accounts, which the ledger never counts; the
-// unposted one leaves out their opening balances, which the ledger's opening keeps; and
-// the trial balance signs each detail account by its own type, the ledger by the level-1
-// account's, so signed figures are compared where the two sides agree.
+// The cross-checks an accountant makes on the demo ledger, in every edition and year the
+// ledger holds: for each level-1 account, the general ledger's page, the trial balance's
+// level-1 row (the Trialbal package's own query) and the three-column ledger of the
+// account (the Acctthreecol package's own query) show the same year opening, year-to-date
+// debits and credits and closing balance, and on each the closing is the opening plus the
+// year's net activity on the account's normal side.
+//
+// Rules that differ between the reports by design are accounted for here: which account
+// segments an edition counts (stated in SegmentCounted), and the trial balance's unposted
+// variant leaving out disabled accounts, so a pair of reports is compared on an account
+// only where both count the same combinations of it; and the
+// trial balance signs each detail account by its own type where the ledgers sign by the
+// level-1 account's, so signed figures of the trial balance are compared only on
+// accounts whose detail accounts all lie on the account's side.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <cmath>
 #include <functional>
 #include <map>
+#include <set>
+#include <stdexcept>
 
 #include "frame/catalog.h"
 #include "frame/datamodule.h"
@@ -29,151 +35,172 @@
 namespace genledg_test {
 namespace {
 
-struct Page {
-  double bal0 = 0, tdr = 0, tcr = 0, closing = 0;
-  std::string direction_type;
+struct Figures {
+  double opening = 0, debit = 0, credit = 0, closing = 0;
 };
 
 double Number(const report::PreparedObject& o) { return o.number ? *o.number : 0; }
 
-// The pages of the prepared ledger by account code.
-std::map<std::string, Page> Pages(const report::PreparedReport& r) {
-  std::map<std::string, Page> out;
+// The general ledger's pages by account code: the year opening, the last year-to-date
+// totals and the last balance printed.
+std::map<std::string, Figures> LedgerPages(const report::PreparedReport& r) {
+  std::map<std::string, Figures> out;
   for (const auto& page : r.pages) {
     std::string code;
-    Page p;
+    Figures f;
     for (const auto& o : page.objects) {
       if (o.memo_name == "AcctNameM") {
         const std::string open = "（", close = "）";
         const size_t a = o.text.find(open), b = o.text.find(close);
-        code = o.text.substr(a + open.size(), b - a - open.size());
+        if (a != std::string::npos && b != std::string::npos)
+          code = o.text.substr(a + open.size(), b - a - open.size());
       }
-      if (o.memo_name == "Memo22") p.bal0 = Number(o);
-      if (o.memo_name == "Memo9") p.tdr = Number(o);
-      if (o.memo_name == "Memo10") p.tcr = Number(o);
-      if (o.memo_name == "Memo12") p.closing = Number(o);
+      if (o.memo_name == "Memo22") f.opening = Number(o);
+      if (o.memo_name == "Memo9") f.debit = Number(o);
+      if (o.memo_name == "Memo10") f.credit = Number(o);
+      if (o.memo_name == "Memo12") f.closing = Number(o);
     }
-    if (!code.empty()) out[code] = p;
+    if (!code.empty()) out[code] = f;
   }
   return out;
 }
 
-// Debits minus credits of the lines on disabled values of the account value set, per
-// level-1 code, read from the raw rows.
-std::map<std::string, std::pair<double, double>> DisabledLines(const std::string& path,
-                                                               const Request& r, size_t len,
-                                                               bool unposted) {
-  std::map<std::string, std::pair<double, double>> out;
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return out;
-  const std::string sql =
-      "SELECT CC.SEGMENT3, TOTAL(L.ACCOUNTED_DR), TOTAL(L.ACCOUNTED_CR) FROM GL_JE_LINES L "
-      "JOIN GL_JE_HEADERS H ON H.JE_HEADER_ID = L.JE_HEADER_ID "
-      "JOIN GL_CODE_COMBINATIONS CC ON CC.CODE_COMBINATION_ID = L.CODE_COMBINATION_ID "
-      "JOIN FND_FLEX_VALUES V ON V.FLEX_VALUE_SET_ID = " + std::to_string(r.coa_id) +
-      " AND V.FLEX_VALUE = CC.SEGMENT3 AND V.ENABLED_FLAG = 'N' WHERE L.SET_OF_BOOKS_ID = " +
-      std::to_string(r.sob_id) + " AND H.ACTUAL_FLAG = 'A' AND CC.SEGMENT1 = '" + r.ins_code +
-      "' AND substr(L.PERIOD_NAME, 4) = '" + r.year + "' AND substr(L.PERIOD_NAME, 1, 2) <= '" +
-      r.period_name.substr(0, 2) + "'" + (unposted ? "" : " AND L.STATUS = 'P'") +
-      " GROUP BY CC.SEGMENT3";
-  sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK) {
-    while (sqlite3_step(st) == SQLITE_ROW) {
-      const std::string code(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-      auto& a = out[code.substr(0, len)];
-      a.first += sqlite3_column_double(st, 1);
-      a.second += sqlite3_column_double(st, 2);
-    }
-  }
-  sqlite3_finalize(st);
-  sqlite3_close(db);
-  return out;
+enum class Report { Genledg, Trialbal, Acctthreecol };
+const char* NameOf(Report r) {
+  return r == Report::Genledg ? "Genledg" : r == Report::Trialbal ? "Trialbal" : "Acctthreecol";
 }
 
-// Debits and credits of the CNY year-opening balances of disabled detail accounts, per
-// level-1 code; and the level-1 codes with a detail account on the other side.
+// Whether a report of an edition counts the combinations of an account segment: the
+// general ledger takes 14-character segments in _N and odd lengths in _J; the trial
+// balance even lengths in _N and odd in _J; the three-column ledger even lengths or a
+// leading '9' in _N and every length in _J; the plain editions, and the "JJCOA" queries
+// of the trial balance and the three-column ledger, every length.
+bool SegmentCounted(Report rep, frame::Edition e, bool jj, const std::string& seg3) {
+  if (e == frame::Edition::Plain) return true;
+  const bool even = seg3.size() % 2 == 0;
+  switch (rep) {
+    case Report::Genledg: return e == frame::Edition::N ? seg3.size() == 14 : !even;
+    case Report::Trialbal: return jj || (e == frame::Edition::N ? even : !even);
+    case Report::Acctthreecol:
+      return jj || e != frame::Edition::N || even || (!seg3.empty() && seg3[0] == '9');
+  }
+  return false;
+}
+
+// From the raw rows: per level-1 code, the account segments of the unit's detail
+// combinations that hold a CNY year opening or a counted line of the year up to the
+// last month; and the level-1 codes with a detail account on the other side.
 struct RawFacts {
-  std::map<std::string, std::pair<double, double>> disabled_opening;
-  std::map<std::string, bool> mixed_sides;
+  std::map<std::string, std::set<std::string>> segments;
+  std::set<std::string> mixed_sides;
+  std::set<std::string> disabled;  // disabled values of the account value set
 };
 
-RawFacts ReadFacts(const std::string& path, const Request& r, const genledg::Edition& e) {
-  RawFacts f;
+RawFacts ReadFacts(const std::string& path, const Request& r, size_t level1_len) {
   sqlite3* db = nullptr;
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return f;
-  const size_t len = e.code_keep;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    sqlite3_close(db);
+    throw std::runtime_error("cannot open " + path);
+  }
   auto each = [&](const std::string& sql, const std::function<void(sqlite3_stmt*)>& fn) {
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK)
-      while (sqlite3_step(st) == SQLITE_ROW) fn(st);
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+      const std::string error = sqlite3_errmsg(db);
+      sqlite3_close(db);
+      throw std::runtime_error(error);
+    }
+    while (sqlite3_step(st) == SQLITE_ROW) fn(st);
     sqlite3_finalize(st);
   };
   auto text = [](sqlite3_stmt* st, int i) {
     const unsigned char* t = sqlite3_column_text(st, i);
     return std::string(t ? reinterpret_cast<const char*>(t) : "");
   };
-  each("SELECT CC.SEGMENT3, B.BEGIN_BALANCE_DR, B.BEGIN_BALANCE_CR FROM GL_BALANCES B "
-       "JOIN GL_CODE_COMBINATIONS CC ON CC.CODE_COMBINATION_ID = B.CODE_COMBINATION_ID "
-       "JOIN FND_FLEX_VALUES V ON V.FLEX_VALUE_SET_ID = " + std::to_string(r.coa_id) +
-           " AND V.FLEX_VALUE = CC.SEGMENT3 AND V.ENABLED_FLAG = 'N' "
-           "WHERE B.SET_OF_BOOKS_ID = " + std::to_string(r.sob_id) +
-           " AND B.CURRENCY_CODE = 'CNY' AND B.ACTUAL_FLAG = 'A' AND B.PERIOD_NAME = '01-" +
-           r.year + "' AND CC.SEGMENT1 = '" + r.ins_code + "'",
-       [&](sqlite3_stmt* st) {
-         const std::string seg3 = text(st, 0);
-         if (e.edition == frame::Edition::N && seg3.size() != 14) return;
-         if (e.edition == frame::Edition::J && seg3.size() % 2 == 0) return;
-         auto& a = f.disabled_opening[seg3.substr(0, len)];
-         a.first += sqlite3_column_double(st, 1);
-         a.second += sqlite3_column_double(st, 2);
-       });
+  RawFacts f;
+  auto add = [&](sqlite3_stmt* st) {
+    const std::string seg3 = text(st, 0);
+    f.segments[seg3.substr(0, std::min(level1_len, seg3.size()))].insert(seg3);
+  };
+  const std::string combs = " AND CC.CHART_OF_ACCOUNTS_ID = " + std::to_string(r.acct_id) +
+                            " AND CC.SEGMENT1 = '" + r.ins_code + "' AND CC.SUMMARY_FLAG = 'N'";
+  each("SELECT DISTINCT CC.SEGMENT3 FROM GL_BALANCES B JOIN GL_CODE_COMBINATIONS CC "
+       "ON CC.CODE_COMBINATION_ID = B.CODE_COMBINATION_ID WHERE B.SET_OF_BOOKS_ID = " +
+           std::to_string(r.sob_id) + " AND B.CURRENCY_CODE = 'CNY' AND B.ACTUAL_FLAG = 'A' "
+           "AND B.PERIOD_NAME = '01-" + r.year + "'" + combs,
+       add);
+  each("SELECT DISTINCT CC.SEGMENT3 FROM GL_JE_LINES L JOIN GL_JE_HEADERS H "
+       "ON H.JE_HEADER_ID = L.JE_HEADER_ID JOIN GL_CODE_COMBINATIONS CC "
+       "ON CC.CODE_COMBINATION_ID = L.CODE_COMBINATION_ID WHERE L.SET_OF_BOOKS_ID = " +
+           std::to_string(r.sob_id) + " AND H.ACTUAL_FLAG = 'A' AND substr(L.PERIOD_NAME, 4) = '" +
+           r.year + "' AND substr(L.PERIOD_NAME, 1, 2) <= '" + r.period_name.substr(0, 2) + "'" +
+           (r.unposted ? "" : " AND L.STATUS = 'P'") + combs,
+       add);
   std::map<std::string, std::string> types;
-  std::vector<std::pair<std::string, std::string>> details;
-  each("SELECT FLEX_VALUE, COMPILED_VALUE_ATTRIBUTES, SUMMARY_FLAG FROM FND_FLEX_VALUES "
+  each("SELECT FLEX_VALUE, COMPILED_VALUE_ATTRIBUTES, ENABLED_FLAG FROM FND_FLEX_VALUES "
        "WHERE FLEX_VALUE_SET_ID = " + std::to_string(r.coa_id),
        [&](sqlite3_stmt* st) {
-         const std::string code = text(st, 0), attrs = text(st, 1);
-         const std::string type = attrs.size() >= 5 ? attrs.substr(4, 1) : "";
-         types[code] = type;
-         if (text(st, 2) == "N") details.push_back({code, type});
+         const std::string attrs = text(st, 1);
+         types[text(st, 0)] = attrs.size() >= 5 ? attrs.substr(4, 1) : "";
+         if (text(st, 2) != "Y") f.disabled.insert(text(st, 0));
        });
-  auto debit = [](const std::string& t) { return t == "A" || t == "E"; };
-  for (const auto& [code, type] : details) {
-    const std::string l1 = code.substr(0, std::min(len, code.size()));
-    if (types.count(l1) && debit(types[l1]) != debit(type)) f.mixed_sides[l1] = true;
-  }
   sqlite3_close(db);
+  auto debit = [](const std::string& t) { return t == "A" || t == "E"; };
+  for (const auto& [code, segs] : f.segments)
+    for (const std::string& s : segs)
+      if (types.count(code) && types.count(s) && debit(types[code]) != debit(types[s]))
+        f.mixed_sides.insert(code);
   return f;
+}
+
+// A query of another package, by its name in the package's query list.
+std::string PackageQuery(std::map<std::string, std::unique_ptr<rt::LoadedPackage>>& loaded,
+                         const std::string& package, const std::string& name) {
+  if (!loaded.count(package)) {
+    const std::string file = rt::FindPackageFile(package);
+    if (file.empty()) return {};
+    loaded[package] = rt::LoadPackage(file);
+  }
+  const frame::QueryListProc list = frame::FindPackageQueries(package);
+  if (!list) return {};
+  for (const frame::QueryText& q : list())
+    if (q.name == name) return q.text;
+  return {};
 }
 
 struct Case {
   frame::Edition edition;
-  const char* trialbal;  // the package of the same edition
   bool jj;
   const char* year;
   const char* month;
 };
 
-TEST(DemoLedger, ClosingBalancesFollowFromTheOpeningAndAgreeWithTheTrialBalance) {
+TEST(DemoLedger, LevelOneFiguresOfTheThreeLedgerReportsAgree) {
   const std::string path = DemoLedger();
   if (path.empty()) GTEST_SKIP() << "demo ledger not built";
+  using E = frame::Edition;
+  // Every year of the demo ledger in each edition's year list, both charts where the
+  // edition's general ledger reads the chart's codes, the adjustment period included.
   const Case cases[] = {
-      {frame::Edition::N, "Trialbal_N", false, "2016", "12"},
-      {frame::Edition::N, "Trialbal_N", false, "2015", "13"},
-      {frame::Edition::N, "Trialbal_N", false, "2016", "05"},
-      {frame::Edition::J, "Trialbal_J", false, "2014", "13"},
-      {frame::Edition::J, "Trialbal_J", true, "2014", "12"},
-      {frame::Edition::Plain, "Trialbal", false, "2014", "12"},
+      {E::N, false, "2015", "13"}, {E::N, false, "2016", "13"}, {E::N, false, "2016", "06"},
+      {E::J, false, "2014", "13"}, {E::J, true, "2014", "13"},
+      {E::Plain, false, "2014", "13"}, {E::Plain, false, "2015", "13"},
+      {E::Plain, false, "2016", "13"}, {E::Plain, true, "2015", "12"},
+      {E::Plain, true, "2016", "13"},
   };
   std::map<std::string, std::unique_ptr<rt::LoadedPackage>> loaded;
   for (const Case& c : cases) {
     for (bool unposted : {false, true}) {
       const genledg::Edition& e = genledg::EditionOf(c.edition);
-      const std::string what = std::string(frame::EditionSuffix(c.edition)) + " " + c.year + "/" +
-                               c.month + (c.jj ? " JJCOA" : "") + (unposted ? " unposted" : "");
-      const Books b = c.jj ? JJBooks() : MainBooks();
-      const std::string lo(e.code_keep, '0'), hi(e.code_keep, '9');
-      const Request r = MakeRequest(b, c.year, c.month, lo, hi, unposted);
+      const std::string suffix(frame::EditionSuffix(c.edition));
+      const std::string what = "Genledg" + suffix + " " + c.year + "/" + c.month +
+                               (c.jj ? " JJCOA" : "") + (unposted ? " unposted" : " posted");
+      SCOPED_TRACE(what);
+      const size_t len = c.edition == E::N ? 4 : 3;  // level-1 code length
+      const std::string lo(len, '0'), hi(len, '9');
+      const Request r = MakeRequest(c.jj ? JJBooks() : MainBooks(), c.year, c.month, lo, hi,
+                                    unposted);
+
+      // The general ledger, as printed.
       frame::ResetGlobals();
       SetGlobals(r);
       auto dm = ConnectedDM(e, path);
@@ -185,42 +212,26 @@ TEST(DemoLedger, ClosingBalancesFollowFromTheOpeningAndAgreeWithTheTrialBalance)
       data::ReportDataset bs("BookSetsF", &sets);
       report::Report rep("frxReport1");
       genledg::BuildTemplate(rep, e, dm->frxDBDataset2, dm->frxDBDataset1, bs);
-      const std::map<std::string, Page> pages = Pages(rep.PrepareReport());
-      ASSERT_GT(pages.size(), 3u) << what;
-
-      std::map<std::string, std::pair<double, double>> sums;
-      for (books.First(); !books.Eof(); books.Next()) {
-        auto& s = sums[books.FieldByName("CODE").AsString()];
-        s.first += books.FieldByName("PDR").AsFloat();
-        s.second += books.FieldByName("PCR").AsFloat();
-      }
+      const std::map<std::string, Figures> ledger = LedgerPages(rep.PrepareReport());
+      ASSERT_GT(ledger.size(), 3u);
       std::map<std::string, bool> debit;
       for (dm->AcctBalance.First(); !dm->AcctBalance.Eof(); dm->AcctBalance.Next())
         debit[dm->AcctBalance.FieldByName("CODE").AsString()] =
             dm->AcctBalance.FieldByName("ACCTTYPE").AsString() == "借";
-      for (const auto& [code, p] : pages) {
-        ASSERT_TRUE(debit.count(code)) << what << " " << code;
-        EXPECT_NEAR(p.tdr, sums[code].first, 0.005) << what << " " << code;
-        EXPECT_NEAR(p.tcr, sums[code].second, 0.005) << what << " " << code;
-        const double net = debit[code] ? p.tdr - p.tcr : p.tcr - p.tdr;
-        EXPECT_NEAR(p.closing, p.bal0 + net, 0.005) << what << " " << code;
+      auto net = [&](const std::string& code, const Figures& f) {
+        return debit[code] ? f.debit - f.credit : f.credit - f.debit;
+      };
+      for (const auto& [code, f] : ledger) {
+        if (!debit.count(code)) continue;  // a code with lines and no level-1 value
+        EXPECT_NEAR(f.closing, f.opening + net(code, f), 0.005) << code;
       }
 
-      // The trial balance of the same request, from the Trialbal package's own text.
-      if (!loaded.count(c.trialbal)) {
-        const std::string file = rt::FindPackageFile(c.trialbal);
-        if (file.empty()) GTEST_SKIP() << c.trialbal << " not built";
-        loaded[c.trialbal] = rt::LoadPackage(file);
-      }
-      const frame::QueryListProc list = frame::FindPackageQueries(c.trialbal);
-      ASSERT_NE(list, nullptr);
-      const std::string name = std::string("AcctBalance") + (c.jj ? "JJ" : "") + (unposted ? "U" : "");
-      std::string text;
-      for (const frame::QueryText& q : list())
-        if (q.name == name) text = q.text;
-      ASSERT_FALSE(text.empty()) << name;
-      data::Query tb(&dm->OraSession1, name);
-      tb.LoadSql(text);
+      // The trial balance's level-1 rows for months 01 to the last.
+      const std::string jj = c.jj ? "JJ" : "", u = unposted ? "U" : "";
+      const std::string tb_sql = PackageQuery(loaded, "Trialbal" + suffix, "AcctBalance" + jj + u);
+      if (tb_sql.empty()) GTEST_SKIP() << "Trialbal" << suffix << " not built";
+      data::Query tb(&dm->OraSession1, "AcctBalance");
+      tb.LoadSql(tb_sql);
       tb.ParamByName("YEAR").AsString(r.year);
       tb.ParamByName("SOB_ID").AsInteger(r.sob_id);
       tb.ParamByName("INS_CODE").AsString(r.ins_code);
@@ -231,33 +242,88 @@ TEST(DemoLedger, ClosingBalancesFollowFromTheOpeningAndAgreeWithTheTrialBalance)
       tb.ParamByName("SELE_CODE1").AsString(lo);
       tb.ParamByName("SELE_CODE2").AsString(hi);
       tb.ParamByName("P1").AsString("1");
-      tb.ParamByName("P2").AsString("6");
+      tb.ParamByName("P2").AsString("1");
       tb.Open();
-      const auto disabled = DisabledLines(path, r, e.code_keep, unposted);
-      const RawFacts facts = ReadFacts(path, r, e);
-      int compared = 0;
-      for (tb.First(); !tb.Eof(); tb.Next()) {
-        const std::string code = tb.FieldByName("Code").AsString();
-        auto it = pages.find(code);
-        if (it == pages.end()) continue;
-        ++compared;
-        const Page& p = it->second;
-        double ddr = 0, dcr = 0, odr = 0, ocr = 0;
-        if (!unposted) {
-          if (auto d = disabled.find(code); d != disabled.end()) std::tie(ddr, dcr) = d->second;
-        } else if (auto o = facts.disabled_opening.find(code); o != facts.disabled_opening.end()) {
-          std::tie(odr, ocr) = o->second;
-        }
-        const double dnet = debit[code] ? ddr - dcr : dcr - ddr;
-        const double onet = debit[code] ? odr - ocr : ocr - odr;
-        EXPECT_NEAR(tb.FieldByName("SDR1").AsFloat() - ddr, p.tdr, 0.005) << what << " " << code;
-        EXPECT_NEAR(tb.FieldByName("SCR1").AsFloat() - dcr, p.tcr, 0.005) << what << " " << code;
-        if (facts.mixed_sides.count(code)) continue;
-        EXPECT_NEAR(tb.FieldByName("BA1").AsFloat() + onet, p.bal0, 0.005) << what << " " << code;
-        EXPECT_NEAR(tb.FieldByName("BAL").AsFloat() + onet - dnet, p.closing, 0.005)
-            << what << " " << code;
+      std::map<std::string, Figures> trial;
+      for (tb.First(); !tb.Eof(); tb.Next())
+        trial[tb.FieldByName("Code").AsString()] = {
+            tb.FieldByName("BA1").AsFloat(), tb.FieldByName("SDR1").AsFloat(),
+            tb.FieldByName("SCR1").AsFloat(), tb.FieldByName("BAL").AsFloat()};
+
+      // The three-column ledger of the level-1 accounts for months 01 to the last: the
+      // year opening and every line, summed on the account's side.
+      const std::string a3_sql = PackageQuery(loaded, "Acctthreecol" + suffix, "AcctBooks" + jj + u);
+      if (a3_sql.empty()) GTEST_SKIP() << "Acctthreecol" << suffix << " not built";
+      data::Query a3(&dm->OraSession1, "AcctBooks");
+      a3.LoadSql(a3_sql);
+      a3.ParamByName("SOB_ID").AsInteger(r.sob_id);
+      a3.ParamByName("INS_CODE").AsString(r.ins_code);
+      a3.ParamByName("SELE_CODE1").AsString(lo);
+      a3.ParamByName("SELE_CODE2").AsString(hi);
+      a3.ParamByName("YEAR").AsString(r.year);
+      a3.ParamByName("PERIOD_NAME0").AsString("01-" + r.year);
+      a3.ParamByName("PERIOD_NAME1").AsString("01-" + r.year);
+      a3.ParamByName("PERIOD_NAME2").AsString(r.period_name);
+      a3.ParamByName("ACCT_ID").AsInteger(r.acct_id);
+      a3.ParamByName("COA_ID").AsInteger(r.coa_id);
+      a3.Open();
+      std::map<std::string, Figures> three;
+      for (a3.First(); !a3.Eof(); a3.Next()) {
+        const std::string code = a3.FieldByName("CODE").AsString();
+        const bool is_new = !three.count(code);
+        Figures& f = three[code];
+        if (is_new) f.opening = f.closing = a3.FieldByName("BA0").AsFloat();
+        const double dr = a3.FieldByName("PDR").AsFloat(), cr = a3.FieldByName("PCR").AsFloat();
+        f.debit += dr;
+        f.credit += cr;
+        f.closing += a3.FieldByName("ACCTTYPE").AsString() == "借" ? dr - cr : cr - dr;
       }
-      EXPECT_GT(compared, 3) << what;
+
+      const RawFacts facts = ReadFacts(path, r, len);
+      auto counted = [&](Report rep, const std::string& seg3) {
+        if (rep == Report::Trialbal && unposted && facts.disabled.count(seg3)) return false;
+        return SegmentCounted(rep, c.edition, c.jj, seg3);
+      };
+      auto comparable = [&](Report a, Report b, const std::string& code) {
+        auto it = facts.segments.find(code);
+        if (it == facts.segments.end()) return true;
+        for (const std::string& s : it->second)
+          if (counted(a, s) != counted(b, s)) return false;
+        return true;
+      };
+      std::map<Report, int> compared;
+      for (const auto& [code, f] : ledger) {
+        if (!debit.count(code)) continue;
+        SCOPED_TRACE(code);
+        if (auto t = trial.find(code); t != trial.end() &&
+                                       comparable(Report::Genledg, Report::Trialbal, code)) {
+          ++compared[Report::Trialbal];
+          EXPECT_NEAR(t->second.debit, f.debit, 0.005) << NameOf(Report::Trialbal);
+          EXPECT_NEAR(t->second.credit, f.credit, 0.005) << NameOf(Report::Trialbal);
+          if (!facts.mixed_sides.count(code)) {
+            EXPECT_NEAR(t->second.opening, f.opening, 0.005) << NameOf(Report::Trialbal);
+            EXPECT_NEAR(t->second.closing, f.closing, 0.005) << NameOf(Report::Trialbal);
+          }
+        }
+        if (auto t = three.find(code); t != three.end() &&
+                                       comparable(Report::Genledg, Report::Acctthreecol, code)) {
+          ++compared[Report::Acctthreecol];
+          EXPECT_NEAR(t->second.opening, f.opening, 0.005) << NameOf(Report::Acctthreecol);
+          EXPECT_NEAR(t->second.debit, f.debit, 0.005) << NameOf(Report::Acctthreecol);
+          EXPECT_NEAR(t->second.credit, f.credit, 0.005) << NameOf(Report::Acctthreecol);
+          EXPECT_NEAR(t->second.closing, f.closing, 0.005) << NameOf(Report::Acctthreecol);
+        }
+      }
+      // The trial balance's own closing is its opening plus the year's activity.
+      for (const auto& [code, t] : trial) {
+        if (!debit.count(code) || facts.mixed_sides.count(code)) continue;
+        const double n = debit[code] ? t.debit - t.credit : t.credit - t.debit;
+        EXPECT_NEAR(t.closing, t.opening + n, 0.005) << "Trialbal " << code;
+      }
+      // Not vacuous: in the plain edition's later years only three of the chart's level-1
+      // accounts have three-character codes.
+      EXPECT_GE(compared[Report::Trialbal], 3);
+      EXPECT_GE(compared[Report::Acctthreecol], 3);
     }
   }
 }

@@ -188,7 +188,8 @@ TEST_F(DialogTest, RequestShowsOnePagePerAccountOfTheRange) {
     EXPECT_EQ(capture_.options.back().title, "总分类账");
     EXPECT_EQ(genledg::PERIOD_NAME, std::string(c.month) + "-" + c.year);
     EXPECT_EQ(genledg::MStatus, c.unposted ? "A" : "P");
-    EXPECT_EQ(frame::SeleCode1, d.CodeCB1.Text().substr(0, d.GetEdition().code_keep));
+    // _N keeps four characters of the chosen account, _J and plain three.
+    EXPECT_EQ(frame::SeleCode1, d.CodeCB1.Text().substr(0, c.ed == frame::Edition::N ? 4 : 3));
     genledg::TDM* dm = d.DataModule();
     data::Query& books = c.unposted ? dm->AcctBooksU : dm->AcctBooks;
     EXPECT_EQ(dm->frxDBDataset1.GetDataSet(), &books);

@@ -116,20 +116,21 @@ TEST(Fixture, RowsOfEveryRuleInOneLedger) {
   Build(f);
   using E = frame::Edition;
   // 101: lines in 01 and (unposted) 02; the budget journal never counts.
-  // 102: an opening balance whose only lines fall on a disabled account: zero rows.
+  // 102: an opening balance and lines on a disabled detail account, which count like any
+  // other: the opening holds its balance, so the activity holds its lines.
   // 103: the CNY opening only. 104: counted once although its code is in two value sets.
   // 105: first lines in March. 106: the even-length 1060 takes no part in the _J edition.
   // 201: opening and no lines: zero rows. 202: neither: no row.
   const Case cases[] = {
       {E::Plain, false, "03", "101:1000 102:50 103:100 104:0 105:0 106:10 201:80 202:0",
-       "101@01:10:0 101@02:0:0 101@03:0:0 102@01:0:0 102@02:0:0 102@03:0:0 103@01:0:0 "
+       "101@01:10:0 101@02:0:0 101@03:0:0 102@01:20:0 102@02:0:0 102@03:0:0 103@01:0:0 "
        "103@02:0:0 103@03:0:0 104@01:0:0 104@02:0:30 104@03:0:0 105@01:0:0 105@02:0:0 "
        "105@03:12:2 106@01:5:0 106@02:0:0 106@03:0:0 201@01:0:0 201@02:0:0 201@03:0:0"},
       {E::Plain, true, "02", "101:1000 102:50 103:100 104:0 105:0 106:10 201:80 202:0",
-       "101@01:10:0 101@02:5:0 102@01:0:0 102@02:0:0 103@01:0:0 103@02:0:0 104@01:0:0 "
+       "101@01:10:0 101@02:5:0 102@01:20:0 102@02:0:0 103@01:0:0 103@02:0:0 104@01:0:0 "
        "104@02:0:30 106@01:5:0 106@02:0:0 201@01:0:0 201@02:0:0"},
       {E::J, false, "01", "101:1000 102:50 103:100 104:0 105:0 106:7 201:80 202:0",
-       "101@01:10:0 102@01:0:0 103@01:0:0 106@01:1:0 201@01:0:0"},
+       "101@01:10:0 102@01:20:0 103@01:0:0 106@01:1:0 201@01:0:0"},
       {E::J, false, "13", "101:1000 102:50 103:100 104:0 105:0 106:7 201:80 202:0", nullptr},
   };
   for (const Case& c : cases) {

@@ -193,15 +193,13 @@ std::vector<BooksRow> ReferenceBooks(const std::string& path, const Request& r, 
     if (mn <= m2) grid.push_back(mn + "-" + r.year);
   }
 
-  std::set<std::string> enabled;
-  for (const Value& v : ReadValues(db, r.coa_id))
-    if (v.enabled == "Y") enabled.insert(v.code);
   std::map<long long, std::string> actual;  // header id -> ACTUAL_FLAG
   db.Each("SELECT JE_HEADER_ID, ACTUAL_FLAG FROM GL_JE_HEADERS",
           [&](sqlite3_stmt* st) { actual[Int(st, 0)] = Text(st, 1); });
 
-  // Counted lines: sums per (level-1 code, period), and the codes of the range's
-  // typed length that have one.
+  // Counted lines: those on the detail combinations whose balances the opening counts
+  // (disabled values too); sums per (level-1 code, period), and the codes of the
+  // range's typed length that have one.
   std::map<std::pair<std::string, std::string>, std::pair<double, double>> sums;
   std::set<std::string> with_lines, active;
   db.Each("SELECT CODE_COMBINATION_ID, JE_HEADER_ID, PERIOD_NAME, STATUS, ACCOUNTED_DR, "
@@ -211,10 +209,11 @@ std::vector<BooksRow> ReferenceBooks(const std::string& path, const Request& r, 
             if (it == combs.end()) return;
             const Comb& c = it->second;
             const std::string period = Text(st, 2);
-            if (c.seg1 != r.ins_code || actual[Int(st, 1)] != "A") return;
+            if (c.chart != r.acct_id || c.seg1 != r.ins_code || c.summary != "N") return;
+            if (actual[Int(st, 1)] != "A") return;
             if (!r.unposted && Text(st, 3) != "P") return;
             if (period.size() < 7 || period.substr(3, 4) != r.year || period.substr(0, 2) > m2) return;
-            if (!DetailOk(rules.detail, c.seg3) || !enabled.count(c.seg3)) return;
+            if (!DetailOk(rules.detail, c.seg3)) return;
             if (!InRange(c.seg3, r.code1, r.code2)) return;
             auto& s = sums[{Prefix(c.seg3, rules.level1_len), period}];
             s.first += Real(st, 4);

@@ -21,6 +21,28 @@ Books JJBooks() {
           std::string(ledger::kUnitJJ), true};
 }
 
+Request MakeRequest(const Books& b, const std::string& year, const std::string& m1,
+                    const std::string& m2, const std::string& code1, const std::string& code2,
+                    const std::string& p1, const std::string& p2, const std::string& proj1,
+                    const std::string& proj2) {
+  Request r;
+  r.year = year;
+  r.sob_id = b.sob_id;
+  r.ins_code = b.ins_code;
+  r.acct_id = b.acct_id;
+  r.coa_id = b.coa_id;
+  r.proj_id = b.proj_id;
+  r.period1 = m1 + "-" + year;
+  r.period2 = m2 + "-" + year;
+  r.code1 = code1;
+  r.code2 = code2;
+  r.p1 = p1;
+  r.p2 = p2;
+  r.proj1 = proj1;
+  r.proj2 = proj2.empty() ? proj1 : proj2;
+  return r;
+}
+
 std::unique_ptr<trialbal::TDM> ConnectedDM(const trialbal::Edition& e, const std::string& path) {
   auto dm = std::make_unique<trialbal::TDM>(e);
   dm->OraSession1.SetConnectString("sqlite:" + path);
@@ -46,22 +68,31 @@ void SetGlobals(const Request& r) {
 }
 
 Rules RulesOf(const trialbal::Edition& e, trialbal::BalanceQuery q) {
+  // The edition table of the balance queries, stated here rather than read from the
+  // family: code cut, parity rule, and whether the posted-only per-account query of the
+  // ordinary chart drops all-zero detail rows. The "JJCOA" queries are one text in
+  // every edition: cut 13, no parity rule, all-zero detail rows dropped.
+  struct Stated {
+    int cut;
+    Rules::Parity parity;
+    bool posted_zero_filter;
+  };
+  Stated s{};
+  switch (e.edition) {
+    case frame::Edition::N: s = {14, Rules::Even, false}; break;
+    case frame::Edition::J: s = {13, Rules::Odd, false}; break;
+    case frame::Edition::Plain: s = {13, Rules::None, true}; break;
+  }
   Rules r;
   r.jj = trialbal::IsJJ(q);
   r.per_project = trialbal::IsPerProject(q);
   r.posted_only = !trialbal::IsUnposted(q);
-  if (r.jj) {
-    r.cut = 13;
-    r.parity = Rules::None;
-  } else {
-    r.cut = e.sql.cut;
-    r.parity = e.sql.parity == frame::Parity::Even  ? Rules::Even
-               : e.sql.parity == frame::Parity::Odd ? Rules::Odd
-                                                    : Rules::None;
-  }
+  if (r.jj) s = {13, Rules::None, true};
+  r.cut = s.cut;
+  r.parity = s.parity;
   if (!r.per_project) {
     r.enabled_only = !r.posted_only;
-    r.zero_filter = r.jj || !r.posted_only || e.edition == frame::Edition::Plain;
+    r.zero_filter = !r.posted_only || s.posted_zero_filter;
   }
   return r;
 }

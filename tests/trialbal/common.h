@@ -24,6 +24,14 @@ struct Books {
 Books MainBooks();
 Books JJBooks();
 
+// A request on the set of books for months m1 to m2 ("01" to "13") of the year, with the
+// given account range, levels and projects (both project bounds `proj` when `proj2` is
+// empty).
+Request MakeRequest(const Books& b, const std::string& year, const std::string& m1,
+                    const std::string& m2, const std::string& code1, const std::string& code2,
+                    const std::string& p1, const std::string& p2, const std::string& proj1 = "",
+                    const std::string& proj2 = "");
+
 // A data module of the edition connected to the ledger file.
 std::unique_ptr<trialbal::TDM> ConnectedDM(const trialbal::Edition& e, const std::string& path);
 

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <map>
+#include <stdexcept>
 
 #include "frame/datamodule.h"
 #include "reports/trialbal/edition.h"
@@ -37,7 +38,10 @@ const Case kCases[] = {
 // the level-1 rows' debits exceed their credits by minus this.
 double LeftOutNet(const std::string& path, const Request& r, const Rules& rules, bool period) {
   sqlite3* db = nullptr;
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return 0;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    sqlite3_close(db);
+    throw std::runtime_error("cannot open " + path);
+  }
   std::string left_out = "0";
   if (rules.parity == Rules::Even) left_out += " OR LENGTH(CC.SEGMENT3) % 2 = 1";
   if (rules.parity == Rules::Odd) left_out += " OR LENGTH(CC.SEGMENT3) % 2 = 0";
@@ -54,11 +58,13 @@ double LeftOutNet(const std::string& path, const Request& r, const Rules& rules,
       (period ? " AND substr(L.PERIOD_NAME, 1, 2) >= '" + m1 + "'" : std::string()) +
       (rules.posted_only ? " AND L.STATUS = 'P'" : "") + " AND (" + left_out + ")";
   sqlite3_stmt* st = nullptr;
-  double net = 0;
-  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-    net = sqlite3_column_double(st, 0);
+  const bool ok = sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK &&
+                  sqlite3_step(st) == SQLITE_ROW;
+  const std::string error = ok ? "" : sqlite3_errmsg(db);
+  const double net = ok ? sqlite3_column_double(st, 0) : 0;
   sqlite3_finalize(st);
   sqlite3_close(db);
+  if (!ok) throw std::runtime_error("left-out lines: " + error);
   return net;
 }
 
@@ -72,20 +78,8 @@ TEST(DemoLedger, LevelOneBalancesAndParentsCarryTheirChildren) {
   for (const Case& c : kCases) {
     const trialbal::Edition& e = trialbal::EditionOf(c.edition);
     auto dm = ConnectedDM(e, path);
-    const Books b = c.jj ? JJBooks() : MainBooks();
-    Request r;
-    r.year = c.year;
-    r.sob_id = b.sob_id;
-    r.ins_code = b.ins_code;
-    r.acct_id = b.acct_id;
-    r.coa_id = b.coa_id;
-    r.proj_id = b.proj_id;
-    r.period1 = std::string(c.m1) + "-" + c.year;
-    r.period2 = std::string(c.m2) + "-" + c.year;
-    r.code1 = "0";
-    r.code2 = "9";
-    r.p1 = "1";
-    r.p2 = "6";
+    const Request r =
+        MakeRequest(c.jj ? JJBooks() : MainBooks(), c.year, c.m1, c.m2, "0", "9", "1", "6");
     SetGlobals(r);
     for (bool unposted : {false, true}) {
       const BalanceQuery q = trialbal::ChooseBalanceQuery(c.jj, true, unposted);

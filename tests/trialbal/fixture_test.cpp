@@ -28,6 +28,23 @@ void Exec(sqlite3* db, const std::string& sql) {
   }
 }
 
+// A ledger file in the temporary folder with the schema and the given rows.
+std::string BuildLedger(const std::string& stem, const char* rows) {
+  const std::string path = (std::filesystem::temp_directory_path() /
+                            (stem + std::to_string(::getpid()) + ".db"))
+                               .string();
+  std::filesystem::remove(path);
+  sqlite3* db = nullptr;
+  if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) throw std::runtime_error("cannot create " + path);
+  std::ifstream schema(testsupport::SchemaPath());
+  std::stringstream ss;
+  ss << schema.rdbuf();
+  Exec(db, ss.str());
+  Exec(db, rows);
+  sqlite3_close(db);
+  return path;
+}
+
 // Accounts (value set 1003): 1001 > 100101 > 10010101, 10010102 (disabled) and the
 // odd-length 1001011; 2302 > 230201 (liability); 5001 > 500101 (expense, no amounts).
 // Projects (value set 1005): 110101 > 11010101, 11010102.
@@ -96,20 +113,7 @@ class Fixture : public ::testing::Test {
   };
 
  protected:
-  static void SetUpTestSuite() {
-    path_ = (std::filesystem::temp_directory_path() /
-             ("trialbal_fixture_" + std::to_string(::getpid()) + ".db"))
-                .string();
-    std::filesystem::remove(path_);
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
-    std::ifstream schema(testsupport::SchemaPath());
-    std::stringstream ss;
-    ss << schema.rdbuf();
-    Exec(db, ss.str());
-    Exec(db, kRows);
-    sqlite3_close(db);
-  }
+  static void SetUpTestSuite() { path_ = BuildLedger("trialbal_fixture_", kRows); }
   static void TearDownTestSuite() { std::filesystem::remove(path_); }
 
   static Request BaseRequest() {
@@ -130,8 +134,13 @@ class Fixture : public ::testing::Test {
   }
 
   static std::vector<Got> Run(frame::Edition ed, BalanceQuery q, const Request& r) {
+    return RunOn(path_, ed, q, r);
+  }
+
+  static std::vector<Got> RunOn(const std::string& path, frame::Edition ed, BalanceQuery q,
+                                const Request& r) {
     const trialbal::Edition& e = trialbal::EditionOf(ed);
-    auto dm = ConnectedDM(e, path_);
+    auto dm = ConnectedDM(e, path);
     SetGlobals(r);
     dm->OpenBalance(q);
     data::Query& query = dm->BalanceQueryOf(q);
@@ -145,7 +154,7 @@ class Fixture : public ::testing::Test {
       out.push_back(g);
     }
     // The plain-loop reference agrees on every row count.
-    EXPECT_EQ(out.size(), ReferenceTable(path_, r, RulesOf(e, q)).size())
+    EXPECT_EQ(out.size(), ReferenceTable(path, r, RulesOf(e, q)).size())
         << trialbal::QueryName(q);
     return out;
   }
@@ -196,6 +205,9 @@ TEST_F(Fixture, WorkedOutTables) {
       {"plain posted", frame::Edition::Plain, BalanceQuery::AcctBalance, "1", "2", "", "",
        "1001 1110 35 50 35 50 1095\n100101 1110 35 50 35 50 1095\n2302 100 50 30 50 30 80\n"
        "230201 100 50 30 50 30 80\n"},
+      // _J takes odd lengths only: of these accounts just the old-style 1001011.
+      {"_J posted", frame::Edition::J, BalanceQuery::AcctBalance, "1", "6", "", "",
+       "1001011 1000 5 0 5 0 1005\n"},
       // Per project: projects as long as the first code; pairs of detail projects and
       // accounts roll up into both.
       {"_N project group", frame::Edition::N, BalanceQuery::ProjAcctBalance, "1", "1", "110101",
@@ -240,6 +252,121 @@ TEST_F(Fixture, YearToDateAndAdjustmentPeriod) {
     EXPECT_EQ(Table(Run(frame::Edition::N, BalanceQuery::AcctBalance, r)), c.want)
         << c.m1 << "-" << c.m2;
   }
+}
+
+// Detail accounts longer than the plain and _J editions' cut of 13 (the newer chart's
+// 14-character codes), two of which coincide once cut and carry different names, and
+// amounts below a cent: three expense accounts of 0.004 each, whose parent holds 0.012
+// only when nothing is rounded before the roll-up and the zero-row filter looks past the
+// second decimal.
+const char* kLongCodeRows = R"SQL(
+INSERT INTO FND_FLEX_HIERARCHIES (FLEX_VALUE_SET_ID, HIERARCHY_ID, HIERARCHY_CODE) VALUES
+  (1003, 1, '一级科目'), (1003, 2, '二级科目');
+INSERT INTO FND_FLEX_VALUES (FLEX_VALUE_ID, FLEX_VALUE_SET_ID, FLEX_VALUE, DESCRIPTION,
+  ENABLED_FLAG, SUMMARY_FLAG, STRUCTURED_HIERARCHY_LEVEL, COMPILED_VALUE_ATTRIBUTES) VALUES
+  (1, 1003, '1001', '库存现金', 'Y', 'Y', 1, 'YYYYA'),
+  (2, 1003, '10010101000001', '出纳甲', 'Y', 'N', 2, 'YYYYA'),
+  (3, 1003, '10010101000002', '出纳乙', 'Y', 'N', 2, 'YYYYA'),
+  (4, 1003, '2001', '应付账款', 'Y', 'Y', 1, 'YYYYL'),
+  (5, 1003, '20010100000001', '货款', 'Y', 'N', 2, 'YYYYL'),
+  (6, 1003, '5001', '业务活动费用', 'Y', 'Y', 1, 'YYYYE'),
+  (7, 1003, '50010101', '工资', 'Y', 'N', 2, 'YYYYE'),
+  (8, 1003, '50010102', '津贴', 'Y', 'N', 2, 'YYYYE'),
+  (9, 1003, '50010103', '奖金', 'Y', 'N', 2, 'YYYYE'),
+  (20, 1005, '11010101', '课题甲', 'Y', 'N', NULL, NULL);
+INSERT INTO GL_CODE_COMBINATIONS (CODE_COMBINATION_ID, CHART_OF_ACCOUNTS_ID, SUMMARY_FLAG,
+  SEGMENT1, SEGMENT3, SEGMENT5) VALUES
+  (1, 50101, 'N', '0101', '10010101000001', '11010101'),
+  (2, 50101, 'N', '0101', '10010101000002', '11010101'),
+  (3, 50101, 'N', '0101', '20010100000001', '11010101'),
+  (4, 50101, 'N', '0101', '50010101', '11010101'),
+  (5, 50101, 'N', '0101', '50010102', '11010101'),
+  (6, 50101, 'N', '0101', '50010103', '11010101');
+INSERT INTO GL_BALANCES (SET_OF_BOOKS_ID, CODE_COMBINATION_ID, CURRENCY_CODE, PERIOD_NAME,
+  ACTUAL_FLAG, BEGIN_BALANCE_DR, BEGIN_BALANCE_CR) VALUES
+  (1001, 1, 'CNY', '02-2016', 'A', 100, 0),
+  (1001, 2, 'CNY', '02-2016', 'A', 20, 0),
+  (1001, 3, 'CNY', '02-2016', 'A', 0, 120),
+  (1001, 4, 'CNY', '02-2016', 'A', 0.004, 0),
+  (1001, 5, 'CNY', '02-2016', 'A', 0.004, 0),
+  (1001, 6, 'CNY', '02-2016', 'A', 0.004, 0);
+INSERT INTO GL_JE_HEADERS (JE_HEADER_ID, SET_OF_BOOKS_ID, NAME, PERIOD_NAME, ACTUAL_FLAG, STATUS)
+  VALUES (1, 1001, 'J1', '03-2016', 'A', 'P');
+INSERT INTO GL_JE_LINES (JE_HEADER_ID, JE_LINE_NUM, SET_OF_BOOKS_ID, CODE_COMBINATION_ID,
+  PERIOD_NAME, STATUS, ACCOUNTED_DR, ACCOUNTED_CR) VALUES
+  (1, 1, 1001, 1, '03-2016', 'P', 30, NULL), (1, 2, 1001, 3, '03-2016', 'P', NULL, 30),
+  (1, 3, 1001, 4, '03-2016', 'P', 0.003, NULL);
+)SQL";
+
+class LongCodes : public Fixture {
+ protected:
+  static void SetUpTestSuite() { path_ = BuildLedger("trialbal_long_codes_", kLongCodeRows); }
+  static void TearDownTestSuite() { std::filesystem::remove(path_); }
+  static std::vector<Got> Run(frame::Edition ed, BalanceQuery q, const Request& r) {
+    return RunOn(path_, ed, q, r);
+  }
+  static std::string path_;
+};
+std::string LongCodes::path_;
+
+TEST_F(LongCodes, OpeningsKeyedByTheWholeValueAndOneEntryPerCutCode) {
+  struct Case {
+    const char* what;
+    frame::Edition ed;
+    BalanceQuery q;
+    const char* want;
+  };
+  const Case cases[] = {
+      // Cut 13: both cash accounts fall under 1001010100000, once, with both openings
+      // (10010101000002 holds an opening only and is not lost to the zero-row filter);
+      // the sub-cent expense amounts survive the filter and add up in their parent.
+      {"plain posted", frame::Edition::Plain, BalanceQuery::AcctBalance,
+       "1001 120 30 0 30 0 150\n1001010100000 120 30 0 30 0 150\n"
+       "2001 120 0 30 0 30 150\n2001010000000 120 0 30 0 30 150\n"
+       "5001 0.012 0.003 0 0.003 0 0.015\n50010101 0.004 0.003 0 0.003 0 0.007\n"
+       "50010102 0.004 0 0 0 0 0.004\n50010103 0.004 0 0 0 0 0.004\n"},
+      // Cut 14: each cash account is an entry of its own.
+      {"_N unposted", frame::Edition::N, BalanceQuery::AcctBalanceU,
+       "1001 120 30 0 30 0 150\n10010101000001 100 30 0 30 0 130\n"
+       "10010101000002 20 0 0 0 0 20\n2001 120 0 30 0 30 150\n"
+       "20010100000001 120 0 30 0 30 150\n5001 0.012 0.003 0 0.003 0 0.015\n"
+       "50010101 0.004 0.003 0 0.003 0 0.007\n50010102 0.004 0 0 0 0 0.004\n"
+       "50010103 0.004 0 0 0 0 0.004\n"},
+      {"plain per project", frame::Edition::Plain, BalanceQuery::ProjAcctBalance,
+       "11010101/1001 120 30 0 30 0 150\n11010101/1001010100000 120 30 0 30 0 150\n"
+       "11010101/2001 120 0 30 0 30 150\n11010101/2001010000000 120 0 30 0 30 150\n"
+       "11010101/5001 0.012 0.003 0 0.003 0 0.015\n"
+       "11010101/50010101 0.004 0.003 0 0.003 0 0.007\n"
+       "11010101/50010102 0.004 0 0 0 0 0.004\n11010101/50010103 0.004 0 0 0 0 0.004\n"},
+  };
+  for (const Case& c : cases) {
+    Request r = BaseRequest();
+    r.period1 = "02-2016";
+    r.period2 = "13-2016";
+    r.p1 = "1";
+    r.p2 = "6";
+    r.proj1 = "11010101";
+    r.proj2 = "11010101";
+    const std::vector<Got> got = Run(c.ed, c.q, r);
+    EXPECT_EQ(Table(got), c.want) << c.what;
+  }
+}
+
+// The name of an entry that several values share once cut is the first value's.
+TEST_F(LongCodes, SharedCutCodeTakesTheFirstValuesName) {
+  Request r = BaseRequest();
+  r.period1 = "02-2016";
+  r.period2 = "13-2016";
+  r.code1 = "1001";
+  r.code2 = "1001";
+  r.p1 = "2";
+  r.p2 = "2";
+  SetGlobals(r);
+  auto dm = ConnectedDM(trialbal::EditionOf(frame::Edition::Plain), path_);
+  dm->OpenBalance(BalanceQuery::AcctBalance);
+  data::Query& q = dm->BalanceQueryOf(BalanceQuery::AcctBalance);
+  ASSERT_EQ(q.RecordCount(), 1);
+  EXPECT_EQ(q.FieldByName("CodeName").AsString(), "出纳甲");
 }
 
 // A level typed as text the database cannot convert is an error, not an empty report.

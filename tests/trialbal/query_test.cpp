@@ -40,23 +40,8 @@ std::string Describe(const Case& c) {
 }
 
 Request RequestOf(const Case& c) {
-  const Books b = c.jj ? JJBooks() : MainBooks();
-  Request r;
-  r.year = c.year;
-  r.sob_id = b.sob_id;
-  r.ins_code = b.ins_code;
-  r.acct_id = b.acct_id;
-  r.coa_id = b.coa_id;
-  r.proj_id = b.proj_id;
-  r.period1 = std::string(c.m1) + "-" + c.year;
-  r.period2 = std::string(c.m2) + "-" + c.year;
-  r.code1 = c.code1;
-  r.code2 = c.code2;
-  r.p1 = c.p1;
-  r.p2 = c.p2;
-  r.proj1 = c.proj1;
-  r.proj2 = c.proj2;
-  return r;
+  return MakeRequest(c.jj ? JJBooks() : MainBooks(), c.year, c.m1, c.m2, c.code1, c.code2, c.p1,
+                     c.p2, c.proj1, c.proj2);
 }
 
 const Case kCases[] = {
@@ -75,6 +60,7 @@ const Case kCases[] = {
     // plain: both charts' codes.
     {frame::Edition::Plain, false, "2006", "01", "12", "1", "9", "1", "6", "110101", "119999"},
     {frame::Edition::Plain, false, "2016", "01", "06", "1", "9", "1", "6", "11010101", "11019999"},
+    {frame::Edition::Plain, false, "2016", "02", "13", "100", "999", "1", "6", "11010101", "11019999"},
     {frame::Edition::Plain, false, "2014", "13", "13", "1", "9", "1", "6", "1", "9"},
     {frame::Edition::Plain, true, "2006", "01", "12", "2", "3", "1", "6", "J", "K"},
     {frame::Edition::Plain, true, "2016", "01", "12", "2", "3", "2", "3", "J0101001", "J0109999"},

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <set>
 #include <stdexcept>
 
 namespace trialbal_test {
@@ -160,9 +161,9 @@ std::vector<Row> ReferenceTable(const std::string& path, const Request& r, const
           [&](sqlite3_stmt* st) {
             auto it = combs.find(Int(st, 0));
             if (it == combs.end()) return;
-            const std::string key =
-                rules.per_project ? it->second.seg3 : Prefix(it->second.seg3, cut);
-            Amounts& a = amounts[{rules.per_project ? it->second.proj : "", key}];
+            // Keyed by the whole account value, like the lines: a detail account longer
+            // than the cut keeps its opening balance.
+            Amounts& a = amounts[{rules.per_project ? it->second.proj : "", it->second.seg3}];
             a.bdr += Real(st, 1);
             a.bcr += Real(st, 2);
           });
@@ -226,9 +227,14 @@ std::vector<Row> ReferenceTable(const std::string& path, const Request& r, const
     }
   }
 
-  // Dictionary entries.
+  // Dictionary entries: one per cut code, taken from the first value in code order that
+  // passes the filters (values that coincide once cut are one account of the report).
+  std::vector<Value> sorted = accounts;
+  std::sort(sorted.begin(), sorted.end(),
+            [](const Value& a, const Value& b) { return a.code < b.code; });
   std::vector<Row> entries;
-  for (const Value& v : accounts) {
+  std::set<std::string> entry_codes;
+  for (const Value& v : sorted) {
     if (!ParityOk(rules.parity, v.code) || !chart_year_ok(v)) continue;
     if (rules.enabled_only && v.enabled != "Y") continue;
     Row e;
@@ -237,13 +243,9 @@ std::vector<Row> ReferenceTable(const std::string& path, const Request& r, const
     e.acct_type = acct_type(v);
     e.has_child = v.summary;
     e.level = level_of(v);
+    if (!entry_codes.insert(e.code).second) continue;
     if (!InRange(e.code, r.code1, r.code2)) continue;
-    // Values whose codes coincide once cut make one entry when all else is equal too.
-    bool seen = false;
-    for (const Row& x : entries)
-      seen = seen || (x.code == e.code && x.name == e.name && x.acct_type == e.acct_type &&
-                      x.has_child == e.has_child && x.level == e.level);
-    if (!seen) entries.push_back(e);
+    entries.push_back(e);
   }
 
   std::vector<Row> out;
@@ -284,10 +286,7 @@ std::vector<Row> ReferenceTable(const std::string& path, const Request& r, const
   }
   std::stable_sort(out.begin(), out.end(), [](const Row& a, const Row& b) {
     if (a.proj_code != b.proj_code) return a.proj_code < b.proj_code;
-    if (a.code != b.code) return a.code < b.code;
-    // Names last when empty, as NULLs sort last.
-    if (a.name.empty() != b.name.empty()) return b.name.empty();
-    return a.name < b.name;
+    return a.code < b.code;
   });
   return out;
 }

@@ -1,9 +1,10 @@
 -- The cash or bank journal of one account: every journal line of the chosen periods on
 -- the account and its sub-accounts (all under the chosen code), or a filler row when
 -- the account has an opening balance and no line in the range; each row carries the
--- account's name, normal side and opening figures. The posted-only and unposted
--- variants and the editions differ in the placeholders only (posted test, status, cut,
--- parity rule). Identical journal lines are separate rows: UNION ALL.
+-- account's name, normal side and opening figures, found by the whole account value (a
+-- value longer than the dictionary's cut is still the chosen account). The posted-only
+-- and unposted variants and the editions differ in the placeholders only (posted test,
+-- status, parity rule). Identical journal lines are separate rows: UNION ALL.
 -- param: SOB_ID integer 0
 -- param: ACCT_ID integer 0
 -- param: COA_ID integer 0
@@ -107,7 +108,7 @@ SELECT R.CODETYPE, R.CODE, R.PERIODNAME, R.ADATE, R.AYEAR, R.AMONTH, R.ADAY, R.Z
        ) R
   LEFT JOIN (
         -- The account part: name, normal side and opening figures of the account.
-        SELECT SUBSTR(V.FLEX_VALUE, 1, {{CUT}}) CODE,
+        SELECT V.FLEX_VALUE CODE,
                {{CODE_NAME_V}} CODENAME,
                DECODE({{ACCT_TYPE_V}}, 'A', '借', 'E', '借', '贷') ACCTTYPE,
                NVL(AB.BDR1, 0) - NVL(AB.BDR0, 0) BDR1,
@@ -122,6 +123,6 @@ SELECT R.CODETYPE, R.CODE, R.PERIODNAME, R.ADATE, R.AYEAR, R.AMONTH, R.ADAY, R.Z
          CROSS JOIN AB
          WHERE V.FLEX_VALUE_SET_ID = :COA_ID
            {{ENABLED_V}}
-           AND SUBSTR(V.FLEX_VALUE, 1, {{CUT}}) = :SELE_CODE
+           AND V.FLEX_VALUE = :SELE_CODE
        ) A ON A.CODE = R.CODE
  ORDER BY R.CODE, R.ADATE NULLS LAST, R.VOUCHERNAME NULLS LAST, R.SK1, R.SK2

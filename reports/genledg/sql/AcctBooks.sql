@@ -1,13 +1,14 @@
 -- One row per level-1 account and period, "01" up to the chosen period: the period's
 -- debits and credits. Accounts with counted lines take their sums per period (0 where a
 -- period has none); accounts with a CNY opening balance and no counted line get one
--- row of zeros per period. A line counts when its account segment is an enabled value
--- of the account value set within the range; the unposted variant leaves out the
--- posted test. Duplicates of the union are kept.
+-- row of zeros per period. A line counts when it stands on a detail combination of the
+-- chart and unit within the range, the same combinations whose balances make the
+-- year opening (disabled values included), so that opening plus activity is the
+-- closing balance of the books; the unposted variant leaves out the posted test.
+-- Duplicates of the union are kept.
 -- param: SOB_ID integer 0
 -- param: INS_CODE text ''
 -- param: ACCT_ID integer 0
--- param: COA_ID integer 0
 -- param: SELE_CODE1 text ''
 -- param: SELE_CODE2 text ''
 -- param: YEAR text '2015'
@@ -25,19 +26,16 @@ WITH GRID AS (
        SELECT CC.SEGMENT3 SEG3, L.PERIOD_NAME,
               NVL(L.ACCOUNTED_DR, 0) ADR, NVL(L.ACCOUNTED_CR, 0) ACR
          FROM {{JE_JOIN}}
-         JOIN FND_FLEX_VALUES_VL V
-           ON V.FLEX_VALUE = CC.SEGMENT3
-          AND V.FLEX_VALUE_SET_ID = :COA_ID
-          AND V.ENABLED_FLAG = 'Y'
         WHERE L.SET_OF_BOOKS_ID = :SOB_ID
+          AND CC.CHART_OF_ACCOUNTS_ID = :ACCT_ID
           AND CC.SEGMENT1 = :INS_CODE
+          AND CC.SUMMARY_FLAG = 'N'
           AND JH.ACTUAL_FLAG = 'A'
           {{POSTED_L}}
           AND SUBSTR(L.PERIOD_NAME, 4, 4) = :YEAR
           AND SUBSTR(L.PERIOD_NAME, 1, 2) <= SUBSTR(:PERIOD_NAME2, 1, 2)
           {{GL_DETAIL_CC}}
-          AND SUBSTR(V.FLEX_VALUE, 1, LENGTH(:SELE_CODE1)) >= :SELE_CODE1
-          AND SUBSTR(V.FLEX_VALUE, 1, LENGTH(:SELE_CODE2)) <= :SELE_CODE2),
+          AND {{ACCT_RANGE_CC}}),
      SUMS AS (
        SELECT SUBSTR(SEG3, 1, {{LEVEL1_LEN}}) CODE, PERIOD_NAME,
               SUM(ADR) PDR, SUM(ACR) PCR

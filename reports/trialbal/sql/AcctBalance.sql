@@ -2,9 +2,10 @@
 -- in the account and level ranges carries the sums of the detail accounts whose code
 -- begins with its code. The posted-only and unposted variants and the two charts
 -- differ in the placeholders only (enabled test, posted test, zero-row filter on the
--- detail rows, level mapping, status). Values whose codes coincide once cut stand in
--- the dictionary once, so no detail row is counted twice. Each detail account gets its
--- opening balance and activity from one union of balance rows and journal lines, each
+-- detail rows, level mapping, status). Values whose codes coincide once cut make one
+-- dictionary entry, named by the first of them in code order, so no detail row is
+-- listed twice. Each detail account gets its opening balance and activity from one
+-- union of balance rows and journal lines, both keyed by the whole account value and
 -- joined to its account by an indexed lookup (every detail account also contributes a
 -- row of zeros, so it is there when nothing was booked). The journal lines are read
 -- through the period names of the year (the same lines as the year and month tests),
@@ -42,17 +43,7 @@ SELECT SUBSTR(:PERIOD_NAME1, 4, 4) PeriodYear,
        SUM(R.BAL1) BA1, SUM(R.SDR) SDR, SUM(R.SCR) SCR,
        SUM(R.SDR1) SDR1, SUM(R.SCR1) SCR1, SUM(R.BAL) BAL,
        '{{TB_STATUS}}' AStatus
-  FROM (SELECT DISTINCT {{CODE_V}} Code,
-               {{CODE_NAME_V}} CodeName,
-               {{ACCT_TYPE_V}} AcctType,
-               V.SUMMARY_FLAG HasChild,
-               {{TB_CODE_LEVEL_H}} CodeLevel
-          FROM FND_FLEX_VALUES_VL V
-          {{HIER_JOIN_V}}
-         WHERE V.FLEX_VALUE_SET_ID = :COA_ID
-           {{PARITY_V}}
-           {{CHART_YEAR_V}}
-           {{TB_ENABLED_V}}) A
+  FROM ({{TB_DICTIONARY}}) A
   JOIN (SELECT SUBSTR(X.Code, 1, PL.N) PCode,
                X.BAL1, X.SDR, X.SCR, X.SDR1, X.SCR1, X.BAL
           FROM (SELECT Y.Code,
@@ -74,7 +65,7 @@ SELECT SUBSTR(:PERIOD_NAME1, 4, 4) PeriodYear,
                                 SELECT V.FLEX_VALUE, {{ACCT_TYPE_V}},
                                        NVL(K.BDR1, 0), NVL(K.BCR1, 0), NVL(K.PDR, 0),
                                        NVL(K.PCR, 0), NVL(K.YDR, 0), NVL(K.YCR, 0)
-                                  FROM (SELECT SUBSTR(CC.SEGMENT3, 1, {{CUT}}) KCode,
+                                  FROM (SELECT CC.SEGMENT3 KCode,
                                                B.BEGIN_BALANCE_DR BDR1, B.BEGIN_BALANCE_CR BCR1,
                                                0 PDR, 0 PCR, 0 YDR, 0 YCR
                                           FROM {{BAL_JOIN}}
@@ -111,4 +102,4 @@ SELECT SUBSTR(:PERIOD_NAME1, 4, 4) PeriodYear,
    AND SUBSTR(A.Code, 1, LENGTH(:SELE_CODE2)) <= :SELE_CODE2
    AND A.CodeLevel BETWEEN TO_NUMBER(:P1) AND TO_NUMBER(:P2)
  GROUP BY A.Code, A.CodeName, A.AcctType, A.HasChild, A.CodeLevel
- ORDER BY A.Code, A.CodeName NULLS LAST
+ ORDER BY A.Code

@@ -2,9 +2,10 @@
 -- values of the project value set as long as the first project code, between the two
 -- codes) with each dictionary entry of the account and level ranges carries the sums
 -- of the detail project and detail account pairs whose codes begin with the entry's
--- codes. Pairs and entries that are all zero are left out. The posted-only and
--- unposted variants and the two charts differ in the placeholders only. The journal
--- lines are read through the period names of the year, lines first.
+-- codes. Values whose codes coincide once cut make one dictionary entry, named by the
+-- first of them in code order. Pairs and entries that are all zero are left out. The
+-- posted-only and unposted variants and the two charts differ in the placeholders only.
+-- The journal lines are read through the period names of the year, lines first.
 -- param: YEAR text '2015'
 -- param: SOB_ID integer 0
 -- param: INS_CODE text ''
@@ -106,16 +107,7 @@ SELECT SUBSTR(:PERIOD_NAME1, 4, 4) PeriodYear,
                  WHERE 1 = 1
                    {{NONZERO_ROW}}) R
             ON R.PProj = P.ProjCode
-          JOIN (SELECT DISTINCT {{CODE_V}} Code,
-                       {{CODE_NAME_V}} CodeName,
-                       {{ACCT_TYPE_V}} AcctType,
-                       V.SUMMARY_FLAG HasChild,
-                       {{TB_CODE_LEVEL_H}} CodeLevel
-                  FROM FND_FLEX_VALUES_VL V
-                  {{HIER_JOIN_V}}
-                 WHERE V.FLEX_VALUE_SET_ID = :COA_ID
-                   {{PARITY_V}}
-                   {{CHART_YEAR_V}}) A
+          JOIN ({{TB_DICTIONARY}}) A
             ON A.Code = R.PCode
          WHERE SUBSTR(A.Code, 1, LENGTH(:SELE_CODE1)) >= :SELE_CODE1
            AND SUBSTR(A.Code, 1, LENGTH(:SELE_CODE2)) <= :SELE_CODE2
@@ -124,4 +116,4 @@ SELECT SUBSTR(:PERIOD_NAME1, 4, 4) PeriodYear,
  WHERE 1 = 1
    {{NONZERO_ROW}}
    AND G.CodeLevel BETWEEN TO_NUMBER(:P1) AND TO_NUMBER(:P2)
- ORDER BY G.ProjCode, G.Code, G.CodeName NULLS LAST
+ ORDER BY G.ProjCode, G.Code
