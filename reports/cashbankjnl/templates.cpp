@@ -1,9 +1,9 @@
 #include "reports/cashbankjnl/templates.h"
 
-#include "frame/dialog_util.h"
 #include "platform/data/report_dataset.h"
 #include "platform/runtime/sysutils.h"
 #include "reports/cashbankjnl/datamodule.h"
+#include "reports/threecolcommon/threecol_template.h"
 
 namespace cashbankjnl {
 namespace {
@@ -87,27 +87,9 @@ void StartReport(report::Script& s, const Edition& e) {
   s.Memo("PageNoM").SetText(e.page_no_text);
 }
 
-void AccountHeader(report::Script& s) {
-  s.Memo("Memo37").SetText(s.Field("AcctBooks", "AMONTH").AsString() == "01" ? "年初余额"
-                                                                             : "期初余额");
-  s.Var("DRorCR") = DirectionText(s.Field("AcctBooks", "ACCTTYPE").AsString(),
-                                  s.Field("AcctBooks", "BA1").AsFloat());
-  s.Var("TDR") = s.Field("AcctBooks", "BDR1").AsFloat();
-  s.Var("TCR") = s.Field("AcctBooks", "BCR1").AsFloat();
-  s.Var("BAL") = 0.0;
-}
-
-void AfterLine(report::Script& s) {
-  const double tdr = s.Var("TDR").AsFloat() + s.Field("AcctBooks", "PDR").AsFloat();
-  const double tcr = s.Var("TCR").AsFloat() + s.Field("AcctBooks", "PCR").AsFloat();
-  s.Var("TDR") = tdr;
-  s.Var("TCR") = tcr;
-  const std::string side = s.Field("AcctBooks", "ACCTTYPE").AsString();
-  const double bal =
-      s.Field("AcctBooks", "BA0").AsFloat() + (side == "借" ? tdr - tcr : tcr - tdr);
-  s.Var("BAL") = bal;
-  s.Var("DRorCR") = DirectionText(side, bal);
-}
+// Before an account's first row, and after each line: the three-column ledger's opening
+// and running balance.
+void AccountHeader(report::Script& s) { threecol::OpeningLine(s, "Memo37"); }
 
 // A total row: empty cells up to the description, the label there, then the amounts,
 // the direction and the balance.
@@ -126,7 +108,7 @@ void TotalRow(report::Band& band, const std::string& prefix, const std::string& 
 }  // namespace
 
 std::string DirectionText(const std::string& acct_side, double balance) {
-  return frame::DirectionBySide(acct_side, balance);
+  return threecol::DirectionText(acct_side, balance);
 }
 
 void BuildTemplate(report::Report& rep, const Edition& e, data::ReportDataset& acct_books,
@@ -145,7 +127,7 @@ void BuildTemplate(report::Report& rep, const Edition& e, data::ReportDataset& a
   rep.Handler("frxReport1OnStartReport",
               [edition](report::Script& s) { StartReport(s, *edition); });
   rep.Handler("GroupHeader2OnBeforePrint", AccountHeader);
-  rep.Handler("MasterData1OnAfterPrint", AfterLine);
+  rep.Handler("MasterData1OnAfterPrint", threecol::RunningBalance);
 
   report::Page& page = rep.AddPage("Page1")
                            .Paper(210, 297)

@@ -109,30 +109,8 @@ void StartReport(report::Script& s, const Layout& l) {
   s.Memo("PageNoM").SetText(l.page_no_text);
 }
 
-// Before the opening line of each account (its first row): the opening's label and
-// direction, and the year's sums before the range's first month.
-void AccountHeader(report::Script& s) {
-  const std::string month = s.Field("AcctBooks", "AMONTH").AsString();
-  s.Memo("OpenM").SetText(month == "01" ? "年初余额" : "期初余额");
-  s.Var("DRorCR") = DirectionText(s.Field("AcctBooks", "ACCTTYPE").AsString(),
-                                  s.Field("AcctBooks", "BA1").AsFloat());
-  s.Var("TDR") = s.Field("AcctBooks", "BDR1").AsFloat();
-  s.Var("TCR") = s.Field("AcctBooks", "BCR1").AsFloat();
-  s.Var("BAL") = 0.0;
-}
-
-// Before each detail line: the year-to-date sums and the running balance.
-void DetailLine(report::Script& s) {
-  const double tdr = s.Var("TDR").AsFloat() + s.Field("AcctBooks", "PDR").AsFloat();
-  const double tcr = s.Var("TCR").AsFloat() + s.Field("AcctBooks", "PCR").AsFloat();
-  s.Var("TDR") = tdr;
-  s.Var("TCR") = tcr;
-  const std::string side = s.Field("AcctBooks", "ACCTTYPE").AsString();
-  const double bal =
-      s.Field("AcctBooks", "BA0").AsFloat() + (side == "借" ? tdr - tcr : tcr - tdr);
-  s.Var("BAL") = bal;
-  s.Var("DRorCR") = DirectionText(side, bal);
-}
+// Before the opening line of each account (its first row).
+void AccountHeader(report::Script& s) { OpeningLine(s, "OpenM"); }
 
 // The empty framed cells of a line: every column but the summary, direction, balance and
 // those listed, named `prefix` and the column's position in the table.
@@ -153,6 +131,28 @@ std::string DirectionText(const std::string& acct_side, double balance) {
   return frame::DirectionBySide(acct_side, balance);
 }
 
+void OpeningLine(report::Script& s, const std::string& opening_memo) {
+  const std::string month = s.Field("AcctBooks", "AMONTH").AsString();
+  s.Memo(opening_memo).SetText(month == "01" ? "年初余额" : "期初余额");
+  s.Var("DRorCR") = DirectionText(s.Field("AcctBooks", "ACCTTYPE").AsString(),
+                                  s.Field("AcctBooks", "BA1").AsFloat());
+  s.Var("TDR") = s.Field("AcctBooks", "BDR1").AsFloat();
+  s.Var("TCR") = s.Field("AcctBooks", "BCR1").AsFloat();
+  s.Var("BAL") = 0.0;
+}
+
+void RunningBalance(report::Script& s) {
+  const double tdr = s.Var("TDR").AsFloat() + s.Field("AcctBooks", "PDR").AsFloat();
+  const double tcr = s.Var("TCR").AsFloat() + s.Field("AcctBooks", "PCR").AsFloat();
+  s.Var("TDR") = tdr;
+  s.Var("TCR") = tcr;
+  const std::string side = s.Field("AcctBooks", "ACCTTYPE").AsString();
+  const double bal =
+      s.Field("AcctBooks", "BA0").AsFloat() + (side == "借" ? tdr - tcr : tcr - tdr);
+  s.Var("BAL") = bal;
+  s.Var("DRorCR") = DirectionText(side, bal);
+}
+
 void BuildTemplate(report::Report& rep, const Layout& layout, data::ReportDataset& acct_books,
                    data::ReportDataset& book_sets) {
   rep.Clear();
@@ -168,7 +168,7 @@ void BuildTemplate(report::Report& rep, const Layout& layout, data::ReportDatase
   auto l = std::make_shared<const Layout>(layout);
   rep.Handler("frxReport1OnStartReport", [l](report::Script& s) { StartReport(s, *l); });
   rep.Handler("GroupHeader2OnBeforePrint", AccountHeader);
-  rep.Handler("MasterData1OnAfterPrint", DetailLine);
+  rep.Handler("MasterData1OnAfterPrint", RunningBalance);
 
   report::Page& page = rep.AddPage("Page1")
                            .Paper(210, 297)

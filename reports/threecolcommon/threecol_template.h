@@ -62,6 +62,15 @@ struct Layout {
 void BuildTemplate(report::Report& rep, const Layout& layout, data::ReportDataset& acct_books,
                    data::ReportDataset& book_sets);
 
+// The handlers of a ledger whose "AcctBooks" rows carry ACCTTYPE (the normal side), the
+// opening BA0/BA1, the year's sums before the range BDR1/BCR1 and each line's PDR/PCR
+// (also the cash and bank journal's): before an account's first row, the opening's label
+// in `opening_memo` ("年初余额" from January, else "期初余额"), its direction and the
+// year-to-date sums; before each line, the sums and the running balance with its
+// direction (script variables TDR, TCR, BAL, DRorCR).
+void OpeningLine(report::Script& s, const std::string& opening_memo);
+void RunningBalance(report::Script& s);
+
 // The direction of a balance on an account of the given normal side ("借" or "贷"):
 // that side, or "平" when the balance rounded to two decimals is zero.
 std::string DirectionText(const std::string& acct_side, double balance);
