@@ -28,13 +28,12 @@ UNION ALL
  WHERE P.REFERENCE6 = 'AP Payments'
    -- A payment of the batch's invoices: any of its invoice-payment lines names one. Each
    -- payment line is taken once, however many such lines its payment has.
-   AND EXISTS (SELECT 1
-                 FROM AP_AE_LINES_ALL M
-                 JOIN AP_INVOICES_ALL BI
-                   ON BI.INVOICE_NUM = M.REFERENCE5 AND BI.VENDOR_ID = M.THIRD_PARTY_ID
-                WHERE M.SOURCE_TABLE = 'AP_INVOICE_PAYMENTS'
-                  AND M.REFERENCE4 = P.REFERENCE4
-                  AND BI.BATCH_ID = TO_NUMBER(:SELE_BATCH_ID))
+   AND P.REFERENCE4 IN (SELECT M.REFERENCE4
+                          FROM AP_AE_LINES_ALL M
+                          JOIN AP_INVOICES_ALL BI
+                            ON BI.INVOICE_NUM = M.REFERENCE5 AND BI.VENDOR_ID = M.THIRD_PARTY_ID
+                         WHERE M.SOURCE_TABLE = 'AP_INVOICE_PAYMENTS'
+                           AND BI.BATCH_ID = TO_NUMBER(:SELE_BATCH_ID))
    AND IV.REFERENCE1 = P.REFERENCE1
    AND IV.REFERENCE5 = APPS.Nrv_Qx_Getref5(P.REFERENCE5, P.SUBLEDGER_DOC_SEQUENCE_VALUE)
    AND PH.SET_OF_BOOKS_ID = :SOB_ID
