@@ -41,6 +41,7 @@ std::string FirstLevelCode(const Edition& e) {
 }
 
 std::string LinesText(const Edition& e, Mode mode) {
+  // Of the shared blocks only the name-by-year rule is used; it takes no constant.
   frame::SqlBlockMap m = frame::SqlBlocks(frame::SqlConstants{14, frame::Parity::None, 4});
   m["VS_FIRST_LEVEL"] = FirstLevelCode(e);
   m["VS_HALF"] = e.two_halves ? "CASE LENGTH(X.CODE) WHEN 3 THEN 1 WHEN 4 THEN 2 ELSE 3 END" : "1";
