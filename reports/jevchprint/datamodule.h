@@ -11,6 +11,7 @@
 #include "platform/data/report_dataset.h"
 #include "platform/forms/controls.h"
 #include "reports/jevchprint/edition.h"
+#include "reports/voucherform/chosen_books.h"
 
 namespace jevchprint {
 
@@ -47,6 +48,8 @@ class TDM : public frame::TDM {
   data::Query Voucher_By_AUser, Voucher_By_AUserU, Voucher_By_AUserJJ, Voucher_By_AUserUJJ;
   // The templates' "Voucher"; pointed at the query of each request.
   data::ReportDataset frxDBDataset2;
+  // The chosen set of books with its own chart's project value set.
+  voucherform::ChosenBooks ChosenSetOfBooks{*this};
 
   data::Query& VoucherQueryOf(const VoucherQuery& q);
 

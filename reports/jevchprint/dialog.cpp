@@ -182,17 +182,10 @@ bool TFrm_Jevchprint::CheckInput() {
 }
 
 void TFrm_Jevchprint::SetSQLParam() {
-  TDM* dm = DataModule();
   frame::SOB_NO = sobCB->ItemIndex() + 1;
-  data::Query& bs = dm->BookSets;
-  bs.SetRecNo(frame::SOB_NO);
-  frame::SOB_ID = static_cast<std::int32_t>(bs.FieldByName("SOB_ID").AsInteger());
-  frame::SOB_NAME = bs.FieldByName("SOB_NAME").AsString();
-  frame::ACCT_ID = static_cast<std::int32_t>(bs.FieldByName("ACCT_ID").AsInteger());
-  frame::INS_CODE = bs.FieldByName("INS_CODE").AsString();
-  frame::INS_NAME = bs.FieldByName("INS_NAME").AsString();
-  frame::COA_ID = static_cast<std::int32_t>(bs.FieldByName("COA_ID").AsInteger());
-  frame::PROJ_ID = static_cast<std::int32_t>(bs.FieldByName("PROJ_ID").AsInteger());
+  // The query variant, its template and the project value set follow the chart of the
+  // chosen set of books (SEGMENT was set from the first one at start-up).
+  jj_books_ = DataModule()->ChosenSetOfBooks.Take(frame::SOB_NO);
   frame::YEAR = YearCB.Text();
   SELE_PERIOD = MonthCB1.Text() + "-" + YearCB.Text();
   SELE_ABATCH = BatchesCB.Text();
@@ -209,7 +202,7 @@ void TFrm_Jevchprint::Button1Click(forms::Control&) {
            : RadioButton2.Checked() ? Mode::ANo
                                     : Mode::AUser;
   q.unposted = CheckBox1.Checked();
-  q.jj = frame::SEGMENT != "SEGMENT5";
+  q.jj = jj_books_;
   TDM* dm = DataModule();
   last_query_ = IndexOf(q);
   dm->OpenVoucher(q);

@@ -59,6 +59,7 @@ class TFrm_Jevchprint : public frame::ReportDialog {
   void ReloadModeList();
   const Edition& edition_;
   int last_query_ = -1;
+  bool jj_books_ = false;  // the chosen set of books has a "JJCOA" chart
 };
 
 }  // namespace jevchprint

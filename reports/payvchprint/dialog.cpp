@@ -123,11 +123,10 @@ void TFrm_Payvchprint::RadioButton3Click(forms::Control&) {
 }
 
 void TFrm_Payvchprint::SetSQLParam() {
-  TDM* dm = DataModule();
-  // Always the first set of books of the list, whichever entry sobCB shows; SOB_NO
-  // stays as it is.
-  dm->TakeSetOfBooks(1);
-  frame::PROJ_ID = static_cast<std::int32_t>(dm->BookSets.FieldByName("PROJ_ID").AsInteger());
+  // The set of books chosen in the list (not always the first): its vouchers, and the
+  // query variant and project value set of its own chart.
+  frame::SOB_NO = sobCB->ItemIndex() + 1;
+  jj_books_ = DataModule()->ChosenSetOfBooks.Take(frame::SOB_NO);
   SELE_PERIOD = YearCB.Text() + "-" + MonthCB1.Text();
   SELE_PERIOD1 = rt::FormatDateTime("yyyy-mm-dd", DateTimePicker1.Date());
   SELE_PERIOD2 = rt::FormatDateTime("yyyy-mm-dd", DateTimePicker2.Date());
@@ -140,7 +139,7 @@ void TFrm_Payvchprint::Button1Click(forms::Control&) {
   SetSQLParam();
   VoucherQuery q;
   q.by_dates = RadioButton1.Checked();
-  q.jj = frame::SEGMENT != "SEGMENT5";
+  q.jj = jj_books_;
   TDM* dm = DataModule();
   last_query_ = IndexOf(q);
   dm->OpenVoucher(q);

@@ -50,6 +50,7 @@ class TFrm_Payvchprint : public frame::ReportDialog {
   void BatchMode(bool on);
   const Edition& edition_;
   int last_query_ = -1;
+  bool jj_books_ = false;  // the chosen set of books has a "JJCOA" chart
 };
 
 }  // namespace payvchprint

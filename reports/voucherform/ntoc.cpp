@@ -73,8 +73,15 @@ std::string NtoC(double amount) {
   c = ReplSubStr(c, "零零", "零");
   // The usual written forms where the steps leave a unit standing alone: 亿 followed
   // by an empty 万 group (壹亿元整, not 壹亿万元整), and amounts below one yuan
-  // (伍角整, 伍分, not 元伍角整, 元零伍分).
-  c = ReplSubStr(c, "亿万", "亿");
+  // (伍角整, 伍分, not 元伍角整, 元零伍分). Where the empty 万 group stands before a
+  // digit, it keeps its 零: 100,001,000 is 壹亿零壹千元整, never 壹亿壹千元整.
+  static constexpr std::string_view kEmptyWan = "亿万";
+  for (std::size_t at = c.find(kEmptyWan); at != std::string::npos; at = c.find(kEmptyWan, at)) {
+    const std::size_t next = at + kEmptyWan.size();
+    const bool digit_follows =
+        next < c.size() && c.compare(next, 3, "元") != 0 && c.compare(next, 3, "零") != 0;
+    c.replace(at, kEmptyWan.size(), digit_follows ? "亿零" : "亿");
+  }
   if (c.rfind("元", 0) == 0 && c != "元整") {
     c.erase(0, std::string_view("元").size());
     if (c.rfind("零", 0) == 0) c.erase(0, std::string_view("零").size());

@@ -12,7 +12,9 @@
 #include "platform/report/prepared.h"
 #include "platform/runtime/application.h"
 #include "reports/jevchprint/dialog.h"
+#include "tests/jevchprint/both_charts.h"
 #include "tests/jevchprint/common.h"
+#include "tests/frame/fixture.h"
 
 namespace jevchprint_test {
 namespace {
@@ -353,6 +355,77 @@ TEST_F(DialogTest, AnotherSetOfBooksTakesEffectAtTheRequest) {
     for (const auto& o : page.objects)
       if (o.memo_name == "Memo25") ++rows;
   EXPECT_EQ(rows, static_cast<int>(want.size()));
+}
+
+// A user who sees books of both charts: the project segment is fixed at start-up from the
+// first (plain) books, yet a request on the "JJCOA" books runs the JJ query on the JJ
+// form, with its cashier and its project value set, and back again.
+TEST(DialogBothCharts, QueryFormCashierAndProjectFollowTheChosenSetOfBooks) {
+  frametest::LedgerFixture fx;
+  vouchertest::AddBooksOfBothCharts(fx);
+  fx.Exec(R"sql(
+INSERT INTO GL_JE_BATCHES (JE_BATCH_ID, NAME, SET_OF_BOOKS_ID, DEFAULT_PERIOD_NAME,
+                           DEFAULT_EFFECTIVE_DATE, ACTUAL_FLAG) VALUES
+  (1, '事业批', 1, '03-2016', '2016-03-01 00:00:00', 'A'),
+  (2, '基金批', 2, '03-2016', '2016-03-01 00:00:00', 'A');
+INSERT INTO GL_JE_HEADERS (JE_HEADER_ID, JE_BATCH_ID, NAME, ACTUAL_FLAG, STATUS) VALUES
+  (1, 1, '记字1603-0001', 'A', 'P'), (2, 2, '记字1603-0001', 'A', 'P');
+INSERT INTO GL_JE_LINES (JE_HEADER_ID, JE_LINE_NUM, SET_OF_BOOKS_ID, CODE_COMBINATION_ID, PERIOD_NAME,
+                         EFFECTIVE_DATE, STATUS, ACCOUNTED_DR, ACCOUNTED_CR) VALUES
+  (1, 1, 1, 11, '03-2016', '2016-03-02 00:00:00', 'P', 10, NULL),
+  (1, 2, 1, 12, '03-2016', '2016-03-02 00:00:00', 'P', NULL, 10),
+  (2, 1, 2, 21, '03-2016', '2016-03-02 00:00:00', 'P', 25, NULL),
+  (2, 2, 2, 22, '03-2016', '2016-03-02 00:00:00', 'P', NULL, 25);
+)sql");
+  FixClock();
+  Capture capture;
+  rt::Frontend* previous = rt::App().SetFrontend(&capture);
+  frame::ResetGlobals();
+  jevchprint::ResetFamilyGlobals();
+  const std::string logon = fx.Logon();
+  frame::SetHostLink({[logon] { return logon; }, [] { return std::to_string(vouchertest::kBothResp); },
+                      [] { return std::to_string(vouchertest::kBothOrg); }});
+  frame::PackageIdentity pkg{"Jevchprint_N", "Jevchprint", frame::Edition::N};
+  auto d = forms::CreateForm<TFrm_Jevchprint>(pkg);
+  d->Show();
+  ASSERT_TRUE(capture.messages.empty()) << capture.messages.front();
+  ASSERT_EQ(d->sobCB->Items().Count(), 2);
+  EXPECT_EQ(frame::SEGMENT, "SEGMENT5");
+
+  struct Case {
+    int item;
+    bool jj;
+    std::int32_t proj_id;
+    const char* cashier;
+    const char* account;  // the first line's account cell
+    const char* total;
+  };
+  const Case cases[] = {
+      {1, true, 2002, vouchertest::kCashierJJ, "2320101.J01\n基本户\n项目乙", "25.00"},
+      {0, false, 1005, vouchertest::kCashier, "10020101010101.P01\n银行存款.课题甲", "10.00"},
+  };
+  for (const Case& c : cases) {
+    capture.reports.clear();
+    d->sobCB->UserChoose(c.item);
+    d->YearCB.UserSetText("2016");
+    d->MonthCB1.UserChoose("03");
+    ASSERT_EQ(Items(d->BatchesCB).size(), 1u) << c.item;
+    d->Button1.UserClick();
+    ASSERT_TRUE(capture.messages.empty()) << capture.messages.front();
+    EXPECT_EQ(d->LastQuery(), jevchprint::IndexOf(VoucherQuery{Mode::ABatch, false, c.jj})) << c.item;
+    EXPECT_EQ(frame::PROJ_ID, c.proj_id) << c.item;
+    ASSERT_EQ(capture.reports.size(), 1u);
+    const report::PreparedReport& rep = capture.reports[0];
+    EXPECT_EQ(Text(rep, "Memo5"), std::string("出纳：") + c.cashier) << c.item;
+    EXPECT_EQ(Text(rep, "Memo3"), c.account) << c.item;
+    EXPECT_EQ(Text(rep, "Memo20"), c.total) << c.item;
+    EXPECT_EQ(Text(rep, "OrgNameM"), "Norvale单位0101") << c.item;
+  }
+  d->Close();
+  d.reset();
+  rt::App().SetFrontend(previous);
+  rt::App().Reset();
+  rt::SetClock({});
 }
 
 }  // namespace

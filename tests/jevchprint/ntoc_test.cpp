@@ -2,7 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "reports/voucherform/ntoc.h"
 
@@ -45,6 +49,10 @@ TEST(NtoC, WritesAmountsInCapitalNumerals) {
       // an empty 万 group after 亿, and amounts below one yuan, in the usual form
       {100000000, "壹亿元整"},
       {100000001, "壹亿零壹元整"},
+      // an empty 万 group before the yuan group's 千 digit keeps its 零
+      {100001000, "壹亿零壹千元整"},
+      {1000001000, "壹拾亿零壹千元整"},
+      {1000000001000, "壹万亿零壹千元整"},
       {0.50, "伍角整"},
       {0.05, "伍分"},
       {0.12, "壹角贰分"},
@@ -62,6 +70,97 @@ TEST(NtoC, WritesAmountsInCapitalNumerals) {
       {1000000000000, "壹万亿元整"},
   };
   for (const Case& c : cases) EXPECT_EQ(NtoC(c.amount), c.text) << c.amount;
+}
+
+// The amount in words as it is written by hand, from the integer and the cents alone:
+// the integer in groups of four digits (元, 万, 亿; a number of 亿 is itself written in
+// 万), one 零 for every run of zeros between two written digits, none at the end of a
+// group; 角 and 分 after 元, 整 when the amount ends at 元 or 角.
+const char* const kDigit[10] = {"零", "壹", "贰", "叁", "肆", "伍", "陆", "柒", "捌", "玖"};
+
+std::string FourDigits(std::int64_t v) {  // 0 < v < 10000
+  const char* const units[4] = {"千", "佰", "拾", ""};
+  const std::int64_t place[4] = {1000, 100, 10, 1};
+  std::string out;
+  bool written = false, gap = false;
+  for (int i = 0; i < 4; ++i) {
+    const int d = static_cast<int>(v / place[i] % 10);
+    if (d == 0) {
+      gap = written;
+      continue;
+    }
+    if (gap) out += "零";
+    gap = false;
+    out += kDigit[d];
+    out += units[i];
+    written = true;
+  }
+  return out;
+}
+
+std::string Integer(std::int64_t n) {  // n > 0
+  if (n < 10000) return FourDigits(n);
+  const std::int64_t unit = n < 100000000 ? 10000 : 100000000;
+  const std::int64_t high = n / unit, low = n % unit;
+  std::string out = Integer(high) + (unit == 10000 ? "万" : "亿");
+  if (low == 0) return out;
+  // The rest is short of the unit's highest place: a 零 stands for the empty places.
+  if (low < unit / 10) out += "零";
+  return out + Integer(low);
+}
+
+std::string Words(std::int64_t cents) {
+  const bool negative = cents < 0;
+  if (negative) cents = -cents;
+  const std::int64_t yuan = cents / 100;
+  const int jiao = static_cast<int>(cents / 10 % 10), fen = static_cast<int>(cents % 10);
+  std::string out = yuan > 0 ? Integer(yuan) + "元" : "";
+  if (jiao == 0 && fen == 0) {
+    out = yuan > 0 ? out + "整" : "零元整";
+  } else if (jiao > 0) {
+    out += std::string(kDigit[jiao]) + "角" + (fen > 0 ? std::string(kDigit[fen]) + "分" : "整");
+  } else {
+    out += std::string(yuan > 0 ? "零" : "") + kDigit[fen] + "分";
+  }
+  return negative && cents != 0 ? "（负）" + out : out;
+}
+
+// Every amount from 0.01 to 9,999,999,999,999.99 built from four-digit groups with zeros
+// at every position (empty groups, groups with leading, inner and trailing zeros), and
+// random amounts whose digits are zero half the time.
+TEST(NtoC, EveryAmountOfTheClassReadsAsWrittenByHand) {
+  const std::int64_t groups[] = {0, 1, 5, 10, 50, 100, 101, 1000, 1001, 1010, 1100, 5050, 9999};
+  const std::int64_t tops[] = {0, 1, 9};  // the 万亿 group: at most one digit
+  const std::int64_t cents[] = {0, 1, 10, 99};
+  std::vector<std::int64_t> amounts;
+  for (std::int64_t top : tops)
+    for (std::int64_t yi : groups)
+      for (std::int64_t wan : groups)
+        for (std::int64_t ge : groups)
+          for (std::int64_t c : cents) {
+            const std::int64_t yuan = ((top * 10000 + yi) * 10000 + wan) * 10000 + ge;
+            if (yuan == 0 && c == 0) continue;
+            amounts.push_back(yuan * 100 + c);
+          }
+  std::mt19937_64 random(20160401);
+  for (int i = 0; i < 20000; ++i) {
+    std::int64_t v = 0;
+    const int digits = 1 + static_cast<int>(random() % 15);
+    for (int k = 0; k < digits; ++k) v = v * 10 + (random() % 2 ? 0 : 1 + random() % 9);
+    if (v > 0) amounts.push_back(v);
+  }
+  amounts.push_back(999999999999999);  // 9,999,999,999,999.99
+  int failures = 0;
+  for (std::int64_t a : amounts) {
+    for (std::int64_t signed_cents : {a, -a}) {
+      const double amount = static_cast<double>(signed_cents) / 100.0;
+      const std::string want = Words(signed_cents);
+      const std::string got = NtoC(amount);
+      if (got != want && ++failures <= 20)
+        ADD_FAILURE() << signed_cents << " cents: " << got << " want " << want;
+    }
+  }
+  EXPECT_EQ(failures, 0) << "of " << 2 * amounts.size() << " amounts";
 }
 
 TEST(NtoC, NotFiniteGivesEmptyText) {

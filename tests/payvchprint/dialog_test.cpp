@@ -1,6 +1,6 @@
 // The payables voucher print dialog driven as a user would, on the small ledger:
 // start-up per edition, the batch list and the mode switches, the choice among the four
-// queries, the first set of books whatever the list shows, and the vouchers printed.
+// queries, the set of books chosen in the list, and the vouchers printed.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -14,6 +14,8 @@
 #include "platform/runtime/sysutils.h"
 #include "reports/payvchprint/dialog.h"
 #include "reports/voucherform/ntoc.h"
+#include "tests/frame/fixture.h"
+#include "tests/jevchprint/both_charts.h"
 #include "tests/payvchprint/common.h"
 
 namespace payvchprint_test {
@@ -189,23 +191,26 @@ TEST_F(DialogTest, BatchListFollowsYearMonthAndModes) {
   EXPECT_FALSE(d.DateTimePicker1.Enabled());
 }
 
-TEST_F(DialogTest, RequestsPickTheirQueryAndAlwaysTheFirstSetOfBooks) {
+TEST_F(DialogTest, RequestsPickTheirQueryAndTheChosenSetOfBooks) {
   struct Case {
     int resp, org;
     bool dates;
     bool jj;
+    int item;  // the set of books chosen in the list
   };
-  for (const Case& c : {Case{ledger::kRespMain, ledger::kOrgMain, false, false},
-                        Case{ledger::kRespMain, ledger::kOrgMain, true, false},
-                        Case{ledger::kRespJJ, ledger::kOrgJJ, false, true},
-                        Case{ledger::kRespJJ, ledger::kOrgJJ, true, true}}) {
+  for (const Case& c : {Case{ledger::kRespMain, ledger::kOrgMain, false, false, 0},
+                        Case{ledger::kRespMain, ledger::kOrgMain, true, false, 0},
+                        Case{ledger::kRespMain, ledger::kOrgMain, false, false, 1},
+                        Case{ledger::kRespMain, ledger::kOrgMain, true, false, 1},
+                        Case{ledger::kRespJJ, ledger::kOrgJJ, false, true, 0},
+                        Case{ledger::kRespJJ, ledger::kOrgJJ, true, true, 0}}) {
     TFrm_Payvchprint& d = Open(frame::Edition::N, c.resp, c.org);
     ASSERT_TRUE(capture_.messages.empty()) << capture_.messages.front();
     EXPECT_EQ(frame::SEGMENT, c.jj ? "SEGMENT2" : "SEGMENT5");
     if (!c.jj) {
-      // The second set of books chosen in the list has no effect on the request.
+      // Two sets of books of one chart; the second holds no payables.
       ASSERT_EQ(d.sobCB->Items().Count(), 2);
-      d.sobCB->UserChoose(1);
+      d.sobCB->UserChoose(c.item);
     }
     d.YearCB.UserSetText("2016");
     d.MonthCB1.UserChoose("03");
@@ -214,16 +219,18 @@ TEST_F(DialogTest, RequestsPickTheirQueryAndAlwaysTheFirstSetOfBooks) {
       d.DateTimePicker1.UserSetDate(rt::ParseDateTime("2016-03-01"));
       d.DateTimePicker2.UserSetDate(rt::ParseDateTime("2016-03-31"));
     } else {
-      ASSERT_FALSE(d.batch_id.Rows().empty());
-      d.batch_id.UserChoose(0);
+      // The year and month reload the batch list for the chosen books: none in the second.
+      ASSERT_EQ(d.batch_id.Rows().empty(), c.item == 1);
+      if (c.item == 0) d.batch_id.UserChoose(0);
     }
     d.Button1.UserClick();
     ASSERT_TRUE(capture_.messages.empty()) << capture_.messages.front();
     ASSERT_EQ(capture_.reports.size(), 1u);
     EXPECT_EQ(d.LastQuery(), payvchprint::IndexOf({c.dates, c.jj}));
-    EXPECT_EQ(frame::SOB_ID, c.jj ? ledger::kSobJJ : ledger::kSobMain);
-    EXPECT_EQ(frame::SOB_NO, 1);
+    EXPECT_EQ(frame::SOB_ID, c.jj ? ledger::kSobJJ : c.item == 1 ? ledger::kSobSecond : ledger::kSobMain);
+    EXPECT_EQ(frame::SOB_NO, c.item + 1);
     Request r = BooksRequest(c.jj);
+    if (c.item == 1) r.sob_id = ledger::kSobSecond;
     r.batch_id = payvchprint::SELE_BATCH_ID;
     r.date1 = payvchprint::SELE_PERIOD1;
     r.date2 = payvchprint::SELE_PERIOD2;
@@ -231,12 +238,20 @@ TEST_F(DialogTest, RequestsPickTheirQueryAndAlwaysTheFirstSetOfBooks) {
     const payvchprint::VoucherQuery q{c.dates, c.jj};
     const auto want = ReferenceVouchers(path_, r, {c.dates, c.jj, payvchprint::CutOf(frame::Edition::N, q),
                                                    (!c.dates && !c.jj) ? "2006" : ""});
-    ASSERT_FALSE(want.empty());
     ExpectRows(d.DataModule()->VoucherQueryOf(q), want, "request");
+    const report::PreparedReport& rep = capture_.reports[0];
+    if (c.item == 1) {
+      // The chosen books hold no payables: the empty voucher page, not the first books'.
+      EXPECT_TRUE(want.empty());
+      ASSERT_EQ(rep.pages.size(), 1u);
+      EXPECT_EQ(Texts(rep, "Memo2"), std::vector<std::string>{});
+      EXPECT_EQ(Texts(rep, "Memo20"), std::vector<std::string>{"0.00"});
+      continue;
+    }
+    ASSERT_FALSE(want.empty());
 
     // One voucher per number, six rows a page, running totals on every page, the
     // capital amount only where they agree, the invoice voucher number of payments.
-    const report::PreparedReport& rep = capture_.reports[0];
     std::map<std::string, std::pair<double, double>> totals;
     std::map<std::string, std::string> inum;
     std::vector<std::string> order;
@@ -285,6 +300,64 @@ TEST_F(DialogTest, NoBatchChosenShowsTheEmptyVoucherPage) {
   EXPECT_EQ(Texts(rep, "Memo20"), std::vector<std::string>{"0.00"});
   EXPECT_EQ(Texts(rep, "Memo21"), std::vector<std::string>{"0.00"});
   EXPECT_EQ(Texts(rep, "TitleM"), std::vector<std::string>{"记  账  凭  证"});
+}
+
+// A user who sees books of both charts: the request reads the chosen books with their
+// own chart's query and project value set. The "JJCOA" books hold no payables: the
+// empty voucher page in both modes, never the first books' invoice.
+TEST_F(DialogTest, BooksOfBothChartsPrintTheChosenBooksOnly) {
+  frametest::LedgerFixture fx;
+  vouchertest::AddBooksOfBothCharts(fx);
+  fx.Exec(R"sql(
+INSERT INTO PO_VENDORS (VENDOR_ID, VENDOR_NAME) VALUES (500, 'VEN');
+INSERT INTO AP_BATCHES_ALL (BATCH_ID, BATCH_NAME) VALUES (1, '批一');
+INSERT INTO AP_INVOICES_ALL (INVOICE_ID, INVOICE_NUM, VENDOR_ID, BATCH_ID, INVOICE_CURRENCY_CODE)
+  VALUES (11, 'INV-A', 500, 1, 'CNY');
+INSERT INTO AP_AE_HEADERS_ALL (AE_HEADER_ID, SET_OF_BOOKS_ID, ACCOUNTING_DATE)
+  VALUES (1, 1, '2016-03-05 00:00:00');
+INSERT INTO AP_AE_LINES_ALL (AE_LINE_ID, AE_HEADER_ID, AE_LINE_NUMBER, CODE_COMBINATION_ID,
+                             ACCOUNTED_DR, ACCOUNTED_CR, SOURCE_TABLE, THIRD_PARTY_ID,
+                             SUBLEDGER_DOC_SEQUENCE_VALUE, REFERENCE1, REFERENCE2, REFERENCE5,
+                             REFERENCE6) VALUES
+  (1, 1, 1, 11, 80, NULL, 'AP_INVOICE_DISTRIBUTIONS', 500, 99, 'VEN', '11', 'INV-A', 'AP Invoices'),
+  (2, 1, 2, 12, NULL, 80, 'AP_INVOICES', 500, 99, 'VEN', '11', 'INV-A', 'AP Invoices');
+)sql");
+  struct Case {
+    int item;
+    bool dates;
+    bool jj;
+    std::int32_t sob_id, proj_id;
+    std::vector<std::string> totals;
+  };
+  const Case cases[] = {
+      {0, false, false, 1, 1005, {"80.00"}}, {0, true, false, 1, 1005, {"80.00"}},
+      {1, false, true, 2, 2002, {"0.00"}},   {1, true, true, 2, 2002, {"0.00"}},
+  };
+  for (const Case& c : cases) {
+    TFrm_Payvchprint& d = Open(frame::Edition::N, vouchertest::kBothResp, vouchertest::kBothOrg,
+                               fx.Logon());
+    ASSERT_TRUE(capture_.messages.empty()) << capture_.messages.front();
+    ASSERT_EQ(d.sobCB->Items().Count(), 2);
+    EXPECT_EQ(frame::SEGMENT, "SEGMENT5");
+    d.YearCB.UserSetText("2016");
+    d.MonthCB1.UserChoose("03");
+    ASSERT_EQ(Keys(d.batch_id), std::vector<std::string>{"1"});
+    d.sobCB->UserChoose(c.item);
+    if (c.dates) {
+      d.RadioButton1.UserClick();
+      d.DateTimePicker1.UserSetDate(rt::ParseDateTime("2016-03-01"));
+      d.DateTimePicker2.UserSetDate(rt::ParseDateTime("2016-03-31"));
+    } else {
+      d.batch_id.UserChoose(0);
+    }
+    d.Button1.UserClick();
+    ASSERT_TRUE(capture_.messages.empty()) << capture_.messages.front();
+    EXPECT_EQ(d.LastQuery(), payvchprint::IndexOf({c.dates, c.jj})) << c.item << c.dates;
+    EXPECT_EQ(frame::SOB_ID, c.sob_id);
+    EXPECT_EQ(frame::PROJ_ID, c.proj_id);
+    ASSERT_EQ(capture_.reports.size(), 1u);
+    EXPECT_EQ(Texts(capture_.reports[0], "Memo20"), c.totals) << c.item << c.dates;
+  }
 }
 
 }  // namespace

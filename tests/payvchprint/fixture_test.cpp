@@ -1,5 +1,5 @@
 // The voucher queries on a hand-made ledger that holds the cases the small ledger lacks:
-// another currency, a payment matched twice, voucher numbers that sort as text, an
+// another currency, a payment with two invoice-payment lines, voucher numbers that sort as text, an
 // invoice and a payment voucher of one number, a payment of another batch's invoice,
 // and a preparer whose name changed.
 #include <gtest/gtest.h>
@@ -130,15 +130,18 @@ TEST_F(FixtureTest, BatchQueryMatchesReferenceAndEdgeCases) {
   r.batch_id = "1";
   data::Query& q = Run(*dm, {false, false}, r);
   ExpectRows(q, ReferenceVouchers(f_.Path(), r, {false, false, 14, "2006"}), "batch 1");
-  // Text order 100 < 7 < 99; the payment lines of INV-C twice (two invoice-payment lines
-  // of its cheque); no USD invoice or payment; the invoice and the payment of voucher 99
-  // as one voucher, debits first; no payment of batch 2's invoice.
+  // Text order 100 < 7 < 99; the payment lines of INV-C once each, though its cheque has
+  // two invoice-payment lines (DR 30 + 20 = CR 50, the payment); no USD invoice or
+  // payment; the invoice and the payment of voucher 99 as one voucher, debits first; no
+  // payment of batch 2's invoice.
   EXPECT_EQ(Column(q, "INO"),
-            (std::vector<std::string>{"100", "100", "7", "7", "7", "7", "7", "7", "99", "99", "99", "99"}));
+            (std::vector<std::string>{"100", "100", "7", "7", "7", "99", "99", "99", "99"}));
   EXPECT_EQ(Column(q, "INUM"),
-            (std::vector<std::string>{"", "", "100", "100", "100", "100", "100", "100", "", "99", "", "99"}));
-  EXPECT_EQ(Column(q, "DR"), (std::vector<std::string>{"50", "0", "30", "30", "20", "20", "0", "0",
-                                                       "100", "100", "0", "0"}));
+            (std::vector<std::string>{"", "", "100", "100", "100", "", "99", "", "99"}));
+  EXPECT_EQ(Column(q, "DR"),
+            (std::vector<std::string>{"50", "0", "30", "20", "0", "100", "100", "0", "0"}));
+  EXPECT_EQ(Column(q, "CR"),
+            (std::vector<std::string>{"0", "50", "0", "0", "50", "0", "0", "100", "100"}));
   // Invoice rows take handler, attachments and users from the invoice, payment rows
   // from REFERENCE7 and the cheque; names of the latest person row only.
   EXPECT_EQ(Column(q, "ATTRIBUTE1")[0], "李四");
@@ -246,7 +249,7 @@ TEST_F(FixtureTest, TemplatePrintsVouchersTotalsAndInvoiceNumbers) {
   const Page want[] = {
       {"凭证编号：100", "发票凭证号： ", "50.00", "50.00", "人民币（大写）：伍拾元整", 2, 4},
       {"凭证编号：500", "发票凭证号： ", "80.00", "75.00", "", 2, 4},
-      {"凭证编号：7", "发票凭证号：100 ", "100.00", "100.00", "人民币（大写）：壹佰元整", 6, 0},
+      {"凭证编号：7", "发票凭证号：100 ", "50.00", "50.00", "人民币（大写）：伍拾元整", 3, 3},
       {"凭证编号：99", "发票凭证号： ", "200.00", "200.00", "人民币（大写）：贰佰元整", 4, 2},
   };
   ASSERT_EQ(out.pages.size(), std::size(want));

@@ -278,35 +278,34 @@ struct Out {
 
 void Emit(const Ledger& g, const Request& r, const Shape& s, const Line& l, const OptS& date,
           const OptS& inum, const OptS& attr1, const OptS& attr3, const OptI& created,
-          const OptI& updated, const Combination& cc, int times, std::vector<Row>& out) {
+          const OptI& updated, const Combination& cc, std::vector<Row>& out) {
   const OptS proj = s.jj ? cc.seg2 : cc.seg5;
   const AcctName acct = AccountName(g, r, s, cc.seg3);
-  for (const OptS& pname : ProjectNames(g, r, proj))
-    for (int k = 0; k < times; ++k) {
-      Row row(kColumnCount);
-      row[kMonitor] = Cell::Text(g.monitor);
-      row[kChuna] = Cell::Text(g.chuna);
-      row[kIDate] = Cell::Text(date);
-      row[kINum] = Cell::Text(inum);
-      row[kINo] = Cell::Text(Text(l.seq));
-      row[kAttr1] = Cell::Text(attr1);
-      row[kAttr3] = Cell::Text(attr3);
-      row[kCreatedBy] = Cell::Int(created);
-      row[kUpdatedBy] = Cell::Int(updated);
-      row[kICode] = Cell::Text(cc.seg3);
-      row[kIProj] = Cell::Text(proj);
-      row[kIDesc] = Cell::Text(l.description);
-      row[kDr] = Cell::Number(l.dr.value_or(0));
-      row[kCr] = Cell::Number(l.cr.value_or(0));
-      row[kLineNumber] = Cell::Int(l.line_number);
-      row[kHeaderId] = Cell::Int(l.header);
-      row[kCode] = acct.found ? Cell::Text(cc.seg3) : Cell::Null();
-      row[kCodeName] = Cell::Text(acct.name);
-      row[kProjName] = Cell::Text(pname);
-      row[kCreatedName] = Cell::Text(UserName(g, created));
-      row[kGzName] = Cell::Text(UserName(g, updated));
-      out.push_back(row);
-    }
+  for (const OptS& pname : ProjectNames(g, r, proj)) {
+    Row row(kColumnCount);
+    row[kMonitor] = Cell::Text(g.monitor);
+    row[kChuna] = Cell::Text(g.chuna);
+    row[kIDate] = Cell::Text(date);
+    row[kINum] = Cell::Text(inum);
+    row[kINo] = Cell::Text(Text(l.seq));
+    row[kAttr1] = Cell::Text(attr1);
+    row[kAttr3] = Cell::Text(attr3);
+    row[kCreatedBy] = Cell::Int(created);
+    row[kUpdatedBy] = Cell::Int(updated);
+    row[kICode] = Cell::Text(cc.seg3);
+    row[kIProj] = Cell::Text(proj);
+    row[kIDesc] = Cell::Text(l.description);
+    row[kDr] = Cell::Number(l.dr.value_or(0));
+    row[kCr] = Cell::Number(l.cr.value_or(0));
+    row[kLineNumber] = Cell::Int(l.line_number);
+    row[kHeaderId] = Cell::Int(l.header);
+    row[kCode] = acct.found ? Cell::Text(cc.seg3) : Cell::Null();
+    row[kCodeName] = Cell::Text(acct.name);
+    row[kProjName] = Cell::Text(pname);
+    row[kCreatedName] = Cell::Text(UserName(g, created));
+    row[kGzName] = Cell::Text(UserName(g, updated));
+    out.push_back(row);
+  }
 }
 
 const Combination* UnitCombination(const Ledger& g, const Request& r, const OptI& ccid) {
@@ -425,7 +424,7 @@ std::vector<Row> ReferenceVouchers(const std::string& path, const Request& r, co
   std::set<std::string> batch_vouchers;
   for (const InvoiceLine& il : inv_lines) {
     Emit(g, r, s, *il.line, il.header->date, std::nullopt, il.invoice->attr1, il.invoice->attr3,
-         il.invoice->created_by, il.invoice->updated_by, *il.cc, 1, out);
+         il.invoice->created_by, il.invoice->updated_by, *il.cc, out);
     if (il.line->seq) batch_vouchers.insert(std::to_string(*il.line->seq));
   }
 
@@ -433,15 +432,17 @@ std::vector<Row> ReferenceVouchers(const std::string& path, const Request& r, co
   const std::map<Pair, OptI> vouchers = InvoiceVouchers(g, batch, s.by_dates);
   for (const Line& p : g.lines) {
     if (!Eq(p.ref[6], std::string("AP Payments"))) continue;
-    int times = 1;
     if (!s.by_dates) {
-      times = 0;
+      // A payment of the batch: one of its invoice-payment lines names an invoice of the
+      // batch. The line prints once, however many such lines there are.
+      bool of_batch = false;
       for (const Line& m : g.lines) {
         if (!Eq(m.source_table, std::string("AP_INVOICE_PAYMENTS")) || !Eq(m.ref[4], p.ref[4])) continue;
         for (const Invoice& bi : g.invoices)
-          if (Eq(bi.num, m.ref[5]) && EqI(bi.vendor, m.third_party) && EqI(bi.batch, batch)) ++times;
+          if (Eq(bi.num, m.ref[5]) && EqI(bi.vendor, m.third_party) && EqI(bi.batch, batch))
+            of_batch = true;
       }
-      if (times == 0) continue;
+      if (!of_batch) continue;
     }
     const OptS ref = Getref5(g, p);
     if (!ref || !p.ref[1]) continue;
@@ -460,8 +461,7 @@ std::vector<Row> ReferenceVouchers(const std::string& path, const Request& r, co
     if (!s.by_dates && !batch_vouchers.count(inum)) continue;
     OptS attr1;
     if (p.ref[7] && p.ref[7]->size() > 1) attr1 = p.ref[7]->substr(1);
-    Emit(g, r, s, p, h->date, inum, attr1, chk->attr2, chk->created_by, chk->updated_by, *cc,
-         times, out);
+    Emit(g, r, s, p, h->date, inum, attr1, chk->attr2, chk->created_by, chk->updated_by, *cc, out);
   }
   std::stable_sort(out.begin(), out.end(), RowOrder);
   return out;

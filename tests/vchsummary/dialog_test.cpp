@@ -319,15 +319,16 @@ TEST_F(DialogTest, RequestsShowTheSummaryTable) {
 }
 
 // The "JJCOA" chart's set of books runs the same queries: nothing in the summary
-// depends on the chart's name. Its codes have odd lengths in every year, so the _N
-// edition, which takes even lengths only, shows an empty table.
+// depends on the chart's name. Its codes have odd lengths and three-character first
+// levels in every year; the _N edition, which tries four characters first, still puts
+// every line on its three-character account.
 TEST_F(DialogTest, TheJJChartsSetOfBooksSummarisesTheSameWay) {
   struct Case {
     frame::Edition ed;
     const char* year;
     bool rows;
   };
-  for (const Case& c : {Case{frame::Edition::N, "2016", false}, Case{frame::Edition::J, "2007", true},
+  for (const Case& c : {Case{frame::Edition::N, "2016", true}, Case{frame::Edition::J, "2007", true},
                         Case{frame::Edition::Plain, "2016", true}}) {
     TFrm_Vchsummary& d = Open(c.ed, ledger::kRespJJ, ledger::kOrgJJ);
     ASSERT_TRUE(capture_.messages.empty()) << capture_.messages.front();

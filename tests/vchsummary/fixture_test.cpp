@@ -1,7 +1,8 @@
 // The summary queries and the template on a hand-made ledger with known figures: a
-// batch on three accounts, a header posted with an unposted line, an unposted voucher,
-// lines of both charts, and lines every filter must drop (another unit, another period,
-// a disabled account, a budget batch).
+// balanced voucher whose lines fall on accounts of both charts, a disabled and a
+// retired first-level account, a code on no first-level account, a header posted with
+// an unposted line, an unposted voucher, and lines every filter must drop (another
+// unit, another chart, another period, a budget batch).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -57,7 +58,9 @@ INSERT INTO GL_CODE_COMBINATIONS (CODE_COMBINATION_ID, CHART_OF_ACCOUNTS_ID, SEG
   (6, 70, '01', '10030101', 'N'),
   (7, 70, '02', '10020101', 'N'),
   (8, 70, '01', '10040101', 'N'),
-  (9, 71, '01', '10020101', 'N');
+  (9, 71, '01', '10020101', 'N'),
+  (10, 70, '01', '1002011', 'N'),
+  (11, 70, '01', '88801', 'N');
 INSERT INTO GL_JE_BATCHES (JE_BATCH_ID, NAME, SET_OF_BOOKS_ID, DEFAULT_PERIOD_NAME,
                            DEFAULT_EFFECTIVE_DATE, ACTUAL_FLAG) VALUES
   (1, '批一', 7, '03-2016', '2016-03-01 00:00:00', 'A'),
@@ -79,6 +82,8 @@ INSERT INTO GL_JE_LINES (JE_HEADER_ID, JE_LINE_NUM, SET_OF_BOOKS_ID, CODE_COMBIN
   (1, 6, 7, 8, '03-2016', '2016-03-02 00:00:00', 'P', 4, NULL),
   (1, 7, 7, 9, '03-2016', '2016-03-02 00:00:00', 'P', 8, NULL),
   (1, 8, 7, 1, '04-2016', '2016-04-02 00:00:00', 'P', 16, NULL),
+  (1, 9, 7, 10, '03-2016', '2016-03-02 00:00:00', 'P', 16, NULL),
+  (1, 10, 7, 11, '03-2016', '2016-03-02 00:00:00', 'P', NULL, 21),
   (2, 1, 7, 1, '03-2016', '2016-03-03 00:00:00', 'P', 20, NULL),
   (2, 2, 7, 3, '03-2016', '2016-03-03 00:00:00', 'U', NULL, 20),
   (3, 1, 7, 2, '03-2016', '2016-03-06 00:00:00', 'U', 7, NULL),
@@ -108,33 +113,43 @@ TEST_F(FixtureTest, KnownFiguresPerEditionModeAndStatus) {
     std::string batch, ano1, ano2, status;
     std::vector<Expect> rows;
   };
-  const Expect bank{"1002", "银行存款", 120, 0, 2}, pay{"2201", "应付职工薪酬", 0, 170, 2},
-      spend{"5001", "业务活动费用", 50, 0, 1}, cash{"101", "现金", 0, 3, 1},
-      old_spend{"504", "事业支出", 3, 0, 1};
+  // Voucher 0001 balances (171 / 171) over lines of every kind: 1002011, an odd code
+  // whose first three and first four characters are both accounts, falls on 1002 in
+  // _N (four characters first) and on 100 in _J and plain (odd: three); the disabled
+  // 1003 and the retired 1004 keep their lines; 88801 begins with no account and
+  // prints under its own code. Voucher 0004 has lines of the older chart only.
+  const Expect bank{"1002", "银行存款", 120, 0, 2}, bank_n{"1002", "银行存款", 136, 0, 3},
+      off{"1003", "停用科目", 1, 0, 1}, old{"1004", "旧科目", 4, 0, 1},
+      pay{"2201", "应付职工薪酬", 0, 170, 2}, spend{"5001", "业务活动费用", 50, 0, 1},
+      cash{"101", "现金", 0, 3, 1}, old_spend{"504", "事业支出", 3, 0, 1},
+      funds{"100", "货币资金", 16, 0, 1}, own{"88801", "", 0, 21, 1};
   const Case cases[] = {
-      // A batch on three accounts balances; its headers' status decides for all lines.
-      {"_N batch posted", Edition::N, Mode::ABatch, "批一", "", "", "P", {bank, pay, spend}},
-      {"_N batch with unposted", Edition::N, Mode::ABatch, "批一", "", "", "A", {bank, pay, spend}},
+      // A batch balances; its headers' status decides for all lines.
+      {"_N batch posted", Edition::N, Mode::ABatch, "批一", "", "", "P",
+       {bank_n, off, old, cash, pay, spend, old_spend, own}},
+      {"_N batch with unposted", Edition::N, Mode::ABatch, "批一", "", "", "A",
+       {bank_n, off, old, cash, pay, spend, old_spend, own}},
       // In the number mode each line's own status counts.
       {"_N numbers posted", Edition::N, Mode::ANo, "", "记字1603-0001", "记字1603-0002", "P",
-       {bank, {"2201", "应付职工薪酬", 0, 150, 1}, spend}},
+       {bank_n, off, old, {"2201", "应付职工薪酬", 0, 150, 1}, spend, own}},
       {"_N numbers with unposted", Edition::N, Mode::ANo, "", "记字1603-0001", "记字1603-0002", "A",
-       {bank, pay, spend}},
+       {bank_n, off, old, pay, spend, own}},
       // An unposted voucher: nothing posted only, the full table with unposted lines.
       {"_N unposted voucher posted", Edition::N, Mode::ANo, "", "记字1603-0003", "记字1603-0003", "P", {}},
       {"_N unposted voucher with unposted", Edition::N, Mode::ANo, "", "记字1603-0003",
        "记字1603-0003", "A", {{"1002", "银行存款", 0, 7, 1}, {"5001", "业务活动费用", 7, 0, 1}}},
       {"_N unposted batch posted", Edition::N, Mode::ABatch, "批二", "", "", "P", {}},
       {"_N budget batch", Edition::N, Mode::ABatch, "预算批", "", "", "A", {}},
-      // _J: the older chart's three-character accounts first, then the newer chart's.
-      {"_J batch", Edition::J, Mode::ABatch, "批一", "", "", "P", {cash, old_spend, bank, pay, spend}},
+      // _J: the three-character accounts first, then the four-character ones, then the
+      // code without a first-level account.
+      {"_J batch", Edition::J, Mode::ABatch, "批一", "", "", "P",
+       {funds, cash, old_spend, bank, off, old, pay, spend, own}},
       {"_J numbers", Edition::J, Mode::ANo, "", "记字1603-0001", "记字1603-0009", "A",
-       {cash, old_spend, {"1002", "银行存款", 120, 7, 3}, pay, {"5001", "业务活动费用", 57, 0, 2}}},
-      // Plain, whose years reach into the newer chart: its lines stay on their own
-      // four-character accounts (cut to three, 1002 would fall on 100 with the disabled
-      // and the ended accounts' lines, and the totals would not balance).
+       {funds, cash, old_spend, {"1002", "银行存款", 120, 7, 3}, off, old, pay,
+        {"5001", "业务活动费用", 57, 0, 2}, own}},
+      // Plain, whose years reach into the newer chart, finds a line's chart like _J.
       {"plain batch", Edition::Plain, Mode::ABatch, "批一", "", "", "P",
-       {cash, old_spend, bank, pay, spend}},
+       {funds, cash, old_spend, bank, off, old, pay, spend, own}},
   };
   for (const Case& c : cases) {
     const vchsummary::Edition& e = vchsummary::EditionOf(c.ed);
@@ -148,6 +163,15 @@ TEST_F(FixtureTest, KnownFiguresPerEditionModeAndStatus) {
     const bool any = c.mode == Mode::ABatch ? dm->OpenVoucher_By_ABatch() : dm->OpenVoucher_By_ANo();
     EXPECT_EQ(any, !c.rows.empty()) << c.what;
     const std::vector<Row> got = ReadRows(dm->SummaryQuery(c.mode));
+    // Balanced vouchers give a balanced summary.
+    double tdr = 0, tcr = 0;
+    for (const Row& row : got) {
+      tdr += row.tdr;
+      tcr += row.tcr;
+    }
+    if (c.status == std::string("A") || c.mode == Mode::ABatch) {
+      EXPECT_DOUBLE_EQ(tdr, tcr) << c.what;
+    }
     ASSERT_EQ(got.size(), c.rows.size()) << c.what;
     for (size_t i = 0; i < got.size(); ++i) {
       const std::string at = std::string(c.what) + " row " + std::to_string(i + 1);
@@ -166,7 +190,11 @@ TEST_F(FixtureTest, KnownFiguresPerEditionModeAndStatus) {
     const Ledger ref(fx_.Path());
     const std::vector<Row> want = ref.Summary(e, c.mode, r);
     ASSERT_EQ(want.size(), got.size()) << c.what;
-    for (size_t i = 0; i < got.size(); ++i) EXPECT_EQ(want[i].code, got[i].code) << c.what;
+    for (size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(want[i].code, got[i].code) << c.what;
+      EXPECT_DOUBLE_EQ(want[i].tdr, got[i].tdr) << c.what;
+      EXPECT_DOUBLE_EQ(want[i].tcr, got[i].tcr) << c.what;
+    }
   }
 }
 
@@ -181,8 +209,9 @@ TEST_F(FixtureTest, TemplateRowsTotalsAndTheEmptyTable) {
     std::string memo6, status_mark, period, tdr, tcr, count;
   };
   const Case cases[] = {
-      {"batch", Mode::ABatch, "批一", "", "", "P", {"1002", "2201", "5001"}, "汇总批名：批一", "",
-       "会计期间：03-2016", "170.00", "170.00", "5"},
+      {"batch", Mode::ABatch, "批一", "", "", "P",
+       {"1002", "1003", "1004", "101", "2201", "5001", "504", "88801"}, "汇总批名：批一", "",
+       "会计期间：03-2016", "194.00", "194.00", "11"},
       {"numbers with unposted", Mode::ANo, "", "记字1603-0003", "记字1603-0003", "A",
        {"1002", "5001"}, "汇总凭证：记字1603-0003—记字1603-0003", "含未过账", "会计期间：03-2016",
        "7.00", "7.00", "2"},

@@ -73,28 +73,22 @@ size_t Length(const std::string& s) {
 struct Ledger::Data {
   std::vector<Record> lines, headers, batches, combos, values;
 
-  // The first-level accounts of a value set, year and code length: code -> names (a
-  // code may occur twice); computed once.
-  mutable std::map<std::tuple<int, std::string, size_t>, std::multimap<std::string, std::string>>
-      account_cache;
-  const std::multimap<std::string, std::string>& Accounts(const Request& r, size_t len) const {
-    auto key = std::make_tuple(r.coa_id, r.year, len);
-    if (auto it = account_cache.find(key); it != account_cache.end()) return it->second;
-    std::multimap<std::string, std::string>& accounts = account_cache[key];
+  // The values of an account value set with their names by year (the smallest name
+  // where a code occurs twice), whatever their state: computed once.
+  mutable std::map<std::pair<int, std::string>, std::map<std::string, std::string>> name_cache;
+  const std::map<std::string, std::string>& Names(const Request& r) const {
+    auto key = std::make_pair(r.coa_id, r.year);
+    if (auto it = name_cache.find(key); it != name_cache.end()) return it->second;
+    std::map<std::string, std::string>& names = name_cache[key];
     for (const Record& v : values) {
-      if (v.at("FLEX_VALUE_SET_ID").Int() != r.coa_id || v.at("ENABLED_FLAG").Text() != "Y")
-        continue;
-      const std::string code = v.at("FLEX_VALUE").Text();
-      if (Length(code) != len) continue;
-      const std::string start = v.at("START_DATE_ACTIVE").Text().substr(0, 10);
-      const std::string end = v.at("END_DATE_ACTIVE").Text().substr(0, 10);
-      if (r.year == "2006" ? (start == "2007-01-01" || start == "9999-01-01") : end == "2006-12-31")
-        continue;
+      if (v.at("FLEX_VALUE_SET_ID").Int() != r.coa_id) continue;
       std::string name = (r.year == "2006" ? v.at("ATTRIBUTE5") : v.at("ATTRIBUTE6")).Text();
       if (name.empty()) name = v.at("DESCRIPTION").Text();
-      accounts.emplace(code, name);
+      const std::string code = v.at("FLEX_VALUE").Text();
+      auto [it, fresh] = names.emplace(code, name);
+      if (!fresh && name < it->second) it->second = name;
     }
-    return accounts;
+    return names;
   }
 
   std::map<long long, const Record*> header_by_id, batch_by_id, combo_by_id;
@@ -148,62 +142,86 @@ Ledger::Ledger(const std::string& path) : d_(std::make_unique<Data>()) {
 
 Ledger::~Ledger() = default;
 
+namespace {
+
+// How each edition finds a line's first-level account. The charts' first levels are
+// three characters (the older chart, the project funds, the "JJCOA" chart) and four (the
+// newer chart). _N tries four characters first, then three. _J and plain take the
+// length of the line's own chart by the parity of its code (odd three, even four), then
+// the other, and list the three-character accounts first, then the four-character ones,
+// then the codes without a first-level account. A line none of whose cuts is a value
+// prints under its own code.
+struct FirstLevelRule {
+  bool by_parity;
+  size_t first;  // without parity: the length tried first
+};
+FirstLevelRule RuleOf(frame::Edition ed) {
+  switch (ed) {
+    case frame::Edition::N: return {false, 4};
+    case frame::Edition::J: return {true, 0};
+    case frame::Edition::Plain: break;
+  }
+  return {true, 0};
+}
+
+int HalfOf(const std::string& code) {
+  const size_t n = Length(code);
+  return n == 3 ? 1 : n == 4 ? 2 : 3;
+}
+
+}  // namespace
+
 std::vector<Row> Ledger::Summary(const vchsummary::Edition& e, vchsummary::Mode mode,
                                  const Request& r) const {
-  // (parity of SEGMENT3: 0 none, 1 odd, 2 even; first-level length) per half.
-  std::vector<std::pair<int, size_t>> halves;
-  if (e.two_halves)
-    halves = {{1, 3}, {2, 4}};
-  else if (e.sql.parity == frame::Parity::Even)
-    halves = {{2, 4}};
-  else
-    halves = {{0, 3}};
+  const FirstLevelRule rule = RuleOf(e.edition);
   const bool batch_mode = mode == vchsummary::Mode::ABatch;
-  const std::vector<Data::Joined>& period = d_->PeriodLines(r);
-  std::vector<Row> out;
-  for (const auto& [parity, len] : halves) {
-    const std::multimap<std::string, std::string>& accounts = d_->Accounts(r, len);
-    std::map<std::tuple<std::string, std::string, std::string>, Row> groups;
-    for (const Data::Joined& j : period) {
-      if (j.cc->at("CHART_OF_ACCOUNTS_ID").Int() != r.acct_id) continue;
-      const std::string seg3 = j.cc->at("SEGMENT3").Text();
-      const size_t n = Length(seg3);
-      if (parity == 1 && n % 2 != 1) continue;
-      if (parity == 2 && n % 2 != 0) continue;
-      std::string status;
-      if (batch_mode) {
-        if (j.batch->at("NAME").Text() != r.batch) continue;
-        status = j.header->at("STATUS").Text();
-      } else {
-        const std::string no = Chars(j.header->at("NAME").Text(), 11);
-        if (r.ano1.empty() || r.ano2.empty() || no < r.ano1 || no > r.ano2) continue;
-        status = j.line->at("STATUS").Text();
-      }
-      if (r.status == "P" && status != "P") continue;
-      if (r.status != "P" && r.status != "A") continue;
+  const std::map<std::string, std::string>& names = d_->Names(r);
+  std::map<std::tuple<std::string, std::string, std::string>, Row> groups;
+  for (const Data::Joined& j : d_->PeriodLines(r)) {
+    if (j.cc->at("CHART_OF_ACCOUNTS_ID").Int() != r.acct_id) continue;
+    std::string status;
+    if (batch_mode) {
+      if (j.batch->at("NAME").Text() != r.batch) continue;
+      status = j.header->at("STATUS").Text();
+    } else {
+      const std::string no = Chars(j.header->at("NAME").Text(), 11);
+      if (r.ano1.empty() || r.ano2.empty() || no < r.ano1 || no > r.ano2) continue;
+      status = j.line->at("STATUS").Text();
+    }
+    if (r.status == "P" && status != "P") continue;
+    if (r.status != "P" && r.status != "A") continue;
+    const std::string seg3 = j.cc->at("SEGMENT3").Text();
+    size_t first = rule.first;
+    if (rule.by_parity) first = Length(seg3) % 2 == 1 ? 3 : 4;
+    std::string code = seg3;
+    for (size_t len : {first, first == 3 ? size_t(4) : size_t(3)}) {
       const std::string cut = Chars(seg3, len);
-      auto [lo, hi] = accounts.equal_range(cut);
-      for (auto a = lo; a != hi; ++a) {
-        const std::string name_key = batch_mode ? j.batch->at("NAME").Text() : std::string();
-        Row& row = groups[{name_key, a->first, a->second}];
-        row.abatname = batch_mode ? name_key : "0";
-        row.vno1 = batch_mode ? "0" : r.ano1;
-        row.vno2 = batch_mode ? "0" : r.ano2;
-        row.aperiod = r.period;
-        row.code = a->first;
-        row.codename = a->second;
-        row.tdr += j.line->at("ACCOUNTED_DR").num;
-        row.tcr += j.line->at("ACCOUNTED_CR").num;
-        row.c += 1;
-        row.p = r.status;
+      if (Length(cut) == len && names.count(cut)) {
+        code = cut;
+        break;
       }
     }
-    std::vector<Row> half;
-    for (auto& [key, row] : groups) half.push_back(row);
-    std::stable_sort(half.begin(), half.end(),
-                     [](const Row& a, const Row& b) { return a.code < b.code; });
-    out.insert(out.end(), half.begin(), half.end());
+    auto name = names.find(code);
+    const std::string codename = name == names.end() ? std::string() : name->second;
+    const std::string name_key = batch_mode ? j.batch->at("NAME").Text() : std::string();
+    Row& row = groups[{name_key, code, codename}];
+    row.abatname = batch_mode ? name_key : "0";
+    row.vno1 = batch_mode ? "0" : r.ano1;
+    row.vno2 = batch_mode ? "0" : r.ano2;
+    row.aperiod = r.period;
+    row.code = code;
+    row.codename = codename;
+    row.tdr += j.line->at("ACCOUNTED_DR").num;
+    row.tcr += j.line->at("ACCOUNTED_CR").num;
+    row.c += 1;
+    row.p = r.status;
   }
+  std::vector<Row> out;
+  for (auto& [key, row] : groups) out.push_back(row);
+  std::stable_sort(out.begin(), out.end(), [&](const Row& a, const Row& b) {
+    if (rule.by_parity && HalfOf(a.code) != HalfOf(b.code)) return HalfOf(a.code) < HalfOf(b.code);
+    return a.code < b.code;
+  });
   return out;
 }
 

@@ -1,6 +1,6 @@
 -- The vouchers of one invoice batch: the accounting lines of the batch's CNY invoices,
--- and the lines of the CNY payments made for them whose invoice has its first voucher
--- among the batch's invoice vouchers; by voucher number as text, the largest debit
+-- and the lines of the CNY payments made for them (each line once) whose invoice has its
+-- first voucher among the batch's invoice vouchers; by voucher number as text, the largest debit
 -- first. YEAR is never bound: its default picks the account names.
 -- param: YEAR text '{{PV_YEAR}}'
 -- param: ACCT_ID integer 0
@@ -14,12 +14,6 @@
 UNION ALL
 {{PV_PAYMENT_COLUMNS}}
   FROM AP_AE_LINES_ALL P
-  JOIN (SELECT M.REFERENCE4
-          FROM AP_AE_LINES_ALL M
-          JOIN AP_INVOICES_ALL BI
-            ON BI.INVOICE_NUM = M.REFERENCE5 AND BI.VENDOR_ID = M.THIRD_PARTY_ID
-         WHERE M.SOURCE_TABLE = 'AP_INVOICE_PAYMENTS'
-           AND BI.BATCH_ID = TO_NUMBER(:SELE_BATCH_ID)) MP ON MP.REFERENCE4 = P.REFERENCE4
   JOIN AP_AE_HEADERS_ALL PH ON PH.AE_HEADER_ID = P.AE_HEADER_ID
   CROSS JOIN (SELECT A.REFERENCE5, A.REFERENCE1, MIN(A.SUBLEDGER_DOC_SEQUENCE_VALUE) MINV
           FROM AP_AE_LINES_ALL A
@@ -32,6 +26,14 @@ UNION ALL
   JOIN GL_CODE_COMBINATIONS CC ON CC.CODE_COMBINATION_ID = P.CODE_COMBINATION_ID
 {{PV_PAYMENT_NAMES}}
  WHERE P.REFERENCE6 = 'AP Payments'
+   -- A payment of the batch's invoices: any of its invoice-payment lines names one. Each
+   -- payment line is taken once, however many such lines its payment has.
+   AND P.REFERENCE4 IN (SELECT M.REFERENCE4
+                          FROM AP_AE_LINES_ALL M
+                          JOIN AP_INVOICES_ALL BI
+                            ON BI.INVOICE_NUM = M.REFERENCE5 AND BI.VENDOR_ID = M.THIRD_PARTY_ID
+                         WHERE M.SOURCE_TABLE = 'AP_INVOICE_PAYMENTS'
+                           AND BI.BATCH_ID = TO_NUMBER(:SELE_BATCH_ID))
    AND IV.REFERENCE1 = P.REFERENCE1
    AND IV.REFERENCE5 = APPS.Nrv_Qx_Getref5(P.REFERENCE5, P.SUBLEDGER_DOC_SEQUENCE_VALUE)
    AND PH.SET_OF_BOOKS_ID = :SOB_ID

@@ -1,6 +1,6 @@
 -- Debit and credit totals and line counts per first-level account over the vouchers
--- of one journal batch of one period: first the older chart's accounts (odd-length
--- codes, three-character first level), then the newer chart's (even length, four).
+-- of one journal batch of one period: first the older chart's accounts (three
+-- characters), then the newer chart's (four), then codes without a first-level account.
 -- param: YEAR text ''
 -- param: ACCT_ID integer 0
 -- param: INS_CODE text ''
@@ -20,7 +20,5 @@
 -- column: C integer
 -- column: P text
 SELECT S.ABATNAME, S.VNO1, S.VNO2, S.APERIOD, S.CODE, S.CODENAME, S.TDR, S.TCR, S.C, S.P
-  FROM ({{VS_LINES_OLD}}
-        UNION ALL
-        {{VS_LINES_NEW}}) S
+  FROM ({{VS_LINES}}) S
  ORDER BY S.HALF, S.CODE
