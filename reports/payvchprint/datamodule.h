@@ -11,7 +11,7 @@
 #include "platform/data/report_dataset.h"
 #include "platform/forms/controls.h"
 #include "reports/payvchprint/edition.h"
-#include "reports/voucherform/chosen_books.h"
+#include "frame/chosen_books.h"
 
 namespace payvchprint {
 
@@ -44,7 +44,7 @@ class TDM : public frame::TDM {
   // The template's "Voucher"; pointed at the query of each request.
   data::ReportDataset frxDBDataset2;
   // The chosen set of books with its own chart's project value set.
-  voucherform::ChosenBooks ChosenSetOfBooks{*this};
+  frame::ChosenBooks ChosenSetOfBooks{*this};
 
   data::Query& VoucherQueryOf(const VoucherQuery& q);
 

@@ -5,6 +5,7 @@
 // family's parameter globals.
 #include <string>
 
+#include "frame/chosen_books.h"
 #include "frame/datamodule.h"
 #include "platform/data/query.h"
 #include "platform/data/report_dataset.h"
@@ -30,6 +31,8 @@ class TDM : public frame::TDM {
   data::Query AcctBooks, AcctBooksU, AcctBooksJJ, AcctBooksUJJ;
   // The template's "AcctBooks"; pointed at the query of each request.
   data::ReportDataset frxDBDataset3;
+  // The chosen set of books with the project value set of its own chart.
+  frame::ChosenBooks ChosenSetOfBooks{*this};
 
   // Close the list query, bind PROJ_ID from the global, execute; true when rows came.
   bool OpenSeleList();

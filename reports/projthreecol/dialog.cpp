@@ -134,8 +134,8 @@ bool TFrm_Projthreecol::CheckInput() {
 void TFrm_Projthreecol::SetSQLParam() {
   TDM* dm = DataModule();
   frame::SOB_NO = sobCB->ItemIndex() + 1;
-  dm->TakeSetOfBooks(frame::SOB_NO);
-  frame::PROJ_ID = static_cast<std::int32_t>(dm->BookSets.FieldByName("PROJ_ID").AsInteger());
+  // The query pair and the project value set follow the chosen set of books' chart.
+  dm->ChosenSetOfBooks.Take(frame::SOB_NO);
   SeleProj1 = projlists::ProjectBound(ProjCB1.Text());
   SeleProj2 = projlists::ProjectBound(ProjCB2.Text());
   frame::YEAR = YearCB.Text();
@@ -148,8 +148,11 @@ void TFrm_Projthreecol::Button1Click(forms::Control&) {
   if (!CheckInput()) return;
   SetSQLParam();
   TDM* dm = DataModule();
-  // The pair of queries follows the project segment fixed at start-up.
-  const LedgerQuery q = ChooseLedgerQuery(frame::SEGMENT, CheckBox1.Checked());
+  // The pair of queries follows the chosen set of books' chart: a user who sees books
+  // of both charts and chooses one of the other chart than the first set of books'
+  // would otherwise read that chart's lines by the wrong project segment.
+  const LedgerQuery q =
+      ChooseLedgerQuery(frame::ProjectSegmentOf(frame::COA_NAME), CheckBox1.Checked());
   last_query_ = static_cast<int>(q);
   dm->OpenLedger(q);
   dm->frxDBDataset3.SetDataSet(&dm->LedgerQueryOf(q));

@@ -24,10 +24,7 @@ TDM::TDM(const Edition& edition)
       ProjAcctBalanceJJ(&OraSession1, "ProjAcctBalanceJJ"),
       ProjAcctBalanceJJU(&OraSession1, "ProjAcctBalanceJJU"),
       frxDBDataset2("AcctBalance", &ProjAcctBalance),
-      ProjSets(&OraSession1, "ProjSets"),
       edition_(edition) {
-  for (const frame::QueryText& t : frame::FrameQueries(frame::BookSetsText::WithSegment))
-    if (t.name == "BookSets") ProjSets.LoadSql(t.text);
   AcctCode.LoadSql(AcctCodeText(edition));
   SeleList.LoadSql(SeleListText());
   for (int i = 0; i < kBalanceQueryCount; ++i) {
@@ -86,16 +83,6 @@ bool TDM::OpenBalance(BalanceQuery which) {
   if (IsPerProject(which)) q.ParamByName("PROJ_ID").AsInteger(frame::PROJ_ID);
   q.Open();
   return DataIsEmpty(q);
-}
-
-std::int32_t TDM::ProjectValueSet(const std::string& segment, int sob_no) {
-  ProjSets.Close();
-  ProjSets.ParamByName("RESP_ID").AsInteger(frame::RESP_ID);
-  ProjSets.ParamByName("ORG_ID").AsInteger(frame::ORG_ID);
-  ProjSets.ParamByName("SEGMENT").AsString(segment);
-  ProjSets.Open();
-  ProjSets.SetRecNo(sob_no);
-  return static_cast<std::int32_t>(ProjSets.FieldByName("PROJ_ID").AsInteger());
 }
 
 void TDM::CloseDB() {

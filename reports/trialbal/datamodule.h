@@ -4,6 +4,7 @@
 // "AcctBalance"; and the family's parameter globals.
 #include <string>
 
+#include "frame/chosen_books.h"
 #include "frame/datamodule.h"
 #include "platform/data/query.h"
 #include "platform/data/report_dataset.h"
@@ -30,15 +31,10 @@ class TDM : public frame::TDM {
   // The templates' "AcctBalance"; pointed at the query of each request.
   data::ReportDataset frxDBDataset2;
 
-  // The set-of-books text with the project value set, run for a segment other than
-  // the one SEGMENT holds (a user whose sets of books belong to both charts).
-  data::Query ProjSets;
+  // The chosen set of books with the project value set of its own chart.
+  frame::ChosenBooks ChosenSetOfBooks{*this};
 
   data::Query& BalanceQueryOf(BalanceQuery q);
-
-  // PROJ_ID of the set of books in row `sob_no` of BookSets when the project segment
-  // is `segment`; 0 when the chart has no such segment.
-  std::int32_t ProjectValueSet(const std::string& segment, int sob_no);
 
   bool OpenAcctCode();
   bool OpenSeleList();

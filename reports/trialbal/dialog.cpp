@@ -184,22 +184,9 @@ void TFrm_Trialbal::RadioButton2Click(forms::Control&) {
 void TFrm_Trialbal::SetSQLParam() {
   TDM* dm = DataModule();
   frame::SOB_NO = sobCB->ItemIndex() + 1;
-  data::Query& bs = dm->BookSets;
-  bs.SetRecNo(frame::SOB_NO);
-  frame::SOB_ID = static_cast<std::int32_t>(bs.FieldByName("SOB_ID").AsInteger());
-  frame::SOB_NAME = bs.FieldByName("SOB_NAME").AsString();
-  frame::ACCT_ID = static_cast<std::int32_t>(bs.FieldByName("ACCT_ID").AsInteger());
-  frame::INS_CODE = bs.FieldByName("INS_CODE").AsString();
-  frame::INS_NAME = bs.FieldByName("INS_NAME").AsString();
-  frame::COA_ID = static_cast<std::int32_t>(bs.FieldByName("COA_ID").AsInteger());
-  frame::COA_NAME = bs.FieldByName("COA_NAME").AsString();
-  frame::PROJ_ID = static_cast<std::int32_t>(bs.FieldByName("PROJ_ID").AsInteger());
-  // SEGMENT was chosen at start-up from the first set of books; the query variant
-  // follows the chosen one. Where their charts differ, BookSets gave the value set of
-  // the wrong segment: take the chosen chart's own project value set instead.
-  const std::string segment = IsJJChart(frame::COA_NAME) ? "SEGMENT2" : "SEGMENT5";
-  if (!frame::SEGMENT.empty() && segment != frame::SEGMENT && !bs.IsEmpty())
-    frame::PROJ_ID = dm->ProjectValueSet(segment, frame::SOB_NO);
+  // SEGMENT was chosen at start-up from the first set of books; the query variant and
+  // the project value set follow the chosen one.
+  dm->ChosenSetOfBooks.Take(frame::SOB_NO);
   frame::YEAR = YearCB.Text();
   frame::SelePeriod1 = MonthCB1.Text() + "-" + YearCB.Text();
   frame::SelePeriod2 = MonthCB2.Text() + "-" + YearCB.Text();

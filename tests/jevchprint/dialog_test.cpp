@@ -12,7 +12,7 @@
 #include "platform/report/prepared.h"
 #include "platform/runtime/application.h"
 #include "reports/jevchprint/dialog.h"
-#include "tests/jevchprint/both_charts.h"
+#include "tests/frame/both_charts.h"
 #include "tests/jevchprint/common.h"
 #include "tests/frame/fixture.h"
 

@@ -15,7 +15,7 @@
 #include "reports/payvchprint/dialog.h"
 #include "reports/voucherform/ntoc.h"
 #include "tests/frame/fixture.h"
-#include "tests/jevchprint/both_charts.h"
+#include "tests/frame/both_charts.h"
 #include "tests/payvchprint/common.h"
 
 namespace payvchprint_test {

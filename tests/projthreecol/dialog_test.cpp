@@ -17,6 +17,7 @@
 #include "reports/acctthreecol/range_pick.h"
 #include "reports/projlists/projlists.h"
 #include "reports/projthreecol/dialog.h"
+#include "tests/frame/both_charts.h"
 #include "tests/frame/fixture.h"
 #include "tests/projthreecol/common.h"
 #include "tests/projthreecol/fixture_rows.h"
@@ -332,6 +333,40 @@ TEST_F(DialogTest, AnotherSetOfBooksKeepsTheProjectLists) {
   EXPECT_EQ(frame::SOB_ID, ledger::kSobSecond);
   EXPECT_EQ(frame::PROJ_ID, ledger::kVsProject);
   EXPECT_EQ(d.LastQuery(), static_cast<int>(LedgerQuery::AcctBooks));
+}
+
+}  // namespace
+}  // namespace proj3_test
+
+namespace proj3_test {
+namespace {
+
+// A user who sees books of both charts: the request on the "JJCOA" books reads their own
+// chart's ledger query and project value set, whichever chart the first set of books has.
+TEST_F(DialogTest, TheQueryFollowsTheChosenSetOfBooksChart) {
+  frametest::LedgerFixture fixture;
+  vouchertest::AddBooksOfBothCharts(fixture);
+  struct Case {
+    int item;
+    LedgerQuery want;
+    std::int32_t proj_id;
+  };
+  const Case cases[] = {{1, LedgerQuery::AcctBooksJJ, 2002}, {0, LedgerQuery::AcctBooks, 1005}};
+  projthreecol::TFrm_Projthreecol& d =
+      Open(frame::Edition::Plain, vouchertest::kBothResp, vouchertest::kBothOrg, fixture.Path());
+  ASSERT_TRUE(capture_.messages.empty()) << capture_.messages.front();
+  ASSERT_EQ(d.sobCB->Items().Count(), 2);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    d.sobCB->UserChoose(c.item);
+    d.YearCB.UserChoose("2016");
+    // The account range as a pick leaves it (the dictionary is not what this checks).
+    frame::SeleCode1 = frame::SeleCode2 = "2320101";
+    d.Button1.UserClick();
+    ASSERT_TRUE(capture_.messages.empty()) << capture_.messages.front();
+    EXPECT_EQ(d.LastQuery(), static_cast<int>(c.want));
+    EXPECT_EQ(frame::PROJ_ID, c.proj_id);
+  }
 }
 
 }  // namespace

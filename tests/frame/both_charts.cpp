@@ -1,4 +1,4 @@
-#include "tests/jevchprint/both_charts.h"
+#include "tests/frame/both_charts.h"
 
 #include <string>
 
