@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ledger/facts.h"
 #include "tests/paydunning/common.h"
 #include "tests/support/support.h"
 

@@ -22,18 +22,6 @@ namespace fs = std::filesystem;
 
 std::string Amount(double v) { return testsupport::DisplayAmount(v); }
 
-// The grand balance of a result: every counterparty's opening once, every movement.
-double GrandBalance(const std::vector<Row>& rows) {
-  double total = 0;
-  std::map<long long, bool> seen;
-  for (const Row& r : rows) {
-    if (!seen[r.no]) total += r.baldr.value_or(0) - r.balcr.value_or(0);
-    seen[r.no] = true;
-    total += r.dr.value_or(0) - r.cr.value_or(0);
-  }
-  return total;
-}
-
 struct Case {
   const char* package;
   frame::Edition edition;
@@ -103,7 +91,7 @@ TEST_F(EndToEnd, EachPackageWritesItsPdfAndExcel) {
     for (const std::string& t : c.pdf_texts)
       EXPECT_NE(text.find(t), std::string::npos) << c.package << " " << t << "\n"
                                                  << text.substr(0, 3000);
-    const std::string grand = Amount(GrandBalance(rows));
+    const std::string grand = Amount(recvpaytest::GrandBalance(rows, false));
     if (c.per_page) {
       std::string pages;
       ASSERT_EQ(testsupport::Shell("pdfinfo " + testsupport::Quote(pdf.string()) +
