@@ -13,6 +13,7 @@
 
 #include "ledger/facts.h"
 #include "tests/recvdetail/common.h"
+#include "tests/recvpay_support/recvpay_support.h"
 #include "tests/support/support.h"
 
 namespace recvdetail_test {
@@ -125,6 +126,15 @@ TEST_F(EndToEnd, EachPackageWritesItsPdfAndExcel) {
     ASSERT_TRUE(fs::exists(png + ".png")) << c.package;
     EXPECT_GT(fs::file_size(png + ".png"), 5000u) << c.package;
   }
+}
+
+// On the demo ledger, for 2016 and every edition, "累      计" shows the receivable accounts'
+// balance plus the invoice distributions' lines that never reached the ledger.
+TEST(Totals, AgreeWithTheLedgerOnTheDemoLedger) {
+  const recvpaytest::TotalRule rule = {false, false, true, true, recvpaytest::ReceivableRules,
+                                         "TotalBalM"};
+  recvpaytest::ExpectTotalsAgreeWithTheLedger(recvpaytest::YearRuns("Recvdetail", true),
+                                              rule);
 }
 
 }  // namespace

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <sstream>
 #include <stdexcept>
@@ -14,6 +18,7 @@
 #include "ledger/facts.h"
 #include "platform/forms/controls.h"
 #include "reports/recvpaycommon/recvpay.h"
+#include "tests/support/support.h"
 
 namespace recvpaytest {
 namespace {
@@ -274,8 +279,12 @@ Ledger LoadLedger(const std::string& path) {
           [&](sqlite3_stmt* st) {
             l.ccs[Int(st, 0)] = {Int(st, 1), Str(st, 2), Str(st, 3), OptStr(st, 4), OptStr(st, 5)};
           });
-  db.Each("SELECT AE_HEADER_ID, SET_OF_BOOKS_ID, ACCOUNTING_DATE FROM AP_AE_HEADERS_ALL",
-          [&](sqlite3_stmt* st) { l.ae_headers[Int(st, 0)] = {Int(st, 1), Day(Str(st, 2))}; });
+  db.Each("SELECT AE_HEADER_ID, SET_OF_BOOKS_ID, ACCOUNTING_DATE, GL_TRANSFER_FLAG "
+          "FROM AP_AE_HEADERS_ALL",
+          [&](sqlite3_stmt* st) {
+            l.ae_headers[Int(st, 0)] = {Int(st, 1), Day(Str(st, 2))};
+            l.untransferred[Int(st, 0)] = Str(st, 3) == "N";
+          });
   db.Each("SELECT AE_LINE_ID, AE_HEADER_ID, THIRD_PARTY_ID, CODE_COMBINATION_ID, SOURCE_TABLE, "
           "SOURCE_ID, REFERENCE2, REFERENCE5, DESCRIPTION, SUBLEDGER_DOC_SEQUENCE_VALUE, "
           "ACCOUNTED_DR, ACCOUNTED_CR, ACCOUNTING_ERROR_CODE FROM AP_AE_LINES_ALL",
@@ -470,6 +479,108 @@ std::vector<std::pair<long long, std::string>> ReferenceVendors(const std::strin
             if (n != names.end()) vendors[n->first] = n->second;
           });
   return {vendors.begin(), vendors.end()};
+}
+
+double LedgerBalance(const Ledger& l, const Request& r, const Rules& rules, bool credit_side) {
+  double total = 0;
+  for (const Ledger::JeLine& j : l.je_lines) {
+    if (j.sob != r.sob_id || j.status != "P" || !j.day || *j.day > r.period2) continue;
+    auto h = l.je_headers.find(j.header);
+    auto cc = l.ccs.find(j.ccid);
+    if (h == l.je_headers.end() || cc == l.ccs.end() || h->second.actual != "A") continue;
+    std::string code, name;
+    if (cc->second.chart != r.acct_id || !AccountOk(l, r, rules, cc->second, code, name))
+      continue;
+    total += (credit_side ? -1 : 1) * (Z(j.dr) - Z(j.cr));
+  }
+  return total;
+}
+
+double Untransferred(const Ledger& l, const Request& r, const Rules& rules, bool credit_side,
+                     bool distributions_only) {
+  double total = 0;
+  for (const Ledger::AeLine& a : l.ae_lines) {
+    if (distributions_only && a.source != "AP_INVOICE_DISTRIBUTIONS") continue;
+    if (!a.has_vendor || !l.vendors.count(a.vendor)) continue;
+    auto h = l.ae_headers.find(a.header);
+    auto cc = l.ccs.find(a.ccid);
+    if (h == l.ae_headers.end() || cc == l.ccs.end() || !l.untransferred.at(a.header)) continue;
+    if (h->second.first != r.sob_id || h->second.second > r.period2) continue;
+    std::string code, name;
+    if (cc->second.chart != r.acct_id || !AccountOk(l, r, rules, cc->second, code, name))
+      continue;
+    total += (credit_side ? -1 : 1) * (Z(a.dr) - Z(a.cr));
+  }
+  return total;
+}
+
+double RunTotal(const std::string& ledger, const YearRun& run, bool dunning,
+                const std::string& memo, const std::string& out_dir) {
+  std::vector<std::string> steps;
+  if (!dunning) steps.push_back("set:DateCB1=2016-01-01");
+  steps.push_back("set:DateCB2=2016-12-31");
+  steps.push_back("set:CodeCB1=" + run.code1 + "-");
+  steps.push_back("set:CodeCB2=" + run.code2 + "-");
+  steps.push_back("click:Button1");
+  const testsupport::HostRun host =
+      testsupport::RunBatchHost(ledger, run.resp, run.org, run.package, steps, out_dir, "--txt");
+  EXPECT_EQ(host.exit_code, 0) << run.package << ": " << host.output;
+  std::string dump;
+  const std::string file = out_dir + "/" + run.package + "-1.txt";
+  if (testsupport::Shell("cat " + testsupport::Quote(file), dump) != 0) return std::nan("");
+  // "p9 memo Footer1/TotalBalM ... number=10882213.56"
+  const std::string tag = "/" + memo + " ";
+  const size_t at = dump.find(tag);
+  if (at == std::string::npos) return std::nan("");
+  const size_t num = dump.find("number=", at);
+  const size_t eol = dump.find('\n', at);
+  if (num == std::string::npos || num > eol) return std::nan("");
+  return std::stod(dump.substr(num + 7, eol - num - 7));
+}
+
+void ExpectTotalsAgreeWithTheLedger(const std::vector<YearRun>& runs, const TotalRule& rule) {
+  const std::string ledger = testsupport::DemoLedger();
+  if (ledger.empty()) GTEST_SKIP() << "demo ledger not built";
+  if (!std::filesystem::exists(testsupport::BinDir() + "/nrvhost")) GTEST_SKIP() << "no nrvhost";
+  const Ledger l = LoadLedger(ledger);
+  const std::filesystem::path out =
+      std::filesystem::temp_directory_path() / ("recvpay_totals_" + std::to_string(::getpid()));
+  for (const YearRun& run : runs) {
+    std::filesystem::remove_all(out);
+    std::filesystem::create_directories(out);
+    const Request r = rule.dunning
+                          ? DunningRequest(run.books, "2016-12-31", run.code1, run.code2)
+                          : DetailRequest(run.books, "2016-01-01", "2016-12-31", run.code1,
+                                          run.code2);
+    const Rules rules = rule.rules(run.edition);
+    const double balance = LedgerBalance(l, r, rules, rule.credit_side);
+    const double untransferred =
+        rule.untransferred
+            ? Untransferred(l, r, rules, rule.credit_side, rule.distributions_only)
+            : 0;
+    const double total = RunTotal(ledger, run, rule.dunning, rule.memo, out.string());
+    const std::string what = run.package + " " + run.code1 + ".." + run.code2;
+    EXPECT_NEAR(total, balance + untransferred, 0.005)
+        << what << ": ledger " << balance << " untransferred " << untransferred;
+    std::printf("%s: total %.2f = ledger %.2f + untransferred %.2f\n", what.c_str(), total,
+                balance, untransferred);
+  }
+  std::filesystem::remove_all(out);
+}
+
+std::vector<YearRun> YearRuns(const std::string& family, bool receivables) {
+  const int rm = ledger::kRespMain, om = ledger::kOrgMain;
+  const int rj = ledger::kRespJJ, oj = ledger::kOrgJJ;
+  if (receivables)
+    return {{family + "_N", frame::Edition::N, rm, om, MainBooks(), "1211", "1215"},
+            {family + "_J", frame::Edition::J, rm, om, MainBooks(), "105", "110"},
+            {family, frame::Edition::Plain, rm, om, MainBooks(), "1211", "1215"},
+            {family, frame::Edition::Plain, rj, oj, JJBooks(), "121", "121"},
+            {family, frame::Edition::Plain, rj, oj, JJBooks(), "241", "253"}};
+  return {{family + "_N", frame::Edition::N, rm, om, MainBooks(), "2301", "2305"},
+          {family + "_J", frame::Edition::J, rm, om, MainBooks(), "202", "207"},
+          {family, frame::Edition::Plain, rm, om, MainBooks(), "2301", "2305"},
+          {family, frame::Edition::Plain, rj, oj, JJBooks(), "331", "353"}};
 }
 
 int Capture::RunModal(forms::Form&) { return forms::mrCancel; }

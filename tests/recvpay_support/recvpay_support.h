@@ -126,6 +126,7 @@ struct Ledger {
   std::map<std::pair<long long, std::string>, std::string> values;  // (set, value) -> desc
   std::map<long long, Combination> ccs;
   std::map<long long, std::pair<long long, std::string>> ae_headers;  // id -> (sob, day)
+  std::map<long long, bool> untransferred;  // header id -> GL_TRANSFER_FLAG 'N' 
   std::vector<AeLine> ae_lines;
   std::map<long long, Dist> dists;                              // distribution id
   std::vector<std::pair<long long, long long>> payments;        // payment id, invoice id
@@ -174,6 +175,48 @@ double GrandBalance(const std::vector<Row>& rows, bool credit_side);
 // What the dunning list's "累      计" owes or holds: every row's debit minus credit
 // (receivables) or credit minus debit (payables).
 double DunningTotal(const std::vector<Row>& rows, bool credit_side);
+
+// The balance the general ledger holds on the accounts of the request (posted actual
+// journal lines of the set of books and chart up to r.period2), on the debit side
+// (receivables) or the credit side (payables).
+double LedgerBalance(const Ledger& l, const Request& r, const Rules& rules, bool credit_side);
+// The same side's sum of the supplier's payables accounting lines up to r.period2 that
+// never reached the general ledger (GL_TRANSFER_FLAG 'N'): of invoice distributions only
+// (`distributions_only`), or all of them.
+double Untransferred(const Ledger& l, const Request& r, const Rules& rules, bool credit_side,
+                     bool distributions_only);
+
+// A package run on a ledger for the year 2016 through the batch host: the detail tables
+// from 2016-01-01 to 2016-12-31, the dunning lists as of 2016-12-31.
+struct YearRun {
+  std::string package;
+  frame::Edition edition;
+  int resp, org;
+  Books books;
+  std::string code1, code2;
+};
+// Runs it, writing the prepared pages' dump into `out_dir`, and returns the number the
+// memo `memo` of the total line shows (NaN when the run or the memo fails).
+double RunTotal(const std::string& ledger, const YearRun& run, bool dunning,
+                const std::string& memo, const std::string& out_dir);
+
+// What a family's total line is checked against.
+struct TotalRule {
+  bool dunning;             // as of a day, the open items; else the detail table
+  bool credit_side;         // payables
+  bool distributions_only;  // the detail table counts invoice distributions only
+  bool untransferred;       // the total counts the lines that never reached the ledger
+  Rules (*rules)(frame::Edition);
+  const char* memo;  // the total line's amount memo
+};
+// On the demo ledger, for 2016, every run's total line shows the general ledger's
+// balance of the accounts in its range plus, where the report counts them, the payables
+// lines that never reached the ledger. Skips when the demo ledger or the host is not built.
+void ExpectTotalsAgreeWithTheLedger(const std::vector<YearRun>& runs, const TotalRule& rule);
+// A family's runs: the _N and _J editions on the main books with their account ranges,
+// the plain edition on the main books and on the "JJCOA" books (ranges of the family's
+// accounts only: 121..253 would take in the payables accounts 232 to 234).
+std::vector<YearRun> YearRuns(const std::string& family, bool receivables);
 
 // The items "<code>-<name>" of an account list: the enabled values of `coa_id` whose
 // first `len` characters are one of `codes`, of the given parity (as Rules), that pass
