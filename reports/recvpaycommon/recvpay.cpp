@@ -113,6 +113,22 @@ frame::SqlBlockMap Blocks(Family f, frame::Edition e) {
       "           AND CC.SEGMENT1 = :INS_CODE\n"
       "           " + prefix + "\n"
       "           AND " + m["RP_VENDOR_GL"] + " = :SELE_VENDOR";
+  // The detail tables' empty row of counterparty 99999: its opening before :SelePeriod1
+  // is not zero and it has no line from :SelePeriod1 to :SelePeriod2.
+  m["RP_GL_ONLY_EMPTY_ROW"] =
+      "SELECT NULL, NULL, " + m["RP_VENDOR_GL"] + ", '其它', 99999, '总帐',\n"
+      "               NULL, NULL, NULL, NULL, NULL, NULL, 0, 0, NULL\n"
+      "          FROM (SELECT SUM(NVL(L.ACCOUNTED_DR, 0)) - SUM(NVL(L.ACCOUNTED_CR, 0)) BAL\n"
+      "                  FROM " + m["RP_GL_ONLY_FROM"] + "\n"
+      "                 WHERE " + m["RP_GL_ONLY_WHERE"] + "\n"
+      "                   AND TO_CHAR(L.EFFECTIVE_DATE, 'YYYY-MM-DD') < :SelePeriod1) G\n"
+      "         WHERE ROUND(G.BAL, 6) <> 0\n"
+      "           AND NOT EXISTS (\n"
+      "                 SELECT 1\n"
+      "                   FROM " + m["RP_GL_ONLY_FROM"] + "\n"
+      "                  WHERE " + m["RP_GL_ONLY_WHERE"] + "\n"
+      "                    AND TO_CHAR(L.EFFECTIVE_DATE, 'YYYY-MM-DD')\n"
+      "                        BETWEEN :SelePeriod1 AND :SelePeriod2)";
   return m;
 }
 

@@ -69,6 +69,8 @@ bool IsJJName(std::string_view coa_name);
 //   {{RP_GL_ONLY_FROM}}    the general-ledger-only lines L with JH, GJS (ZHS), CC and FVL
 //   {{RP_GL_ONLY_WHERE}}   their tests (set of books, posted actual, no subledger link,
 //                          unit, prefix, supplier filter); no date test
+//   {{RP_GL_ONLY_EMPTY_ROW}} the detail tables' empty row of 99999 (a non-zero opening
+//                          before :SelePeriod1, no line in the range)
 frame::SqlBlockMap Blocks(Family f, frame::Edition e);
 
 // Final texts (header included, placeholders expanded) of the shared list queries.

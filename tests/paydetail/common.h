@@ -12,16 +12,7 @@
 
 namespace paydetail_test {
 
-using recvpaytest::Books;
-using recvpaytest::JJBooks;
-using recvpaytest::MainBooks;
-using recvpaytest::Num;
-using recvpaytest::Request;
-using recvpaytest::Row;
-using recvpaytest::Rules;
-using recvpaytest::SetGlobals;
-using recvpaytest::Show;
-using recvpaytest::Text;
+using namespace recvpaytest;  // the shared helpers under their own names
 
 inline std::string SmallLedger() { return testsupport::SmallLedger(); }
 inline Rules RulesOf(frame::Edition e) { return recvpaytest::PayableRules(e); }

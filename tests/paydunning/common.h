@@ -11,15 +11,7 @@
 
 namespace paydunning_test {
 
-using recvpaytest::Books;
-using recvpaytest::JJBooks;
-using recvpaytest::MainBooks;
-using recvpaytest::Num;
-using recvpaytest::Request;
-using recvpaytest::Row;
-using recvpaytest::Rules;
-using recvpaytest::SetGlobals;
-using recvpaytest::Text;
+using namespace recvpaytest;  // the shared helpers under their own names
 
 inline Rules RulesOf(frame::Edition e) { return recvpaytest::PayableRules(e); }
 

@@ -11,16 +11,7 @@
 
 namespace recvdunning_test {
 
-using recvpaytest::Books;
-using recvpaytest::JJBooks;
-using recvpaytest::MainBooks;
-using recvpaytest::Num;
-using recvpaytest::ReferenceAccountItems;
-using recvpaytest::Request;
-using recvpaytest::Row;
-using recvpaytest::Rules;
-using recvpaytest::SetGlobals;
-using recvpaytest::Text;
+using namespace recvpaytest;  // the shared helpers under their own names
 
 inline Rules RulesOf(frame::Edition e) { return recvpaytest::ReceivableRules(e); }
 

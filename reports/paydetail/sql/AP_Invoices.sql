@@ -111,19 +111,7 @@ SELECT :SELE_CODE1 SELE_CODE1,
         UNION ALL
         -- The general-ledger-only counterparty with an opening balance and no line in the
         -- range: an empty row, so that its opening counts like a supplier's.
-        SELECT NULL, NULL, {{RP_VENDOR_GL}}, '其它', 99999, '总帐',
-               NULL, NULL, NULL, NULL, NULL, NULL, 0, 0, NULL
-          FROM (SELECT SUM(NVL(L.ACCOUNTED_DR, 0)) - SUM(NVL(L.ACCOUNTED_CR, 0)) BAL
-                  FROM {{RP_GL_ONLY_FROM}}
-                 WHERE {{RP_GL_ONLY_WHERE}}
-                   AND TO_CHAR(L.EFFECTIVE_DATE, 'YYYY-MM-DD') < :SelePeriod1) G
-         WHERE ROUND(G.BAL, 6) <> 0
-           AND NOT EXISTS (
-                 SELECT 1
-                   FROM {{RP_GL_ONLY_FROM}}
-                  WHERE {{RP_GL_ONLY_WHERE}}
-                    AND TO_CHAR(L.EFFECTIVE_DATE, 'YYYY-MM-DD')
-                        BETWEEN :SelePeriod1 AND :SelePeriod2)
+        {{RP_GL_ONLY_EMPTY_ROW}}
         UNION ALL
         -- General-ledger-only lines of the range, one row per account, project, day and
         -- voucher number.
