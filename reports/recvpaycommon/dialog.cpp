@@ -128,7 +128,7 @@ void TFrm_RecvPay::SetSQLParam() {
 
 namespace {
 
-// Whether the code of `text` (before the first "-") is the code of an item of the list.
+// Whether `code` is the code (before the first "-") of an item of the list.
 bool IsListedAccount(const forms::ComboBox& cb, const std::string& code) {
   for (const std::string& item : cb.Items())
     if (CodeOfItem(item) == code) return true;

@@ -17,11 +17,11 @@ namespace recvpay {
 // The initial texts of the boxes, kept while their lists are empty.
 inline constexpr const char* kCodeCBText = "CodeCB";
 inline constexpr const char* kVendorCBText = "VendorCB";
-// A request is refused, with a message, rather than answered with an empty report, when
-// an account box shows a text without a code before a "-" or whose code is neither in
-// the account list nor a value of the account value set or the supplier box a text that names no counterparty of
-// its list; and when the set-of-books box shows a typed text that is no item (the report
-// would otherwise be that of the first set of books).
+// A request is refused, with a message, rather than answered with an empty report: when
+// an account box's text has no code before a "-", or a code that is neither in the
+// account list nor a value of the account value set; when the supplier box's text names
+// no counterparty of its list; and when the set-of-books box shows a typed text that is
+// no item (the report would otherwise be that of the first set of books).
 inline constexpr const char* kMsgBadAccount = "请从科目列表中选择科目！";
 inline constexpr const char* kMsgBadVendor = "请从供应商列表中选择供应商！";
 

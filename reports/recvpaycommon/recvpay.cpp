@@ -96,13 +96,15 @@ frame::SqlBlockMap Blocks(Family f, frame::Edition e) {
       "AND FVL.FLEX_VALUE = SUBSTR(CC.SEGMENT3, 1, LENGTH(:SELE_CODE1)) "
       "AND SUBSTR(CC.SEGMENT3, 1, LENGTH(:SELE_CODE1)) BETWEEN :SELE_CODE1 AND :SELE_CODE2";
   // The chart's project segment: a "JJCOA" chart keeps its projects in SEGMENT2.
-  m["RP_PROJ_CC"] = "CASE WHEN INSTR(:COA_NAME, 'JJCOA') > 0 THEN CC.SEGMENT2 ELSE CC.SEGMENT5 END";
+  m["RP_PROJ_CC"] =
+      "CASE WHEN INSTR(:COA_NAME, 'JJCOA') > 0 THEN CC.SEGMENT2 ELSE CC.SEGMENT5 END";
   // The general-ledger-only lines of the counterparty 99999 with their journal, source,
   // account and range-level value, and the tests every query puts on them (no date test).
   m["RP_GL_ONLY_FROM"] =
       "GL_JE_LINES L\n"
       "          JOIN GL_JE_HEADERS JH ON JH.JE_HEADER_ID = L.JE_HEADER_ID\n"
-      "          JOIN GL_JE_SOURCES_TL GJS ON GJS.JE_SOURCE_NAME = JH.JE_SOURCE AND GJS.LANGUAGE = 'ZHS'\n"
+      "          JOIN GL_JE_SOURCES_TL GJS\n"
+      "            ON GJS.JE_SOURCE_NAME = JH.JE_SOURCE AND GJS.LANGUAGE = 'ZHS'\n"
       "          JOIN GL_CODE_COMBINATIONS CC ON CC.CODE_COMBINATION_ID = L.CODE_COMBINATION_ID\n"
       "          JOIN FND_FLEX_VALUES_VL FVL ON " + m["RP_RANGE_CC"];
   m["RP_GL_ONLY_WHERE"] =

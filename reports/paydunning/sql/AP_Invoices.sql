@@ -1,11 +1,11 @@
--- The payables dunning notice: as of one date, the payables invoices still held by
--- every supplier and the general-ledger-only postings. An invoice (INVOICE_ID, the
--- accounting line's REFERENCE2 as a number when it is all digits) is held by the
--- credits minus the debits of its non-payment accounting lines on the accounts of the
--- range and paid by the debits minus the credits of its payments' accounting lines on
--- those accounts, both up to the as-of date; it is listed once, with one of its lines, as long as the two differ.
--- Posted actual journal lines without a subledger link up to the as-of date are listed
--- under counterparty 99999, summed per account, project, day and voucher number.
+-- The payables dunning notice: as of one date, the payables invoices still held by every
+-- supplier and the general-ledger-only postings. An invoice (INVOICE_ID, the accounting
+-- line's REFERENCE2 as a number when it is all digits) is held by the credits minus the
+-- debits of its non-payment accounting lines on the accounts of the range and paid by
+-- the debits minus the credits of its payments' accounting lines on those accounts, both
+-- up to the as-of date; it is listed once, with one of its lines, as long as the two
+-- differ. Posted actual journal lines without a subledger link up to the as-of date are
+-- listed under counterparty 99999, summed per account, project, day and voucher number.
 -- param: SOB_ID integer 0
 -- param: COA_ID integer 0
 -- param: ACCT_ID integer 0

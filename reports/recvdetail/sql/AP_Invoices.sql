@@ -1,11 +1,11 @@
--- The receivables detail table: for every counterparty, its movements on the accounts
--- of the range between the two dates (payables accounting lines of invoice
--- distributions per supplier; posted actual journal lines without a subledger link
--- under counterparty 99999, summed per account, project, day and voucher), an empty
--- row for a counterparty with an opening balance and no movement (99999 too), and with
--- every row its counterparty's debit and credit sums before the start date. The journal lines are
--- reached through the few combinations of the range (the unary plus keeps the test for
--- a missing subledger link from leading the plan through every unlinked line).
+-- The receivables detail table: for every counterparty, its movements on the accounts of
+-- the range between the two dates (payables accounting lines of invoice distributions
+-- per supplier; posted actual journal lines without a subledger link under counterparty
+-- 99999, summed per account, project, day and voucher), an empty row for a counterparty
+-- with an opening balance and no movement (99999 too), and with every row its
+-- counterparty's debit and credit sums before the start date. The journal lines are
+-- reached through the few combinations of the range (the unary plus keeps the test for a
+-- missing subledger link from leading the plan through every unlinked line).
 -- param: SOB_ID integer 0
 -- param: COA_ID integer 0
 -- param: ACCT_ID integer 0

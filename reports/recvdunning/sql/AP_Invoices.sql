@@ -1,11 +1,11 @@
 -- The receivables dunning notice: as of one date, the outstanding items of every
 -- counterparty and the general-ledger-only postings. An item is a payables invoice
 -- distribution that is its own settlement key (a prepayment, or a distribution that
--- applies none), shown once, with one of its accounting lines and the key's debit
--- and credit sums up to the as-of date (the applications of a prepayment credit its
--- key), as long as they differ.
--- Posted actual journal lines without a subledger link up to the as-of date are listed
--- under counterparty 99999, summed per account, project, day and voucher number.
+-- applies none), shown once, with one of its accounting lines and the key's debit and
+-- credit sums up to the as-of date (the applications of a prepayment credit its key), as
+-- long as they differ. Posted actual journal lines without a subledger link up to the
+-- as-of date are listed under counterparty 99999, summed per account, project, day and
+-- voucher number.
 -- param: SOB_ID integer 0
 -- param: COA_ID integer 0
 -- param: ACCT_ID integer 0
