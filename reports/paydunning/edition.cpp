@@ -45,7 +45,14 @@ const Edition& EditionOf(frame::Edition edition) {
 std::string APInvoicesText(frame::Edition edition) {
   std::string_view text = paydunning_sql("AP_Invoices.sql");
   if (text.empty()) throw std::logic_error("query text missing: AP_Invoices.sql");
-  return data::ExpandSql(text, recvpay::Blocks(recvpay::Family::Paydunning, edition));
+  frame::SqlBlockMap m = recvpay::Blocks(recvpay::Family::Paydunning, edition);
+  // The invoice id of an accounting line: REFERENCE2 read as a number when it is all
+  // digits (LTRIM leaves nothing), else none; converted only then, so that one stray
+  // text cannot fail the query.
+  m["PD_INVOICE_ID"] =
+      "CASE WHEN LTRIM(APL.REFERENCE2, '0123456789') IS NULL "
+      "THEN TO_NUMBER(APL.REFERENCE2) END";
+  return data::ExpandSql(text, m);
 }
 
 recvpay::QueryTexts QueryTextsOf(frame::Edition edition) {

@@ -17,6 +17,7 @@ std::vector<QueryText> FamilyQueries(const PackageIdentity& package) {
   out.push_back({"AcctCode2", t.acct_code2});
   out.push_back({"Vendor", t.vendor});
   out.push_back({"AP_Invoices", t.ap_invoices});
+  out.push_back({"AcctValue", recvpay::AcctValueText()});
   return out;
 }
 

@@ -8,12 +8,14 @@ TDM::TDM(const QueryTexts& texts)
       AcctCode2(&OraSession1, "AcctCode2"),
       Vendor(&OraSession1, "Vendor"),
       AP_Invoices(&OraSession1, "AP_Invoices"),
+      AcctValue(&OraSession1, "AcctValue"),
       frxDBDataset2("AP_Invoices", &AP_Invoices),
       binds_period1_(texts.binds_period1) {
   AcctCode1.LoadSql(texts.acct_code1);
   AcctCode2.LoadSql(texts.acct_code2);
   Vendor.LoadSql(texts.vendor);
   AP_Invoices.LoadSql(texts.ap_invoices);
+  AcctValue.LoadSql(AcctValueText());
 }
 
 namespace {
@@ -46,6 +48,8 @@ bool TDM::OpenAPInvoices() {
   q.ParamByName("COA_ID").AsInteger(frame::COA_ID);
   q.ParamByName("ACCT_ID").AsInteger(frame::ACCT_ID);
   q.ParamByName("INS_CODE").AsString(frame::INS_CODE);
+  // Chooses the chart's project segment.
+  q.ParamByName("COA_NAME").AsString(frame::COA_NAME);
   if (binds_period1_) q.ParamByName("SelePeriod1").AsString(frame::SelePeriod1);
   q.ParamByName("SelePeriod2").AsString(frame::SelePeriod2);
   q.ParamByName("SELE_CODE1").AsString(SELE_CODE1);
@@ -53,6 +57,16 @@ bool TDM::OpenAPInvoices() {
   q.ParamByName("SELE_VENDOR").AsString(SELE_VENDOR);
   q.Open();
   return DataIsEmpty(q);
+}
+
+bool TDM::IsAccountValue(const std::string& code) {
+  AcctValue.Close();
+  AcctValue.ParamByName("COA_ID").AsInteger(frame::COA_ID);
+  AcctValue.ParamByName("CODE").AsString(code);
+  AcctValue.Open();
+  const bool known = AcctValue.FieldByName("N").AsInteger() > 0;
+  AcctValue.Close();
+  return known;
 }
 
 void TDM::CloseDB() {

@@ -24,6 +24,8 @@ class TDM : public frame::TDM {
   explicit TDM(const QueryTexts& texts);
 
   data::Query AcctCode1, AcctCode2, Vendor, AP_Invoices;
+  // Checks a typed account code (IsAccountValue).
+  data::Query AcctValue;
   // The templates' "AP_Invoices" (frxDBDataset1 is the frame's BookSetsF).
   data::ReportDataset frxDBDataset2;
 
@@ -32,9 +34,11 @@ class TDM : public frame::TDM {
   bool OpenAcctCode1();  // COA_ID, YEAR
   bool OpenAcctCode2();  // COA_ID, YEAR
   bool OpenVendor();     // SOB_ID, SelePeriod2
-  // SOB_ID, COA_ID, ACCT_ID, INS_CODE, SelePeriod1, SelePeriod2, SELE_CODE1, SELE_CODE2,
-  // SELE_VENDOR.
+  // SOB_ID, COA_ID, ACCT_ID, INS_CODE, COA_NAME (which segment holds the project),
+  // SelePeriod1, SelePeriod2, SELE_CODE1, SELE_CODE2, SELE_VENDOR.
   bool OpenAPInvoices();
+  // Whether `code` is a value of the account value set COA_ID.
+  bool IsAccountValue(const std::string& code);
 
   // BookSets, AcctCode1, AcctCode2, Vendor, AP_Invoices, then the frame's own.
   void CloseDB() override;

@@ -101,8 +101,11 @@ void TFrm_RecvPay::SetCodeList() {
 void TFrm_RecvPay::SetVendorList() {
   SetSQLParam();
   TDM* dm = DataModule();
-  if (!dm->OpenVendor()) return;
+  // "全部供应商" is always there, also when no supplier has a paid prepayment yet: the
+  // report of every counterparty does not depend on that list.
   VendorCB.Items().Add(std::string(kAllVendors));
+  VendorCB.SetItemIndex(0);
+  if (!dm->OpenVendor()) return;
   for (dm->Vendor.First(); !dm->Vendor.Eof(); dm->Vendor.Next())
     VendorCB.Items().Add(dm->Vendor.FieldByName("NAME").AsString() + "-" +
                          dm->Vendor.FieldByName("NO").AsString());
@@ -123,10 +126,49 @@ void TFrm_RecvPay::SetSQLParam() {
   frame::SelePeriod2 = rt::FormatDateTime("yyyy-mm-dd", DateCB2.Date());
 }
 
+namespace {
+
+// Whether `code` is the code (before the first "-") of an item of the list.
+bool IsListedAccount(const forms::ComboBox& cb, const std::string& code) {
+  for (const std::string& item : cb.Items())
+    if (CodeOfItem(item) == code) return true;
+  return false;
+}
+
+// Whether `text` names a counterparty of the supplier list: an item, a supplier number
+// of an item, or the general-ledger-only counterparty's number.
+bool IsListedVendor(const forms::ComboBox& cb, const std::string& text) {
+  const std::string number = VendorOfItem(text);
+  if (number == std::to_string(kGLOnlyNo)) return true;
+  for (const std::string& item : cb.Items())
+    if (item == text || (item != kAllVendors && VendorOfItem(item) == number)) return true;
+  return false;
+}
+
+}  // namespace
+
+bool TFrm_RecvPay::IsKnownAccount(const forms::ComboBox& cb) {
+  const std::string code = CodeOfItem(cb.Text());
+  if (code.empty()) return false;
+  if (IsListedAccount(cb, code)) return true;
+  // A typed code of the chosen set of books' value set (the plain edition's list holds
+  // the old chart's codes only; its report takes any account).
+  TDM* dm = DataModule();
+  dm->TakeSetOfBooks(sobCB->ItemIndex() + 1);
+  return dm->IsAccountValue(code);
+}
+
+std::string TFrm_RecvPay::RequestRefusal() {
+  if (sobCB->ItemIndex() < 0) return frame::kMsgNoSetOfBooks;
+  if (!IsKnownAccount(CodeCB1) || !IsKnownAccount(CodeCB2)) return kMsgBadAccount;
+  if (!IsListedVendor(VendorCB, VendorCB.Text())) return kMsgBadVendor;
+  return {};
+}
+
 void TFrm_RecvPay::Button1Click(forms::Control&) {
   if (!CheckInput()) return;
-  if (sobCB->ItemIndex() < 0) {
-    rt::App().ShowMessage(frame::kMsgNoSetOfBooks);
+  if (const std::string refusal = RequestRefusal(); !refusal.empty()) {
+    rt::App().ShowMessage(refusal);
     return;
   }
   SetSQLParam();

@@ -14,11 +14,16 @@
 
 namespace recvpay {
 
-// The request is refused when the set-of-books box shows a typed text that is no item:
-// the report would otherwise be that of the first set of books.
 // The initial texts of the boxes, kept while their lists are empty.
 inline constexpr const char* kCodeCBText = "CodeCB";
 inline constexpr const char* kVendorCBText = "VendorCB";
+// A request is refused, with a message, rather than answered with an empty report: when
+// an account box's text has no code before a "-", or a code that is neither in the
+// account list nor a value of the account value set; when the supplier box's text names
+// no counterparty of its list; and when the set-of-books box shows a typed text that is
+// no item (the report would otherwise be that of the first set of books).
+inline constexpr const char* kMsgBadAccount = "请从科目列表中选择科目！";
+inline constexpr const char* kMsgBadVendor = "请从供应商列表中选择供应商！";
 
 class TFrm_RecvPay : public frame::ReportDialog {
  public:
@@ -44,6 +49,9 @@ class TFrm_RecvPay : public frame::ReportDialog {
   // The data module as these families' type.
   TDM* DataModule() const;
 
+  // The message that refuses the request in the boxes' present state; '' when none.
+  std::string RequestRefusal();
+
  protected:
   // The family's query texts for this package's edition.
   virtual QueryTexts Texts() const = 0;
@@ -53,6 +61,9 @@ class TFrm_RecvPay : public frame::ReportDialog {
   virtual std::string ReportTitle() const = 0;
 
   std::unique_ptr<frame::TDM> CreateDataModule() override;
+  // Whether the box's code (before its first "-") is a code of its list or a value of the
+  // chosen set of books' account value set.
+  bool IsKnownAccount(const forms::ComboBox& cb);
   void StartupFamilyStep() override;
   void SetReportLists() override;
 

@@ -95,6 +95,42 @@ frame::SqlBlockMap Blocks(Family f, frame::Edition e) {
       "FVL.FLEX_VALUE_SET_ID = :COA_ID "
       "AND FVL.FLEX_VALUE = SUBSTR(CC.SEGMENT3, 1, LENGTH(:SELE_CODE1)) "
       "AND SUBSTR(CC.SEGMENT3, 1, LENGTH(:SELE_CODE1)) BETWEEN :SELE_CODE1 AND :SELE_CODE2";
+  // The chart's project segment: a "JJCOA" chart keeps its projects in SEGMENT2.
+  m["RP_PROJ_CC"] =
+      "CASE WHEN INSTR(:COA_NAME, 'JJCOA') > 0 THEN CC.SEGMENT2 ELSE CC.SEGMENT5 END";
+  // The general-ledger-only lines of the counterparty 99999 with their journal, source,
+  // account and range-level value, and the tests every query puts on them (no date test).
+  m["RP_GL_ONLY_FROM"] =
+      "GL_JE_LINES L\n"
+      "          JOIN GL_JE_HEADERS JH ON JH.JE_HEADER_ID = L.JE_HEADER_ID\n"
+      "          JOIN GL_JE_SOURCES_TL GJS\n"
+      "            ON GJS.JE_SOURCE_NAME = JH.JE_SOURCE AND GJS.LANGUAGE = 'ZHS'\n"
+      "          JOIN GL_CODE_COMBINATIONS CC ON CC.CODE_COMBINATION_ID = L.CODE_COMBINATION_ID\n"
+      "          JOIN FND_FLEX_VALUES_VL FVL ON " + m["RP_RANGE_CC"];
+  m["RP_GL_ONLY_WHERE"] =
+      "L.SET_OF_BOOKS_ID = :SOB_ID\n"
+      "           AND L.STATUS = 'P'\n"
+      "           AND JH.ACTUAL_FLAG = 'A'\n"
+      "           AND +L.GL_SL_LINK_ID IS NULL\n"
+      "           AND CC.SEGMENT1 = :INS_CODE\n"
+      "           " + prefix + "\n"
+      "           AND " + m["RP_VENDOR_GL"] + " = :SELE_VENDOR";
+  // The detail tables' empty row of counterparty 99999: its opening before :SelePeriod1
+  // is not zero and it has no line from :SelePeriod1 to :SelePeriod2.
+  m["RP_GL_ONLY_EMPTY_ROW"] =
+      "SELECT NULL, NULL, " + m["RP_VENDOR_GL"] + ", '其它', 99999, '总帐',\n"
+      "               NULL, NULL, NULL, NULL, NULL, NULL, 0, 0, NULL\n"
+      "          FROM (SELECT SUM(NVL(L.ACCOUNTED_DR, 0)) - SUM(NVL(L.ACCOUNTED_CR, 0)) BAL\n"
+      "                  FROM " + m["RP_GL_ONLY_FROM"] + "\n"
+      "                 WHERE " + m["RP_GL_ONLY_WHERE"] + "\n"
+      "                   AND TO_CHAR(L.EFFECTIVE_DATE, 'YYYY-MM-DD') < :SelePeriod1) G\n"
+      "         WHERE ROUND(G.BAL, 6) <> 0\n"
+      "           AND NOT EXISTS (\n"
+      "                 SELECT 1\n"
+      "                   FROM " + m["RP_GL_ONLY_FROM"] + "\n"
+      "                  WHERE " + m["RP_GL_ONLY_WHERE"] + "\n"
+      "                    AND TO_CHAR(L.EFFECTIVE_DATE, 'YYYY-MM-DD')\n"
+      "                        BETWEEN :SelePeriod1 AND :SelePeriod2)";
   return m;
 }
 
@@ -107,5 +143,6 @@ std::string AcctCode2Text(Family f, frame::Edition e) {
 }
 
 std::string VendorText() { return FileText("Vendor.sql"); }
+std::string AcctValueText() { return FileText("AcctValue.sql"); }
 
 }  // namespace recvpay

@@ -64,11 +64,19 @@ bool IsJJName(std::string_view coa_name);
 //   {{RP_VENDOR_GL}}       'ALL' when :SELE_VENDOR is 'ALL', else '99999'
 //   {{RP_RANGE_CC}}        the account range on the leading part of CC.SEGMENT3 as long
 //                          as :SELE_CODE1, joined to FVL (FND_FLEX_VALUES_VL of :COA_ID)
+//   {{RP_PROJ_CC}}         the project code of CC: SEGMENT2 when :COA_NAME holds "JJCOA",
+//                          else SEGMENT5
+//   {{RP_GL_ONLY_FROM}}    the general-ledger-only lines L with JH, GJS (ZHS), CC and FVL
+//   {{RP_GL_ONLY_WHERE}}   their tests (set of books, posted actual, no subledger link,
+//                          unit, prefix, supplier filter); no date test
+//   {{RP_GL_ONLY_EMPTY_ROW}} the detail tables' empty row of 99999 (a non-zero opening
+//                          before :SelePeriod1, no line in the range)
 frame::SqlBlockMap Blocks(Family f, frame::Edition e);
 
 // Final texts (header included, placeholders expanded) of the shared list queries.
 std::string AcctCode1Text(Family f, frame::Edition e);
 std::string AcctCode2Text(Family f, frame::Edition e);
 std::string VendorText();
+std::string AcctValueText();
 
 }  // namespace recvpay

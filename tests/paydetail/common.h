@@ -1,46 +1,53 @@
 #pragma once
-// Helpers shared by the Paydetail tests: the small ledger's sets of books, the report
-// query's account rules of each edition as the tests expect them, a data module on a
-// ledger, and the comparison of result rows with the plain-loop reference.
+// The Paydetail tests' view of the shared receivables and payables test helpers: the
+// payable accounts' rules, a Paydetail data module, and the detail reference that counts
+// every payables accounting line of the supplier.
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "frame/sql_blocks.h"
-#include "reports/recvpaycommon/datamodule.h"
-#include "tests/paydetail/reference.h"
+#include "reports/paydetail/edition.h"
+#include "tests/recvpay_support/recvpay_support.h"
+#include "tests/support/support.h"
 
 namespace paydetail_test {
 
-std::string SmallLedger();
+using namespace recvpaytest;  // the shared helpers under their own names
 
-struct Books {
-  int sob_id, acct_id, coa_id;
-  std::string ins_code;
-};
-Books MainBooks();
-Books JJBooks();
-
-Rules RulesOf(frame::Edition e);
+inline std::string SmallLedger() { return testsupport::SmallLedger(); }
+inline Rules RulesOf(frame::Edition e) { return recvpaytest::PayableRules(e); }
 
 // A Paydetail data module of the edition connected to the ledger file.
-std::unique_ptr<recvpay::TDM> ConnectedDM(frame::Edition e, const std::string& path);
+inline std::unique_ptr<recvpay::TDM> ConnectedDM(frame::Edition e, const std::string& path) {
+  return recvpaytest::ConnectedDM(paydetail::QueryTextsOf(e), path);
+}
 
-// Sets the globals OpenAPInvoices binds.
-void SetGlobals(const Request& r);
+// A request over a date range.
+inline Request On(const Books& b, const std::string& p1, const std::string& p2,
+                  const std::string& code1, const std::string& code2,
+                  const std::string& vendor = "ALL") {
+  return recvpaytest::DetailRequest(b, p1, p2, code1, code2, vendor);
+}
 
-std::vector<Row> QueryRows(data::Query& q);
-// Every cell of the same rows, in any order of rows.
-void ExpectSameRows(std::vector<Row> got, std::vector<Row> want, const std::string& what);
-
-Request On(const Books& b, const std::string& p1, const std::string& p2,
-           const std::string& code1, const std::string& code2,
-           const std::string& vendor = "ALL");
+inline std::vector<Row> QueryRows(data::Query& q) {
+  return recvpaytest::QueryRows(q, recvpaytest::Shape::Detail);
+}
+// The same rows, every cell, in the report's order.
+inline void ExpectSameRows(const std::vector<Row>& got, const std::vector<Row>& want,
+                           const std::string& what) {
+  recvpaytest::ExpectSameRows(got, want, recvpaytest::Shape::Detail, what);
+}
+inline std::vector<Row> ReferenceRows(const std::string& ledger, const Request& r,
+                                      const Rules& rules) {
+  return recvpaytest::DetailReferenceRows(ledger, r, rules, false);
+}
 
 // The grand balance held of a result: every counterparty's opening credit balance once,
 // and every row's credit minus debit.
-double GrandBalance(const std::vector<Row>& rows);
+inline double GrandBalance(const std::vector<Row>& rows) {
+  return recvpaytest::GrandBalance(rows, true);
+}
 // An amount as "%2.2n" prints it.
-std::string Amount(double v);
+inline std::string Amount(double v) { return testsupport::DisplayAmount(v); }
 
 }  // namespace paydetail_test

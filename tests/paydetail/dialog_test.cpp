@@ -18,47 +18,17 @@
 #include "reports/paydetail/dialog.h"
 #include "reports/recvpaycommon/recvpay.h"
 #include "tests/paydetail/fixture.h"
+#include "tests/recvpay_support/recvpay_support.h"
 
 namespace paydetail_test {
 namespace {
 
+using recvpaytest::Capture;
+using recvpaytest::First;
+using recvpaytest::Items;
+using recvpaytest::Texts;
+
 using paydetail::TFrm_Paydetail;
-
-class Capture : public rt::Frontend {
- public:
-  void ShowMessage(const std::string& text) override { messages.push_back(text); }
-  rt::MsgResult MessageBox(const std::string& text, const std::string&, rt::MsgButtons) override {
-    messages.push_back(text);
-    return rt::MsgResult::OK;
-  }
-  int RunModal(forms::Form&) override { return forms::mrCancel; }
-  void ShowReport(const report::PreparedReport& prepared, const rt::PreviewOptions& o) override {
-    reports.push_back(prepared);
-    options.push_back(o);
-  }
-  void ShowException(const std::exception& e) override { messages.push_back(e.what()); }
-  std::vector<std::string> messages;
-  std::vector<report::PreparedReport> reports;
-  std::vector<rt::PreviewOptions> options;
-};
-
-// The texts of a memo, page after page, in print order.
-std::vector<std::string> Texts(const report::PreparedReport& r, const std::string& memo) {
-  std::vector<std::string> out;
-  for (const auto& page : r.pages)
-    for (const auto& o : page.objects)
-      if (o.memo_name == memo) out.push_back(o.text);
-  return out;
-}
-
-std::string First(const report::PreparedReport& r, const std::string& memo) {
-  const auto t = Texts(r, memo);
-  return t.empty() ? "<missing>" : t.front();
-}
-
-std::vector<std::string> Items(const forms::ComboBox& cb) {
-  return std::vector<std::string>(cb.Items().begin(), cb.Items().end());
-}
 
 using Strings = std::vector<std::string>;
 
@@ -220,18 +190,19 @@ TEST_F(DialogTest, WhatTheRequestReads) {
   d.DateCB1.UserSetDate(rt::EncodeDate(2006, 3, 5));
   d.DateCB2.UserSetDate(rt::EncodeDate(2005, 7, 9));
   d.CodeCB1.UserChoose("230501-暂存款");
-  d.CodeCB2.UserSetText("2305");
+  d.CodeCB2.UserSetText(" 2305 -");
   d.VendorCB.UserChoose("北京-华为-14");
   d.Button1.UserClick();
+  EXPECT_TRUE(capture_.messages.empty()) << capture_.messages.front();
   EXPECT_EQ(recvpay::SELE_CODE1, "230501");
-  EXPECT_EQ(recvpay::SELE_CODE2, "");
+  EXPECT_EQ(recvpay::SELE_CODE2, "2305");
   EXPECT_EQ(recvpay::SELE_VENDOR, "14");
   EXPECT_EQ(frame::YEAR, "2006");
   EXPECT_EQ(frame::SelePeriod1, "2006-03-05");
   EXPECT_EQ(frame::SelePeriod2, "2005-07-09");  // not compared with the start
   EXPECT_EQ(frame::SOB_ID, kFxSob);
   EXPECT_EQ(frame::COA_NAME, "FX_COA_INS");
-  // A typed account text without "-": nothing is in the range, the report is empty.
+  // The range runs backwards (230501 after 2305): nothing is in it.
   ASSERT_EQ(capture_.reports.size(), 1u);
   EXPECT_TRUE(Texts(capture_.reports[0], "OpenM").empty());
   EXPECT_EQ(capture_.options[0].title, "应付款项明细表");
@@ -247,20 +218,18 @@ TEST_F(DialogTest, ATypedSetOfBooksIsRefused) {
   EXPECT_TRUE(d.Visible());
 }
 
-TEST_F(DialogTest, NoSupplierListFiltersOnTheBoxText) {
+// With no paid prepayment the supplier list still holds "全部供应商", and the request
+// reports every counterparty.
+TEST_F(DialogTest, WithoutAQualifyingSupplierTheListStillHoldsEveryCounterparty) {
   PayFixture fx;
   fx.RemovePrepayments();
   TFrm_Paydetail& d = Open(frame::Edition::N, fx.Logon());
-  EXPECT_EQ(d.VendorCB.Items().Count(), 0);
-  EXPECT_EQ(d.VendorCB.Text(), "VendorCB");
+  EXPECT_EQ(Items(d.VendorCB), Strings{"全部供应商"});
+  EXPECT_EQ(d.VendorCB.Text(), "全部供应商");
   const report::PreparedReport& r = Run2016(d, false);
-  EXPECT_EQ(recvpay::SELE_VENDOR, "VendorCB");
-  EXPECT_EQ(r.pages.size(), 1u);
+  EXPECT_EQ(recvpay::SELE_VENDOR, "ALL");
   EXPECT_EQ(First(r, "TitleM"), "应付款项明细表");
-  EXPECT_EQ(First(r, "HeldH"), "暂存金额");
-  EXPECT_TRUE(Texts(r, "OpenM").empty());
-  EXPECT_TRUE(Texts(r, "SubtotalM").empty());
-  EXPECT_TRUE(Texts(r, "BalM").empty());
+  EXPECT_EQ(Texts(r, "SubNoM"), (Strings{"9", "10", "12", "13", "14", "99999", "100000"}));
 }
 
 TEST_F(DialogTest, ContinuousTableHoldsBalancesOnTheCreditSide) {

@@ -11,6 +11,7 @@
 
 #include "ledger/facts.h"
 #include "tests/paydetail/common.h"
+#include "tests/recvpay_support/recvpay_support.h"
 #include "tests/support/support.h"
 
 namespace paydetail_test {
@@ -126,6 +127,15 @@ TEST_F(EndToEnd, EachPackageWritesItsPdfAndExcel) {
     ASSERT_TRUE(fs::exists(png + ".png")) << c.package;
     EXPECT_GT(fs::file_size(png + ".png"), 5000u) << c.package;
   }
+}
+
+// On the demo ledger, for 2016 and every edition, "累      计" shows the payable accounts'
+// balance plus the payables lines that never reached the ledger.
+TEST(Totals, AgreeWithTheLedgerOnTheDemoLedger) {
+  const recvpaytest::TotalRule rule = {false, true, false, true, recvpaytest::PayableRules,
+                                         "TotalBalM"};
+  recvpaytest::ExpectTotalsAgreeWithTheLedger(recvpaytest::YearRuns("Paydetail", false),
+                                              rule);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ namespace {
 
 Request FxRequest(const std::string& p1, const std::string& p2, const std::string& vendor = "ALL",
                   const std::string& code1 = "2302", const std::string& code2 = "2305") {
-  return On(Books{kFxSob, kFxChart, kFxCoa, "0101"}, p1, p2, code1, code2, vendor);
+  return On(Books{kFxSob, kFxChart, kFxCoa, "0101", "FX_COA_INS"}, p1, p2, code1, code2, vendor);
 }
 
 // A row as the query gives it: number, date, DR, CR, ERR, BALDR, BALCR.
@@ -92,14 +92,17 @@ TEST_F(FixtureTest, EdgeCasesOfTheDetailRows) {
         {12, nullptr, "0.00", "0.00", nullptr, "0.00", "15.00"},
         {13, nullptr, "0.00", "0.00", nullptr, "0.00", "27.00"},
         {14, nullptr, "0.00", "0.00", nullptr, "25.00", "10.00"},
+        {99999, nullptr, "0.00", "0.00", nullptr, "25.00", "570.00"},
         {100000, nullptr, "0.00", "0.00", nullptr, "0.00", "40.00"}}},
       {"an invoice paid in full before the start is not listed",
        FxRequest("2016-01-01", "2016-12-31", "11"), {}},
       {"a payment alone in the range is a row of its own",
        FxRequest("2016-03-01", "2016-03-31", "9"),
        {{9, "2016-03-01", "30.00", "NULL", nullptr, "0.00", "150.00"}}},
-      {"general-ledger-only lines before the start only: 99999 not listed",
-       FxRequest("2016-02-01", "2016-12-31", "99999"), {}},
+      // Its opening belongs in the grand balance like a supplier's: an empty row.
+      {"general-ledger-only lines before the start only: 99999 as an empty row",
+       FxRequest("2016-02-01", "2016-12-31", "99999"),
+       {{99999, nullptr, "0.00", "0.00", nullptr, "25.00", "570.00"}}},
       {"general-ledger-only lines alone", FxRequest("2016-01-01", "2016-12-31", "99999"),
        {{99999, "2016-01-15", "NULL", "500.00", " ", "0.00", "70.00"},
         {99999, "2016-01-21", "25.00", "NULL", " ", "0.00", "70.00"}}},
@@ -156,9 +159,10 @@ TEST_F(FixtureTest, CellsOfTheMergedJournalAndOfASubledgerLine) {
 TEST_F(FixtureTest, EveryEditionAgainstThePlainLoops) {
   const Request requests[] = {
       FxRequest("2016-01-01", "2016-12-31"), FxRequest("2016-07-01", "2016-03-31"),
+      FxRequest("2016-02-01", "2016-12-31"),
       FxRequest("2015-01-01", "2016-12-31", "ALL", "203", "2305"),
       FxRequest("2016-01-01", "2016-12-31", "14"),
-      On(Books{kFxSobJJ, kFxChartJJ, kFxCoaJJ, "0101"}, "2016-01-01", "2016-12-31", "331", "351"),
+      On(Books{kFxSobJJ, kFxChartJJ, kFxCoaJJ, "0101", "FXJJ_INS"}, "2016-01-01", "2016-12-31", "331", "351"),
   };
   for (frame::Edition e : {frame::Edition::N, frame::Edition::J, frame::Edition::Plain}) {
     auto dm = ConnectedDM(e, fx_.Path());
@@ -184,8 +188,8 @@ TEST_F(FixtureTest, EachEditionsPrefixTest) {
     const char* code2;
     std::vector<std::string> icodes;  // supplier 9's accounts in 2016, in date order
   };
-  const Books ordinary{kFxSob, kFxChart, kFxCoa, "0101"};
-  const Books jj{kFxSobJJ, kFxChartJJ, kFxCoaJJ, "0101"};
+  const Books ordinary{kFxSob, kFxChart, kFxCoa, "0101", "FX_COA_INS"};
+  const Books jj{kFxSobJJ, kFxChartJJ, kFxCoaJJ, "0101", "FXJJ_INS"};
   const Case cases[] = {
       {frame::Edition::N, ordinary, "2302", "2305", {"23050101000000", "23050101000000"}},
       {frame::Edition::Plain, ordinary, "2302", "2305",

@@ -151,9 +151,8 @@ TEST_F(QueryTest, AccountListsOfEveryEditionAndChart) {
       std::vector<std::string> got;
       for (q.First(); !q.Eof(); q.Next())
         got.push_back(q.FieldByName("Code").AsString() + "-" + q.FieldByName("CodeName").AsString());
-      std::vector<std::string> want;
-      for (const ListItem& i : ReferenceAccounts(path_, b.coa_id, year, c.codes, c.len, c.parity))
-        want.push_back(i.code + "-" + i.name);
+      const std::vector<std::string> want =
+          recvpaytest::ReferenceAccountItems(path_, b.coa_id, year, c.codes, c.len, c.parity);
       const std::string what =
           std::string(frame::EditionSuffix(c.edition)) + (c.jj ? " JJ " : " ") + year;
       EXPECT_FALSE(want.empty()) << what;
@@ -174,7 +173,7 @@ TEST_F(QueryTest, SupplierListUpToADay) {
       for (dm->Vendor.First(); !dm->Vendor.Eof(); dm->Vendor.Next())
         got.emplace_back(dm->Vendor.FieldByName("NO").AsInteger(),
                          dm->Vendor.FieldByName("NAME").AsString());
-      EXPECT_EQ(got, ReferenceVendors(path_, b.sob_id, day)) << b.sob_id << " " << day;
+      EXPECT_EQ(got, recvpaytest::ReferenceVendors(path_, b.sob_id, day)) << b.sob_id << " " << day;
     }
   }
 }

@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "ledger/facts.h"
 #include "tests/paydunning/common.h"
+#include "tests/recvpay_support/recvpay_support.h"
 #include "tests/support/support.h"
 
 namespace paydunning_test {
@@ -135,6 +137,16 @@ TEST_F(EndToEnd, EachPackageWritesItsPdfAndExcel) {
       fs::copy_file(png + ".png", fs::path(keep) / (std::string(c.package) + ".png"),
                     fs::copy_options::overwrite_existing);
   }
+}
+
+// On the demo ledger, for 2016 and every edition, "累      计" shows the payable accounts'
+// balance plus the payables lines that never reached the ledger: the invoice lines, like
+// the detail table's, ask nothing of their transfer.
+TEST(Totals, AgreeWithTheLedgerOnTheDemoLedger) {
+  const recvpaytest::TotalRule rule = {true, true, false, true, recvpaytest::PayableRules,
+                                         "TotalOwedM"};
+  recvpaytest::ExpectTotalsAgreeWithTheLedger(recvpaytest::YearRuns("Paydunning", false),
+                                              rule);
 }
 
 }  // namespace

@@ -42,8 +42,8 @@ void Check(const std::string& ledger, const Case& c, const Request& r) {
   for (q.First(); !q.Eof(); q.Next()) {
     EXPECT_EQ(q.FieldByName("SELE_CODE1").AsString(), r.code1) << c.what;
     EXPECT_EQ(q.FieldByName("SELE_CODE2").AsString(), r.code2) << c.what;
-    EXPECT_EQ(q.FieldByName("SELEPERIOD1").AsString(), r.as_of) << c.what;
-    EXPECT_EQ(q.FieldByName("SELEPERIOD2").AsString(), r.as_of) << c.what;
+    EXPECT_EQ(q.FieldByName("SELEPERIOD1").AsString(), r.period2) << c.what;
+    EXPECT_EQ(q.FieldByName("SELEPERIOD2").AsString(), r.period2) << c.what;
     const long long no = q.FieldByName("NO").AsInteger();
     const std::string day = q.FieldByName("IDATE").AsString();
     EXPECT_TRUE(no > last_no || (no == last_no && day >= last_day)) << c.what << " order";
@@ -90,7 +90,7 @@ struct Expected {
 
 TEST(PaydunningQuery, KnownFiguresOnTheFixture) {
   const PayablesFixture fx;
-  const Books books{kFxSob, kFxChart, kFxCoa, "0101"};
+  const Books books{kFxSob, kFxChart, kFxCoa, "0101", "FX_COA_INS"};
   struct FxCase {
     const char* what;
     const char* as_of;
@@ -147,7 +147,7 @@ TEST(PaydunningQuery, KnownFiguresOnTheFixture) {
 // is a row of its own, under its own supplier, with its own amount.
 TEST(PaydunningQuery, LinesWithoutAnInvoiceIdStandAlone) {
   const PayablesFixture fx(false, true);
-  const Request r = On(Books{kFxSob, kFxChart, kFxCoa, "0101"}, "2016-06-30", "2302", "2302");
+  const Request r = On(Books{kFxSob, kFxChart, kFxCoa, "0101", "FX_COA_INS"}, "2016-06-30", "2302", "2302");
   auto dm = ConnectedDM(frame::Edition::N, fx.Path());
   SetGlobals(r);
   dm->OpenAPInvoices();
@@ -172,12 +172,29 @@ TEST(PaydunningQuery, LinesWithoutAnInvoiceIdStandAlone) {
   }
 }
 
-TEST(PaydunningQuery, AnInvoiceIdThatIsNoNumberFailsTheQuery) {
+// One accounting line whose invoice id is not a number (a typing error in the payables
+// ledger) stands alone, like a line without an id, instead of failing the whole report.
+TEST(PaydunningQuery, AnInvoiceIdThatIsNoNumberStandsAlone) {
   const PayablesFixture fx(true);
-  const Request r = On(Books{kFxSob, kFxChart, kFxCoa, "0101"}, "2016-12-31", "2302", "2302");
-  auto dm = ConnectedDM(frame::Edition::Plain, fx.Path());
-  SetGlobals(r);
-  EXPECT_ANY_THROW(dm->OpenAPInvoices());
+  const Request r = On(Books{kFxSob, kFxChart, kFxCoa, "0101", "FX_COA_INS"}, "2016-12-31",
+                       "2302", "2302");
+  for (frame::Edition e : {frame::Edition::N, frame::Edition::Plain}) {
+    const std::string what(frame::EditionSuffix(e));
+    auto dm = ConnectedDM(e, fx.Path());
+    SetGlobals(r);
+    ASSERT_NO_THROW(dm->OpenAPInvoices()) << what;
+    const std::vector<Row> got = QueryRows(dm->AP_Invoices);
+    ExpectSameRows(got, ReferenceRows(fx.Path(), r, RulesOf(e)), what);
+    int found = 0;
+    for (const Row& row : got)
+      if (row.inum == Text("FP-7")) {
+        ++found;
+        EXPECT_EQ(row.no, 9) << what;
+        EXPECT_NEAR(row.cr.value_or(0), 10, 1e-9) << what;
+        EXPECT_NEAR(row.dr.value_or(0), 0, 1e-9) << what;
+      }
+    EXPECT_EQ(found, 1) << what;
+  }
 }
 
 // A supplier filter keeps that supplier's invoices and drops the general-ledger rows.

@@ -1,47 +1,45 @@
 #pragma once
-// Helpers shared by the Recvdetail tests: the ledgers, the sets of books of the
-// generated ledgers, the report query's account rules of each edition written out as
-// the tests expect them, and a data module connected to a ledger.
+// The Recvdetail tests' view of the shared receivables and payables test helpers: the
+// receivable accounts' rules, a Recvdetail data module, and the detail reference that
+// counts the accounting lines of invoice distributions only.
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "frame/sql_blocks.h"
-#include "reports/recvpaycommon/datamodule.h"
-#include "tests/recvdetail/reference.h"
+#include "reports/recvdetail/edition.h"
+#include "tests/recvpay_support/recvpay_support.h"
+#include "tests/support/support.h"
 
 namespace recvdetail_test {
 
-std::string SmallLedger();
+using namespace recvpaytest;  // the shared helpers under their own names
 
-// A set of books of the generated ledgers, with the ids the queries bind.
-struct Books {
-  int sob_id, acct_id, coa_id;
-  std::string ins_code;
-};
-Books MainBooks();
-Books JJBooks();
-
-// The report query's account rules of an edition.
-Rules RulesOf(frame::Edition e);
+inline std::string SmallLedger() { return testsupport::SmallLedger(); }
+inline Rules RulesOf(frame::Edition e) { return recvpaytest::ReceivableRules(e); }
 
 // A Recvdetail data module of the edition connected to the ledger file.
-std::unique_ptr<recvpay::TDM> ConnectedDM(frame::Edition e, const std::string& path);
+inline std::unique_ptr<recvpay::TDM> ConnectedDM(frame::Edition e, const std::string& path) {
+  return recvpaytest::ConnectedDM(recvdetail::QueryTextsOf(e), path);
+}
 
-// Sets the globals OpenAPInvoices binds from a request.
-void SetGlobals(const Request& r);
+// A request over a date range.
+inline Request On(const Books& b, const std::string& p1, const std::string& p2,
+                  const std::string& code1, const std::string& code2,
+                  const std::string& vendor = "ALL") {
+  return recvpaytest::DetailRequest(b, p1, p2, code1, code2, vendor);
+}
 
-// A text cell as tests print it: quoted, or NULL.
-std::string Show(const Text& t);
-
-// The rows of an open AP_Invoices.
-std::vector<Row> QueryRows(data::Query& q);
-// The same rows, every cell, in any order of rows.
-void ExpectSameRows(std::vector<Row> got, std::vector<Row> want, const std::string& what);
-
-// A request on a set of books.
-Request On(const Books& b, const std::string& p1, const std::string& p2,
-           const std::string& code1, const std::string& code2,
-           const std::string& vendor = "ALL");
+inline std::vector<Row> QueryRows(data::Query& q) {
+  return recvpaytest::QueryRows(q, recvpaytest::Shape::Detail);
+}
+// The same rows, every cell, in the report's order.
+inline void ExpectSameRows(const std::vector<Row>& got, const std::vector<Row>& want,
+                           const std::string& what) {
+  recvpaytest::ExpectSameRows(got, want, recvpaytest::Shape::Detail, what);
+}
+inline std::vector<Row> ReferenceRows(const std::string& ledger, const Request& r,
+                                      const Rules& rules) {
+  return recvpaytest::DetailReferenceRows(ledger, r, rules, true);
+}
 
 }  // namespace recvdetail_test

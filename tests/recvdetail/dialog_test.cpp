@@ -17,45 +17,17 @@
 #include "reports/recvdetail/dialog.h"
 #include "reports/recvpaycommon/recvpay.h"
 #include "tests/recvdetail/fixture.h"
+#include "tests/recvpay_support/recvpay_support.h"
 
 namespace recvdetail_test {
 namespace {
 
+using recvpaytest::Capture;
+using recvpaytest::First;
+using recvpaytest::Items;
+using recvpaytest::Texts;
+
 using recvdetail::TFrm_Recvdetail;
-
-class Capture : public rt::Frontend {
- public:
-  void ShowMessage(const std::string& text) override { messages.push_back(text); }
-  rt::MsgResult MessageBox(const std::string& text, const std::string&, rt::MsgButtons) override {
-    messages.push_back(text);
-    return rt::MsgResult::OK;
-  }
-  int RunModal(forms::Form&) override { return forms::mrCancel; }
-  void ShowReport(const report::PreparedReport& prepared, const rt::PreviewOptions&) override {
-    reports.push_back(prepared);
-  }
-  void ShowException(const std::exception& e) override { messages.push_back(e.what()); }
-  std::vector<std::string> messages;
-  std::vector<report::PreparedReport> reports;
-};
-
-// The texts of a memo, page after page, in print order.
-std::vector<std::string> Texts(const report::PreparedReport& r, const std::string& memo) {
-  std::vector<std::string> out;
-  for (const auto& page : r.pages)
-    for (const auto& o : page.objects)
-      if (o.memo_name == memo) out.push_back(o.text);
-  return out;
-}
-
-std::string First(const report::PreparedReport& r, const std::string& memo) {
-  const auto t = Texts(r, memo);
-  return t.empty() ? "<missing>" : t.front();
-}
-
-std::vector<std::string> Items(const forms::ComboBox& cb) {
-  return std::vector<std::string>(cb.Items().begin(), cb.Items().end());
-}
 
 class DialogTest : public ::testing::Test {
  protected:
@@ -235,22 +207,66 @@ TEST_F(DialogTest, WhatTheRequestReadsFromTheBoxes) {
   d.DateCB1.UserSetDate(rt::EncodeDate(2006, 3, 5));
   d.DateCB2.UserSetDate(rt::EncodeDate(2005, 7, 9));
   d.CodeCB1.UserChoose("121501-职工借款");
-  d.CodeCB2.UserSetText("1215");
+  d.CodeCB2.UserSetText(" 1215 -");
   d.VendorCB.UserChoose("北京-华为-14");
   d.Button1.UserClick();
+  EXPECT_TRUE(capture_.messages.empty()) << capture_.messages.front();
   EXPECT_EQ(recvpay::SELE_CODE1, "121501");
-  EXPECT_EQ(recvpay::SELE_CODE2, "");
+  EXPECT_EQ(recvpay::SELE_CODE2, "1215");
   EXPECT_EQ(recvpay::SELE_VENDOR, "14");
   EXPECT_EQ(frame::YEAR, "2006");
   EXPECT_EQ(frame::SelePeriod1, "2006-03-05");
   EXPECT_EQ(frame::SelePeriod2, "2005-07-09");  // not compared with the start
   EXPECT_EQ(frame::SOB_ID, kFxSob);
   EXPECT_EQ(frame::COA_NAME, "FX_COA_INS");
-  // A typed account text without "-": no account is in the range, the report is empty.
+  // The range runs backwards (121501 after 1215): nothing is in it.
   ASSERT_EQ(capture_.reports.size(), 1u);
   EXPECT_TRUE(Texts(capture_.reports[0], "OpenM").empty());
-  // The headings read the range from the result's current row: there is none.
-  EXPECT_EQ(First(capture_.reports[0], "CodeNameM"), "科目范围： 至 ");
+}
+
+// A request whose boxes name no account or counterparty of the lists is refused with a
+// message instead of an empty report with the heading "科目范围： 至 "; a typed code of
+// the value set, a typed supplier number and the general-ledger-only counterparty pass.
+TEST_F(DialogTest, ABoxThatNamesNothingOfItsListIsRefused) {
+  struct Case {
+    const char* code1;
+    const char* code2;
+    const char* vendor;
+    const char* message;  // nullptr: the report is shown
+  };
+  const Case cases[] = {
+      {"1215", "1215-其他应收款", "全部供应商", recvpay::kMsgBadAccount},
+      {"1211-应收票据", "9999-无此科目", "全部供应商", recvpay::kMsgBadAccount},
+      {"", "1215-其他应收款", "全部供应商", recvpay::kMsgBadAccount},
+      {"-其他应收款", "1215-其他应收款", "全部供应商", recvpay::kMsgBadAccount},
+      {"1211-应收票据", "1215-其他应收款", "VendorCB", recvpay::kMsgBadVendor},
+      {"1211-应收票据", "1215-其他应收款", "无此供应商", recvpay::kMsgBadVendor},
+      {"1211-应收票据", "1215-其他应收款", "", recvpay::kMsgBadVendor},
+      {"1211-应收票据", "1215-其他应收款", "8", recvpay::kMsgBadVendor},
+      {"1211-", "1215-", "全部供应商", nullptr},
+      {"1211-应收票据", "1215-其他应收款", "9", nullptr},
+      {"1211-应收票据", "1215-其他应收款", "99999", nullptr},
+      // Not in the _N list (odd length), but a value of the account value set.
+      {"108-", "108-", "甲公司-9", nullptr},
+  };
+  RecvFixture fx;
+  for (const Case& c : cases) {
+    TFrm_Recvdetail& d = Open(frame::Edition::N, fx.Logon());
+    d.DateCB1.UserSetDate(rt::EncodeDate(2016, 1, 1));
+    d.CodeCB1.UserSetText(c.code1);
+    d.CodeCB2.UserSetText(c.code2);
+    d.VendorCB.UserSetText(c.vendor);
+    d.Button1.UserClick();
+    const std::string what = std::string(c.code1) + " | " + c.code2 + " | " + c.vendor;
+    if (c.message) {
+      EXPECT_EQ(capture_.messages, std::vector<std::string>{c.message}) << what;
+      EXPECT_TRUE(capture_.reports.empty()) << what;
+      EXPECT_TRUE(d.Visible()) << what;
+    } else {
+      EXPECT_TRUE(capture_.messages.empty()) << what << ": " << capture_.messages.front();
+      EXPECT_EQ(capture_.reports.size(), 1u) << what;
+    }
+  }
 }
 
 TEST_F(DialogTest, ATypedSetOfBooksIsRefused) {
@@ -263,20 +279,33 @@ TEST_F(DialogTest, ATypedSetOfBooksIsRefused) {
   EXPECT_TRUE(d.Visible());
 }
 
-TEST_F(DialogTest, NoSupplierListFiltersOnTheBoxText) {
-  RecvFixture fx;
-  fx.RemovePrepayments();
-  TFrm_Recvdetail& d = Open(frame::Edition::N, fx.Logon());
-  EXPECT_EQ(d.VendorCB.Items().Count(), 0);
-  EXPECT_EQ(d.VendorCB.Text(), "VendorCB");
-  const report::PreparedReport& r = Run2016(d, false);
-  EXPECT_EQ(recvpay::SELE_VENDOR, "VendorCB");
-  EXPECT_EQ(r.pages.size(), 1u);
-  EXPECT_EQ(First(r, "TitleM"), "应收款项明细表");
-  EXPECT_EQ(First(r, "DescH"), "摘      要");
-  EXPECT_TRUE(Texts(r, "OpenM").empty());
-  EXPECT_TRUE(Texts(r, "SubtotalM").empty());
-  EXPECT_TRUE(Texts(r, "BalM").empty());
+// With no paid prepayment (none at all, or none yet on the day the dialog opens) the
+// supplier list still holds "全部供应商", and the request reports every counterparty.
+TEST_F(DialogTest, WithoutAQualifyingSupplierTheListStillHoldsEveryCounterparty) {
+  struct Case {
+    const char* name;
+    bool remove_prepayments;
+    int year, month, day;  // the day the dialog opens
+  };
+  const Case cases[] = {
+      {"no prepayment", true, 2016, 12, 31},
+      {"opened before the first prepayment", false, 2016, 1, 4},
+  };
+  for (const Case& c : cases) {
+    RecvFixture fx;
+    if (c.remove_prepayments) fx.RemovePrepayments();
+    rt::SetFixedClock(rt::EncodeDateTime(c.year, c.month, c.day, 10, 0, 0));
+    TFrm_Recvdetail& d = Open(frame::Edition::N, fx.Logon());
+    EXPECT_EQ(Items(d.VendorCB), std::vector<std::string>{"全部供应商"}) << c.name;
+    EXPECT_EQ(d.VendorCB.Text(), "全部供应商") << c.name;
+    d.DateCB2.UserSetDate(rt::EncodeDate(2016, 12, 31));
+    const report::PreparedReport& r = Run2016(d, false);
+    EXPECT_EQ(recvpay::SELE_VENDOR, "ALL") << c.name;
+    EXPECT_EQ(First(r, "TitleM"), "应收款项明细表") << c.name;
+    EXPECT_EQ(Texts(r, "SubNoM"),
+              (std::vector<std::string>{"9", "10", "12", "13", "99999", "100000"}))
+        << c.name;
+  }
 }
 
 TEST_F(DialogTest, ContinuousTableBalances) {

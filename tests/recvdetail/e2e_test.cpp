@@ -13,6 +13,7 @@
 
 #include "ledger/facts.h"
 #include "tests/recvdetail/common.h"
+#include "tests/recvpay_support/recvpay_support.h"
 #include "tests/support/support.h"
 
 namespace recvdetail_test {
@@ -21,18 +22,6 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string Amount(double v) { return testsupport::DisplayAmount(v); }
-
-// The grand balance of a result: every counterparty's opening once, every movement.
-double GrandBalance(const std::vector<Row>& rows) {
-  double total = 0;
-  std::map<long long, bool> seen;
-  for (const Row& r : rows) {
-    if (!seen[r.no]) total += r.baldr.value_or(0) - r.balcr.value_or(0);
-    seen[r.no] = true;
-    total += r.dr.value_or(0) - r.cr.value_or(0);
-  }
-  return total;
-}
 
 struct Case {
   const char* package;
@@ -103,7 +92,7 @@ TEST_F(EndToEnd, EachPackageWritesItsPdfAndExcel) {
     for (const std::string& t : c.pdf_texts)
       EXPECT_NE(text.find(t), std::string::npos) << c.package << " " << t << "\n"
                                                  << text.substr(0, 3000);
-    const std::string grand = Amount(GrandBalance(rows));
+    const std::string grand = Amount(recvpaytest::GrandBalance(rows, false));
     if (c.per_page) {
       std::string pages;
       ASSERT_EQ(testsupport::Shell("pdfinfo " + testsupport::Quote(pdf.string()) +
@@ -137,6 +126,15 @@ TEST_F(EndToEnd, EachPackageWritesItsPdfAndExcel) {
     ASSERT_TRUE(fs::exists(png + ".png")) << c.package;
     EXPECT_GT(fs::file_size(png + ".png"), 5000u) << c.package;
   }
+}
+
+// On the demo ledger, for 2016 and every edition, "累      计" shows the receivable accounts'
+// balance plus the invoice distributions' lines that never reached the ledger.
+TEST(Totals, AgreeWithTheLedgerOnTheDemoLedger) {
+  const recvpaytest::TotalRule rule = {false, false, true, true, recvpaytest::ReceivableRules,
+                                         "TotalBalM"};
+  recvpaytest::ExpectTotalsAgreeWithTheLedger(recvpaytest::YearRuns("Recvdetail", true),
+                                              rule);
 }
 
 }  // namespace

@@ -39,7 +39,9 @@ std::string JeLine(int header, int num, int ccid, const std::string& status,
 RecvFixture::RecvFixture(Books books) {
   ledger_.AddChart(kFxChart, "FX_COA", "0101", kFxCoa);
   ledger_.AddChart(kFxChartJJ, "FXJJ", "0101", kFxCoaJJ, "SEGMENT2", 7012);
+  ledger_.AddChart(kFxChartJJCOA, "FX_JJCOA", "0101", kFxCoaJJCOA, "SEGMENT2", 7022);
   ledger_.AddSetOfBooks(kFxSob, "测试账套", kFxChart);
+  ledger_.AddSetOfBooks(kFxSobJJCOA, "基金会计账套", kFxChartJJCOA);
   ledger_.AddSetOfBooks(kFxSobJJ, "基金测试账套", kFxChartJJ);
   ledger_.AddUserContext("0101");
   ledger_.GrantSetOfBooks(kFxResp, books == Books::Ordinary ? kFxSob : kFxSobJJ);
@@ -55,7 +57,11 @@ RecvFixture::RecvFixture(Books books) {
       "(7003, '108', '其他应收款（旧）', 'Y', 'Y'), (7003, '1080100000000', '旧明细', 'Y', 'N'),"
       "(7013, '121', '应收', 'Y', 'Y'), (7013, '121501', '应收明细', 'Y', 'N'),"
       "(7013, '241', '暂付', 'Y', 'Y'), (7013, '2410101', '暂付明细', 'Y', 'N'),"
-      "(7013, '331', '应付', 'Y', 'Y');"
+      "(7013, '331', '应付', 'Y', 'Y'), (7023, '121', '应收', 'Y', 'Y'),"
+      "(7023, '121501', '应收明细', 'Y', 'N');"
+      "INSERT INTO GL_CODE_COMBINATIONS (CODE_COMBINATION_ID, CHART_OF_ACCOUNTS_ID, SEGMENT1, "
+      "SEGMENT2, SEGMENT3, SEGMENT5, SUMMARY_FLAG) VALUES "
+      "(31, 60301, '0101', '2016001', '121501', '000', 'N');"
       "INSERT INTO GL_CODE_COMBINATIONS (CODE_COMBINATION_ID, CHART_OF_ACCOUNTS_ID, SEGMENT1, "
       "SEGMENT3, SEGMENT5, SUMMARY_FLAG) VALUES "
       "(11, 60101, '0101', '12150101000000', '11010101', 'N'),"
@@ -110,6 +116,9 @@ RecvFixture::RecvFixture(Books books) {
   // The "JJ" chart: one account of each list prefix.
   sql += AeLine(21, kFxSobJJ, "2016-02-01", 9, 21, 11, 0);
   sql += AeLine(22, kFxSobJJ, "2016-02-02", 9, 22, 22, 0);
+  // The "JJCOA" chart: a subledger line and a general-ledger-only line of project 2016001.
+  sql += AeLine(23, kFxSobJJCOA, "2016-03-05", 9, 31, 33, 0);
+  sql += JeLine(105, 4, 31, "P", "2016-03-06", 44, 0, "NULL", kFxSobJJCOA);
   // General-ledger-only lines: two journals of one day whose names agree in their first
   // 11 characters, an opening line; excluded a budget, an unposted and a linked line.
   sql += JeLine(101, 1, 12, "P", "2016-01-15", 300, 0);

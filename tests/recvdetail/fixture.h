@@ -4,7 +4,8 @@
 // "JJ" but not "JJCOA"), suppliers of every type, opening balances that stand, cancel
 // out or are missing, lines with and without an accounting error, rows the filters
 // exclude, and general-ledger-only journals of one day whose names agree in their first
-// 11 characters.
+// 11 characters; and a "JJCOA" chart whose combinations keep the project in SEGMENT2
+// and another code in SEGMENT5.
 #include <string>
 
 #include "tests/frame/fixture.h"
@@ -16,6 +17,8 @@ inline constexpr int kFxResp = 50001;  // the fixture's responsibility
 inline constexpr int kFxOrg = 81;      // the fixture's operating unit (unit "0101")
 inline constexpr int kFxSob = 7001;    // ordinary chart
 inline constexpr int kFxSobJJ = 7002;  // chart "FXJJ" (unit value set "FXJJ_INS")
+// A "JJCOA" chart, projects in SEGMENT2 (no responsibility sees it: query tests only).
+inline constexpr int kFxSobJJCOA = 7004, kFxChartJJCOA = 60301, kFxCoaJJCOA = 7023;
 inline constexpr int kFxChart = 60101, kFxChartJJ = 60201;
 inline constexpr int kFxCoa = 7003, kFxCoaJJ = 7013;
 

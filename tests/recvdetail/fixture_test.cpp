@@ -17,7 +17,7 @@ namespace {
 
 Request FxRequest(const std::string& p1, const std::string& p2, const std::string& vendor = "ALL",
                   const std::string& code1 = "1211", const std::string& code2 = "1215") {
-  return On(Books{kFxSob, kFxChart, kFxCoa, "0101"}, p1, p2, code1, code2, vendor);
+  return On(Books{kFxSob, kFxChart, kFxCoa, "0101", "FX_COA_INS"}, p1, p2, code1, code2, vendor);
 }
 
 // What a row shows, in the query's order: number, date, DR, CR, ERR, BALDR, BALCR.
@@ -89,9 +89,15 @@ TEST_F(FixtureTest, EdgeCasesOfTheDetailRows) {
         {10, nullptr, "0.00", "0.00", nullptr, "200.00", "0.00"},
         {12, nullptr, "0.00", "0.00", nullptr, "15.00", "0.00"},
         {13, nullptr, "0.00", "0.00", nullptr, "27.00", "0.00"},
+        {99999, nullptr, "0.00", "0.00", nullptr, "570.00", "25.00"},
         {100000, nullptr, "0.00", "0.00", nullptr, "40.00", "0.00"}}},
-      {"general-ledger-only lines before the start only: 99999 not listed",
-       FxRequest("2016-02-01", "2016-12-31", "99999"), {}},
+      // Its opening belongs in the grand balance like a supplier's: an empty row.
+      {"general-ledger-only lines before the start only: 99999 as an empty row",
+       FxRequest("2016-02-01", "2016-12-31", "99999"),
+       {{99999, nullptr, "0.00", "0.00", nullptr, "570.00", "25.00"}}},
+      {"a credit opening of 99999 on one account: an empty row",
+       FxRequest("2016-02-01", "2016-12-31", "99999", "1215", "1215"),
+       {{99999, nullptr, "0.00", "0.00", nullptr, "0.00", "25.00"}}},
       {"general-ledger-only lines alone", FxRequest("2016-01-01", "2016-12-31", "99999"),
        {{99999, "2016-01-15", "500.00", "NULL", " ", "70.00", "0.00"},
         {99999, "2016-01-21", "NULL", "25.00", " ", "70.00", "0.00"}}},
@@ -150,9 +156,12 @@ TEST_F(FixtureTest, CellsOfTheMergedJournalAndOfASubledgerLine) {
 TEST_F(FixtureTest, EveryEditionAgainstThePlainLoops) {
   const Request requests[] = {
       FxRequest("2016-01-01", "2016-12-31"), FxRequest("2016-07-01", "2016-03-31"),
+      FxRequest("2016-02-01", "2016-12-31"),
+      On(Books{kFxSobJJCOA, kFxChartJJCOA, kFxCoaJJCOA, "0101", "FX_JJCOA_INS"}, "2016-01-01",
+         "2016-12-31", "121", "121"),
       FxRequest("2015-01-01", "2016-12-31", "ALL", "108", "1215"),
       FxRequest("2016-01-01", "2016-12-31", "12"),
-      On(Books{kFxSobJJ, kFxChartJJ, kFxCoaJJ, "0101"}, "2016-01-01", "2016-12-31", "121", "241"),
+      On(Books{kFxSobJJ, kFxChartJJ, kFxCoaJJ, "0101", "FXJJ_INS"}, "2016-01-01", "2016-12-31", "121", "241"),
   };
   for (frame::Edition e : {frame::Edition::N, frame::Edition::J, frame::Edition::Plain}) {
     auto dm = ConnectedDM(e, fx_.Path());
@@ -182,7 +191,7 @@ TEST_F(FixtureTest, JJChartAccountsPassBothTests) {
   };
   for (const Case& c : cases) {
     auto dm = ConnectedDM(c.edition, fx_.Path());
-    SetGlobals(On(Books{kFxSobJJ, kFxChartJJ, kFxCoaJJ, "0101"}, "2016-01-01", "2016-12-31",
+    SetGlobals(On(Books{kFxSobJJ, kFxChartJJ, kFxCoaJJ, "0101", "FXJJ_INS"}, "2016-01-01", "2016-12-31",
                   "121", "241"));
     dm->OpenAPInvoices();
     std::vector<std::string> got;
@@ -190,6 +199,30 @@ TEST_F(FixtureTest, JJChartAccountsPassBothTests) {
       if (dm->AP_Invoices.FieldByName("NO").AsInteger() != 99999)
         got.push_back(dm->AP_Invoices.FieldByName("ICODE").AsString());
     EXPECT_EQ(got, c.icodes) << frame::EditionSuffix(c.edition);
+  }
+}
+
+}  // namespace
+}  // namespace recvdetail_test
+
+namespace recvdetail_test {
+namespace {
+
+// A "JJCOA" chart keeps its projects in SEGMENT2: the subledger and the
+// general-ledger-only rows show it under 课题编码, in every edition.
+TEST_F(FixtureTest, TheJJCOAChartsProjectComesFromSegment2) {
+  for (frame::Edition e : {frame::Edition::N, frame::Edition::Plain}) {
+    auto dm = ConnectedDM(e, fx_.Path());
+    SetGlobals(On(Books{kFxSobJJCOA, kFxChartJJCOA, kFxCoaJJCOA, "0101", "FX_JJCOA_INS"},
+                  "2016-01-01", "2016-12-31", "121", "121"));
+    dm->OpenAPInvoices();
+    std::vector<std::pair<long long, std::string>> got;
+    for (dm->AP_Invoices.First(); !dm->AP_Invoices.Eof(); dm->AP_Invoices.Next())
+      got.emplace_back(dm->AP_Invoices.FieldByName("NO").AsInteger(),
+                       dm->AP_Invoices.FieldByName("IPROJ").AsString());
+    EXPECT_EQ(got, (std::vector<std::pair<long long, std::string>>{{9, "2016001"},
+                                                                   {99999, "2016001"}}))
+        << frame::EditionSuffix(e);
   }
 }
 

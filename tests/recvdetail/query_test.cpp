@@ -137,7 +137,8 @@ TEST_F(QueryTest, AccountListsOfEveryEditionAndChart) {
     frame::Edition edition;
     bool jj;
     std::vector<std::string> codes;
-    int len, parity;
+    size_t len;
+    int parity;
   };
   const std::vector<std::string> jj_codes = {"121", "241", "242", "251", "252", "253"};
   const ListCase cases[] = {
@@ -157,18 +158,16 @@ TEST_F(QueryTest, AccountListsOfEveryEditionAndChart) {
       data::Query& q = c.jj ? dm->AcctCode2 : dm->AcctCode1;
       if (c.jj) dm->OpenAcctCode2();
       else dm->OpenAcctCode1();
-      std::vector<ListItem> got;
+      std::vector<std::string> got;
       for (q.First(); !q.Eof(); q.Next())
-        got.push_back({q.FieldByName("Code").AsString(), q.FieldByName("CodeName").AsString()});
-      const auto want = ReferenceAccounts(path_, b.coa_id, year, c.codes, c.len, c.parity);
+        got.push_back(q.FieldByName("Code").AsString() + "-" +
+                      q.FieldByName("CodeName").AsString());
+      const auto want =
+          recvpaytest::ReferenceAccountItems(path_, b.coa_id, year, c.codes, c.len, c.parity);
       const std::string what = std::string(frame::EditionSuffix(c.edition)) +
                                (c.jj ? " JJ " : " ") + year;
-      ASSERT_EQ(got.size(), want.size()) << what;
       EXPECT_FALSE(want.empty()) << what;
-      for (size_t i = 0; i < got.size(); ++i) {
-        EXPECT_EQ(got[i].code, want[i].code) << what;
-        EXPECT_EQ(got[i].name, want[i].name) << what << " " << want[i].code;
-      }
+      EXPECT_EQ(got, want) << what;
     }
   }
 }
@@ -184,7 +183,7 @@ TEST_F(QueryTest, SupplierListUpToADay) {
       for (dm->Vendor.First(); !dm->Vendor.Eof(); dm->Vendor.Next())
         got.emplace_back(dm->Vendor.FieldByName("NO").AsInteger(),
                          dm->Vendor.FieldByName("NAME").AsString());
-      EXPECT_EQ(got, ReferenceVendors(path_, b.sob_id, day)) << b.sob_id << " " << day;
+      EXPECT_EQ(got, recvpaytest::ReferenceVendors(path_, b.sob_id, day)) << b.sob_id << " " << day;
     }
   }
 }

@@ -1,37 +1,42 @@
 #pragma once
-// Helpers shared by the Recvdunning tests: the sets of books of the generated ledgers,
-// the report query's account rules of each edition written out as the tests expect
-// them, a data module connected to a ledger, and the rows of an open AP_Invoices.
+// The Recvdunning tests' view of the shared receivables and payables test helpers: the
+// receivable accounts' rules, a Recvdunning data module, requests as of one day, and the
+// dunning rows computed the plain way (reference.cpp).
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "frame/sql_blocks.h"
-#include "reports/recvpaycommon/datamodule.h"
-#include "tests/recvdunning/reference.h"
+#include "reports/recvdunning/edition.h"
+#include "tests/recvpay_support/recvpay_support.h"
 
 namespace recvdunning_test {
 
-struct Books {
-  int sob_id, acct_id, coa_id;
-  std::string ins_code;
-};
-Books MainBooks();
-Books JJBooks();
+using namespace recvpaytest;  // the shared helpers under their own names
 
-Rules RulesOf(frame::Edition e);
+inline Rules RulesOf(frame::Edition e) { return recvpaytest::ReceivableRules(e); }
 
 // A Recvdunning data module of the edition connected to the ledger file.
-std::unique_ptr<recvpay::TDM> ConnectedDM(frame::Edition e, const std::string& path);
+inline std::unique_ptr<recvpay::TDM> ConnectedDM(frame::Edition e, const std::string& path) {
+  return recvpaytest::ConnectedDM(recvdunning::QueryTextsOf(e), path);
+}
 
-// Sets the globals OpenAPInvoices binds from a request (SelePeriod1 stays empty).
-void SetGlobals(const Request& r);
+// A request as of one day (SelePeriod1 stays empty).
+inline Request On(const Books& b, const std::string& as_of, const std::string& code1,
+                  const std::string& code2, const std::string& vendor = "ALL") {
+  return recvpaytest::DunningRequest(b, as_of, code1, code2, vendor);
+}
 
-Request On(const Books& b, const std::string& as_of, const std::string& code1,
-           const std::string& code2, const std::string& vendor = "ALL");
+inline std::vector<Row> QueryRows(data::Query& q) {
+  return recvpaytest::QueryRows(q, recvpaytest::Shape::Dunning);
+}
+// The same rows, every cell, in the report's order.
+inline void ExpectSameRows(const std::vector<Row>& got, const std::vector<Row>& want,
+                           const std::string& what) {
+  recvpaytest::ExpectSameRows(got, want, recvpaytest::Shape::Dunning, what);
+}
 
-std::vector<Row> QueryRows(data::Query& q);
-// The same rows, every cell, in any order of rows.
-void ExpectSameRows(std::vector<Row> got, std::vector<Row> want, const std::string& what);
+// The rows of AP_Invoices: every settlement key still open, once, with its earliest
+// accounting line; and the general-ledger-only lines up to the as-of date.
+std::vector<Row> ReferenceRows(const std::string& ledger, const Request& r, const Rules& rules);
 
 }  // namespace recvdunning_test

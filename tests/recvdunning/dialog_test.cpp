@@ -17,46 +17,19 @@
 #include "reports/recvpaycommon/recvpay.h"
 #include "ledger/facts.h"
 #include "tests/recvdunning/fixture.h"
-#include "tests/recvdunning/reference.h"
+#include "tests/recvdunning/common.h"
 #include "tests/support/support.h"
+#include "tests/recvpay_support/recvpay_support.h"
 
 namespace recvdunning_test {
 namespace {
 
+using recvpaytest::Capture;
+using recvpaytest::First;
+using recvpaytest::Items;
+using recvpaytest::Texts;
+
 using recvdunning::TFrm_Recvdunning;
-
-class Capture : public rt::Frontend {
- public:
-  void ShowMessage(const std::string& text) override { messages.push_back(text); }
-  rt::MsgResult MessageBox(const std::string& text, const std::string&, rt::MsgButtons) override {
-    messages.push_back(text);
-    return rt::MsgResult::OK;
-  }
-  int RunModal(forms::Form&) override { return forms::mrCancel; }
-  void ShowReport(const report::PreparedReport& prepared, const rt::PreviewOptions&) override {
-    reports.push_back(prepared);
-  }
-  void ShowException(const std::exception& e) override { messages.push_back(e.what()); }
-  std::vector<std::string> messages;
-  std::vector<report::PreparedReport> reports;
-};
-
-std::vector<std::string> Texts(const report::PreparedReport& r, const std::string& memo) {
-  std::vector<std::string> out;
-  for (const auto& page : r.pages)
-    for (const auto& o : page.objects)
-      if (o.memo_name == memo) out.push_back(o.text);
-  return out;
-}
-
-std::string First(const report::PreparedReport& r, const std::string& memo) {
-  const auto t = Texts(r, memo);
-  return t.empty() ? "<missing>" : t.front();
-}
-
-std::vector<std::string> Items(const forms::ComboBox& cb) {
-  return std::vector<std::string>(cb.Items().begin(), cb.Items().end());
-}
 
 class DialogTest : public ::testing::Test {
  protected:

@@ -13,6 +13,7 @@
 
 #include "ledger/facts.h"
 #include "tests/recvdunning/common.h"
+#include "tests/recvpay_support/recvpay_support.h"
 #include "tests/support/support.h"
 
 namespace recvdunning_test {
@@ -134,6 +135,15 @@ TEST_F(EndToEnd, EachPackageWritesItsPdfAndExcel) {
     ASSERT_TRUE(fs::exists(png + ".png")) << c.package;
     EXPECT_GT(fs::file_size(png + ".png"), 5000u) << c.package;
   }
+}
+
+// On the demo ledger, for 2016 and every edition, "累      计" shows the receivable accounts'
+// balance: the settlement keys count posted distributions only.
+TEST(Totals, AgreeWithTheLedgerOnTheDemoLedger) {
+  const recvpaytest::TotalRule rule = {true, false, false, false, recvpaytest::ReceivableRules,
+                                         "TotalOwedM"};
+  recvpaytest::ExpectTotalsAgreeWithTheLedger(recvpaytest::YearRuns("Recvdunning", true),
+                                              rule);
 }
 
 }  // namespace

@@ -85,4 +85,13 @@ DunningFixture::DunningFixture() {
   ledger_.Exec(sql);
 }
 
+void DunningFixture::SplitTheFirstLoan() {
+  ledger_.Exec(
+      "UPDATE AP_AE_LINES_ALL SET ACCOUNTED_DR = 600 WHERE AE_LINE_ID = 1;"
+      "INSERT INTO AP_AE_LINES_ALL (AE_LINE_ID, AE_HEADER_ID, CODE_COMBINATION_ID, "
+      "ACCOUNTED_DR, SOURCE_TABLE, SOURCE_ID, THIRD_PARTY_ID, REFERENCE5, "
+      "SUBLEDGER_DOC_SEQUENCE_VALUE, DESCRIPTION) VALUES (101, 1, 11, 400, "
+      "'AP_INVOICE_DISTRIBUTIONS', 1, 9, 'YF-1', 601, '借差旅费');");
+}
+
 }  // namespace recvdunning_test

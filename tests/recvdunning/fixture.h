@@ -21,6 +21,10 @@ class DunningFixture {
   DunningFixture();
   const std::string& Path() const { return ledger_.Path(); }
   std::string Logon() const { return ledger_.Logon(); }
+  void Exec(const std::string& sql) { ledger_.Exec(sql); }
+  // Books supplier 9's loan of 1000 (distribution 1) on two accounting lines, 600 and
+  // 400, of the same distribution and header.
+  void SplitTheFirstLoan();
 
  private:
   frametest::LedgerFixture ledger_;

@@ -46,8 +46,8 @@ void Check(const std::string& ledger, const Case& c, const Request& r) {
   for (q.First(); !q.Eof(); q.Next()) {
     EXPECT_EQ(q.FieldByName("SELE_CODE1").AsString(), r.code1) << c.what;
     EXPECT_EQ(q.FieldByName("SELE_CODE2").AsString(), r.code2) << c.what;
-    EXPECT_EQ(q.FieldByName("SELEPERIOD1").AsString(), r.as_of) << c.what;
-    EXPECT_EQ(q.FieldByName("SELEPERIOD2").AsString(), r.as_of) << c.what;
+    EXPECT_EQ(q.FieldByName("SELEPERIOD1").AsString(), r.period2) << c.what;
+    EXPECT_EQ(q.FieldByName("SELEPERIOD2").AsString(), r.period2) << c.what;
     const long long no = q.FieldByName("NO").AsInteger();
     const std::string day = q.FieldByName("IDATE").AsString();
     EXPECT_TRUE(no > last_no || (no == last_no && day >= last_day)) << c.what << " order";
@@ -94,7 +94,7 @@ TEST(RecvdunningQuery, EveryEditionMatchesTheReferenceOnTheSmallLedger) {
 
 TEST(RecvdunningQuery, SettlementKeysNetPrepaymentsAgainstTheirApplications) {
   DunningFixture fx;
-  const Books books{kFxSob, kFxChart, kFxCoa, "0101"};
+  const Books books{kFxSob, kFxChart, kFxCoa, "0101", "FX_COA_INS"};
   struct Expect {
     long long no;
     const char* inum;
@@ -147,6 +147,28 @@ TEST(RecvdunningQuery, SettlementKeysNetPrepaymentsAgainstTheirApplications) {
     ExpectSameRows(got, ReferenceRows(fx.Path(), On(books, c.as_of, "1215", "1215", c.vendor),
                                       RulesOf(frame::Edition::N)),
                    c.what);
+  }
+}
+
+// A distribution booked on two accounting lines is one item: its open amount counts once
+// in the subtotal and the total, in every edition that takes the account.
+TEST(RecvdunningQuery, ADistributionBookedOnTwoLinesCountsOnce) {
+  DunningFixture fx;
+  fx.SplitTheFirstLoan();
+  const Books books{kFxSob, kFxChart, kFxCoa, "0101", "FX_COA_INS"};
+  for (frame::Edition e : {frame::Edition::N, frame::Edition::Plain}) {
+    const std::string what(frame::EditionSuffix(e));
+    auto dm = ConnectedDM(e, fx.Path());
+    const Request r = On(books, "2016-06-30", "1215", "1215", "9");
+    SetGlobals(r);
+    dm->OpenAPInvoices();
+    const std::vector<Row> got = QueryRows(dm->AP_Invoices);
+    ASSERT_EQ(got.size(), 1u) << what;
+    EXPECT_EQ(got[0].inum, Text("YF-1")) << what;
+    EXPECT_DOUBLE_EQ(got[0].dr.value_or(0), 1000) << what;
+    EXPECT_DOUBLE_EQ(got[0].cr.value_or(0), 400) << what;
+    EXPECT_DOUBLE_EQ(recvpaytest::DunningTotal(got, false), 600) << what;
+    ExpectSameRows(got, ReferenceRows(fx.Path(), r, RulesOf(e)), what);
   }
 }
 

@@ -2,15 +2,16 @@
 -- the range between the two dates (every payables accounting line of the supplier,
 -- invoice distributions and payments alike; posted actual journal lines without a
 -- subledger link under counterparty 99999, summed per account, project, day and
--- voucher), an empty row for a supplier with an opening balance and no movement, and
--- with every row its counterparty's debit and credit sums before the start date. The
--- template holds the balances on the credit side. The journal lines are reached through
--- the few combinations of the range (the unary plus keeps the test for a missing
--- subledger link from leading the plan through every unlinked line).
+-- voucher), an empty row for a counterparty with an opening balance and no movement
+-- (99999 too), and with every row its counterparty's debit and credit sums before the
+-- start date. The template holds the balances on the credit side. The journal lines are
+-- reached through the few combinations of the range (the unary plus keeps the test for a
+-- missing subledger link from leading the plan through every unlinked line).
 -- param: SOB_ID integer 0
 -- param: COA_ID integer 0
 -- param: ACCT_ID integer 0
 -- param: INS_CODE text ''
+-- param: COA_NAME text ''
 -- param: SelePeriod1 text '2015-01-01'
 -- param: SelePeriod2 text '2015-01-01'
 -- param: SELE_CODE1 text ''
@@ -56,7 +57,7 @@ SELECT :SELE_CODE1 SELE_CODE1,
                APL.REFERENCE5 INUM,
                TO_CHAR(APL.SUBLEDGER_DOC_SEQUENCE_VALUE) INO,
                CC.SEGMENT3 ICODE,
-               CC.SEGMENT5 IPROJ,
+               {{RP_PROJ_CC}} IPROJ,
                APL.DESCRIPTION IDESC,
                APL.ACCOUNTED_DR DR,
                APL.ACCOUNTED_CR CR,
@@ -108,28 +109,22 @@ SELECT :SELE_CODE1 SELE_CODE1,
                     AND TO_CHAR(APH.ACCOUNTING_DATE, 'YYYY-MM-DD')
                         BETWEEN :SelePeriod1 AND :SelePeriod2)
         UNION ALL
+        -- The general-ledger-only counterparty with an opening balance and no line in the
+        -- range: an empty row, so that its opening counts like a supplier's.
+        {{RP_GL_ONLY_EMPTY_ROW}}
+        UNION ALL
         -- General-ledger-only lines of the range, one row per account, project, day and
         -- voucher number.
         SELECT FVL.FLEX_VALUE, FVL.DESCRIPTION, {{RP_VENDOR_GL}}, '其它', 99999, '总帐',
                TO_CHAR(L.EFFECTIVE_DATE, 'YYYY-MM-DD'), ' ', {{VOUCHER_NO_JH}},
-               CC.SEGMENT3, CC.SEGMENT5, '总帐应收款业务：' || NVL(GJS.DESCRIPTION, ''),
+               CC.SEGMENT3, {{RP_PROJ_CC}}, '总帐应收款业务：' || NVL(GJS.DESCRIPTION, ''),
                SUM(L.ACCOUNTED_DR), SUM(L.ACCOUNTED_CR), ' '
-          FROM GL_JE_LINES L
-          JOIN GL_JE_HEADERS JH ON JH.JE_HEADER_ID = L.JE_HEADER_ID
-          JOIN GL_JE_SOURCES_TL GJS ON GJS.JE_SOURCE_NAME = JH.JE_SOURCE AND GJS.LANGUAGE = 'ZHS'
-          JOIN GL_CODE_COMBINATIONS CC ON CC.CODE_COMBINATION_ID = L.CODE_COMBINATION_ID
-          JOIN FND_FLEX_VALUES_VL FVL ON {{RP_RANGE_CC}}
-         WHERE L.SET_OF_BOOKS_ID = :SOB_ID
-           AND L.STATUS = 'P'
-           AND JH.ACTUAL_FLAG = 'A'
-           AND +L.GL_SL_LINK_ID IS NULL
-           AND CC.SEGMENT1 = :INS_CODE
-           {{RP_PREFIX_CC}}
-           AND {{RP_VENDOR_GL}} = :SELE_VENDOR
+          FROM {{RP_GL_ONLY_FROM}}
+         WHERE {{RP_GL_ONLY_WHERE}}
            AND TO_CHAR(L.EFFECTIVE_DATE, 'YYYY-MM-DD') BETWEEN :SelePeriod1 AND :SelePeriod2
          GROUP BY FVL.FLEX_VALUE, FVL.DESCRIPTION, GJS.DESCRIPTION,
                   TO_CHAR(L.EFFECTIVE_DATE, 'YYYY-MM-DD'), {{VOUCHER_NO_JH}},
-                  CC.SEGMENT3, CC.SEGMENT5
+                  CC.SEGMENT3, {{RP_PROJ_CC}}
        ) A
   LEFT JOIN (
         -- Opening sums per supplier.
@@ -153,18 +148,8 @@ SELECT :SELE_CODE1 SELE_CODE1,
         SELECT 99999,
                NVL(SUM(NVL(L.ACCOUNTED_DR, 0)), 0),
                NVL(SUM(NVL(L.ACCOUNTED_CR, 0)), 0)
-          FROM GL_JE_LINES L
-          JOIN GL_JE_HEADERS JH ON JH.JE_HEADER_ID = L.JE_HEADER_ID
-          JOIN GL_JE_SOURCES_TL GJS ON GJS.JE_SOURCE_NAME = JH.JE_SOURCE AND GJS.LANGUAGE = 'ZHS'
-          JOIN GL_CODE_COMBINATIONS CC ON CC.CODE_COMBINATION_ID = L.CODE_COMBINATION_ID
-          JOIN FND_FLEX_VALUES_VL FVL ON {{RP_RANGE_CC}}
-         WHERE L.SET_OF_BOOKS_ID = :SOB_ID
-           AND L.STATUS = 'P'
-           AND JH.ACTUAL_FLAG = 'A'
-           AND +L.GL_SL_LINK_ID IS NULL
-           AND CC.SEGMENT1 = :INS_CODE
-           {{RP_PREFIX_CC}}
-           AND {{RP_VENDOR_GL}} = :SELE_VENDOR
+          FROM {{RP_GL_ONLY_FROM}}
+         WHERE {{RP_GL_ONLY_WHERE}}
            AND TO_CHAR(L.EFFECTIVE_DATE, 'YYYY-MM-DD') < :SelePeriod1
        ) B ON B.NO = A.NO
  ORDER BY A.NO, A.IDATE NULLS LAST, A.INO NULLS LAST, A.INUM NULLS LAST, A.ICODE NULLS LAST,

@@ -1,15 +1,16 @@
--- The payables dunning notice: as of one date, the payables invoices still held by
--- every supplier and the general-ledger-only postings. An invoice (INVOICE_ID, the
--- accounting line's REFERENCE2 as a number) is held by the credits minus the debits of
--- its non-payment accounting lines on the accounts of the range and paid by the debits
--- minus the credits of its payments' accounting lines on those accounts, both up to the
--- as-of date; it is listed once, with one of its lines, as long as the two differ.
--- Posted actual journal lines without a subledger link up to the as-of date are listed
--- under counterparty 99999, summed per account, project, day and voucher number.
+-- The payables dunning notice: as of one date, the payables invoices still held by every
+-- supplier and the general-ledger-only postings. An invoice (INVOICE_ID, the accounting
+-- line's REFERENCE2 as a number when it is all digits) is held by the credits minus the
+-- debits of its non-payment accounting lines on the accounts of the range and paid by
+-- the debits minus the credits of its payments' accounting lines on those accounts, both
+-- up to the as-of date; it is listed once, with one of its lines, as long as the two
+-- differ. Posted actual journal lines without a subledger link up to the as-of date are
+-- listed under counterparty 99999, summed per account, project, day and voucher number.
 -- param: SOB_ID integer 0
 -- param: COA_ID integer 0
 -- param: ACCT_ID integer 0
 -- param: INS_CODE text ''
+-- param: COA_NAME text ''
 -- param: SelePeriod2 text '2015-01-01'
 -- param: SELE_CODE1 text ''
 -- param: SELE_CODE2 text ''
@@ -57,18 +58,19 @@ SELECT :SELE_CODE1 SELE_CODE1,
                        APL.REFERENCE5 INUM,
                        TO_CHAR(APL.SUBLEDGER_DOC_SEQUENCE_VALUE) INO,
                        CC.SEGMENT3 ICODE,
-                       CC.SEGMENT5 IPROJ,
+                       {{RP_PROJ_CC}} IPROJ,
                        APL.DESCRIPTION IDESC,
-                       TO_NUMBER(APL.REFERENCE2) INVOICE_ID,
-                       -- A line without an invoice id stands alone rather than
-                       -- joining every other such line, of whatever supplier.
+                       {{PD_INVOICE_ID}} INVOICE_ID,
+                       -- A line without an invoice id (empty, or not a number) stands
+                       -- alone rather than joining every other such line, of whatever
+                       -- supplier, or failing the whole query.
                        SUM(NVL(APL.ACCOUNTED_CR, 0) - NVL(APL.ACCOUNTED_DR, 0))
-                         OVER (PARTITION BY TO_NUMBER(APL.REFERENCE2),
-                                            CASE WHEN APL.REFERENCE2 IS NULL
+                         OVER (PARTITION BY {{PD_INVOICE_ID}},
+                                            CASE WHEN {{PD_INVOICE_ID}} IS NULL
                                                  THEN APL.AE_LINE_ID END) CR,
                        ROW_NUMBER()
-                         OVER (PARTITION BY TO_NUMBER(APL.REFERENCE2),
-                                            CASE WHEN APL.REFERENCE2 IS NULL
+                         OVER (PARTITION BY {{PD_INVOICE_ID}},
+                                            CASE WHEN {{PD_INVOICE_ID}} IS NULL
                                                  THEN APL.AE_LINE_ID END
                                ORDER BY APH.ACCOUNTING_DATE, APL.AE_LINE_ID) R
                   FROM AP_AE_HEADERS_ALL APH
@@ -109,24 +111,14 @@ SELECT :SELE_CODE1 SELE_CODE1,
         -- day and voucher number.
         SELECT FVL.FLEX_VALUE, FVL.DESCRIPTION, {{RP_VENDOR_GL}}, '其它', 99999, '总帐',
                TO_CHAR(L.EFFECTIVE_DATE, 'YYYY-MM-DD'), ' ', {{VOUCHER_NO_JH}},
-               CC.SEGMENT3, CC.SEGMENT5, '总帐应收款业务：' || NVL(GJS.DESCRIPTION, ''),
+               CC.SEGMENT3, {{RP_PROJ_CC}}, '总帐应收款业务：' || NVL(GJS.DESCRIPTION, ''),
                SUM(L.ACCOUNTED_DR), SUM(L.ACCOUNTED_CR)
-          FROM GL_JE_LINES L
-          JOIN GL_JE_HEADERS JH ON JH.JE_HEADER_ID = L.JE_HEADER_ID
-          JOIN GL_JE_SOURCES_TL GJS ON GJS.JE_SOURCE_NAME = JH.JE_SOURCE AND GJS.LANGUAGE = 'ZHS'
-          JOIN GL_CODE_COMBINATIONS CC ON CC.CODE_COMBINATION_ID = L.CODE_COMBINATION_ID
-          JOIN FND_FLEX_VALUES_VL FVL ON {{RP_RANGE_CC}}
-         WHERE L.SET_OF_BOOKS_ID = :SOB_ID
-           AND L.STATUS = 'P'
-           AND JH.ACTUAL_FLAG = 'A'
-           AND +L.GL_SL_LINK_ID IS NULL
-           AND CC.SEGMENT1 = :INS_CODE
-           {{RP_PREFIX_CC}}
-           AND {{RP_VENDOR_GL}} = :SELE_VENDOR
+          FROM {{RP_GL_ONLY_FROM}}
+         WHERE {{RP_GL_ONLY_WHERE}}
            AND TO_CHAR(L.EFFECTIVE_DATE, 'YYYY-MM-DD') <= :SelePeriod2
          GROUP BY FVL.FLEX_VALUE, FVL.DESCRIPTION, GJS.DESCRIPTION,
                   TO_CHAR(L.EFFECTIVE_DATE, 'YYYY-MM-DD'), {{VOUCHER_NO_JH}},
-                  CC.SEGMENT3, CC.SEGMENT5
+                  CC.SEGMENT3, {{RP_PROJ_CC}}
        ) A
  ORDER BY A.NO, A.IDATE NULLS LAST, A.INUM NULLS LAST, A.INO NULLS LAST, A.ICODE NULLS LAST,
           A.IPROJ NULLS LAST, A.IDESC NULLS LAST
