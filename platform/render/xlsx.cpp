@@ -113,8 +113,6 @@ std::string NumberFormat(const PreparedObject& o) {
   if (t.find_first_not_of("0123456789,.-+ ") != std::string::npos) return {};
   bool thousands = t.find(',') != std::string::npos;
   auto dot = t.find('.');
-  // A whole number printed without a format is a code, a level or a line number: text.
-  if (!thousands && dot == std::string::npos) return {};
   int prec = dot == std::string::npos ? 0 : static_cast<int>(t.size() - dot - 1);
   return std::string(thousands ? "#,##0" : "0") + decimals(prec);
 }
@@ -677,21 +675,47 @@ class XlsxWriter {
 
   // Writes the unit's rows at the next rows of the sheet. `merge`: a memo spanning cells
   // becomes a merged range (headings); else its value stands in its first cell, so the
-  // table's rows can be sorted and filtered.
+  // table's rows can be sorted and filtered, and rows where no memo starts join the row
+  // above them.
   void WriteUnit(PageGrid& g, const Unit& u, bool merge) {
     const int n = u.r1 - u.r0, nc = g.nc;
-    if (row_ + static_cast<lxw_row_t>(n) > LXW_ROW_MAX) {
+    // Sheet row of each of the unit's rows (from 0), and the number of sheet rows.
+    std::vector<int> out(static_cast<size_t>(n), -1);
+    for (int i : u.memos) out[static_cast<size_t>(g.placed[static_cast<size_t>(i)].r0 - u.r0)] = 0;
+    int rows = 0;
+    for (int k = 0; k < n; ++k) {
+      if (merge || out[static_cast<size_t>(k)] == 0 || k == 0) ++rows;
+      out[static_cast<size_t>(k)] = rows - 1;
+    }
+    if (row_ + static_cast<lxw_row_t>(rows) > LXW_ROW_MAX) {
       body_end_ = row_;
       FinishSheet();
       body_end_ = 0;
       NewSheet();
     }
+    // Heights and frame lines of the sheet rows: a joined row takes the height of its
+    // rows together, the top line of the first and the bottom line of the last.
+    std::vector<double> height(static_cast<size_t>(rows), 0);
+    std::vector<Cell> border(static_cast<size_t>(rows) * static_cast<size_t>(nc));
+    auto at = [&](int k, int c) -> Cell& { return border[static_cast<size_t>(k) * static_cast<size_t>(nc) + static_cast<size_t>(c)]; };
     for (int r = u.r0; r < u.r1; ++r) {
-      double pt = (g.rows[static_cast<size_t>(r) + 1] - g.rows[static_cast<size_t>(r)]) * 72.0 / 25.4;
-      Check(worksheet_set_row(ws_, Row(u, r), std::min(409.0, pt), nullptr));
+      const int k = out[static_cast<size_t>(r - u.r0)];
+      const bool first = r == u.r0 || out[static_cast<size_t>(r - u.r0 - 1)] != k;
+      const bool last = r + 1 == u.r1 || out[static_cast<size_t>(r - u.r0 + 1)] != k;
+      height[static_cast<size_t>(k)] += g.rows[static_cast<size_t>(r) + 1] - g.rows[static_cast<size_t>(r)];
+      for (int c = 0; c < nc; ++c) {
+        const uint8_t* b = g.at(r, c).border;
+        uint8_t* o = at(k, c).border;
+        o[0] = std::max(o[0], b[0]);
+        o[2] = std::max(o[2], b[2]);
+        if (first) o[1] = b[1];
+        if (last) o[3] = b[3];
+      }
     }
-    std::vector<char> written(static_cast<size_t>(n) * static_cast<size_t>(nc), 0);
-    auto mark = [&](int r, int c) { written[static_cast<size_t>(r - u.r0) * static_cast<size_t>(nc) + static_cast<size_t>(c)] = 1; };
+    for (int k = 0; k < rows; ++k)
+      Check(worksheet_set_row(ws_, row_ + static_cast<lxw_row_t>(k), std::min(409.0, height[static_cast<size_t>(k)] * 72.0 / 25.4), nullptr));
+    auto sheet_row = [&](int r) { return row_ + static_cast<lxw_row_t>(out[static_cast<size_t>(r - u.r0)]); };
+
     for (int i : u.memos) {
       const Placed& p = g.placed[static_cast<size_t>(i)];
       Style base = ContentStyle(*p.o, p.num_format);
@@ -708,15 +732,15 @@ class XlsxWriter {
       }
       auto style_at = [&](int r, int c) {
         Style s = base;
-        std::memcpy(s.border, g.at(r, c).border, sizeof s.border);
+        std::memcpy(s.border, at(out[static_cast<size_t>(r - u.r0)], c).border, sizeof s.border);
         return s;
       };
       Style anchor = style_at(p.r0, p.c0);
       lxw_format* af = Format(anchor);
-      const lxw_row_t R = Row(u, p.r0);
+      const lxw_row_t R = sheet_row(p.r0);
       const lxw_col_t C = static_cast<lxw_col_t>(p.c0);
       if (merge && spans)
-        Check(worksheet_merge_range(ws_, R, C, Row(u, p.r1 - 1), static_cast<lxw_col_t>(p.c1 - 1), "", af));
+        Check(worksheet_merge_range(ws_, R, C, sheet_row(p.r1 - 1), static_cast<lxw_col_t>(p.c1 - 1), "", af));
       switch (p.kind) {
         case Placed::Kind::Number: Check(worksheet_write_number(ws_, R, C, *p.o->number, af)); break;
         case Placed::Kind::Date: Check(worksheet_write_number(ws_, R, C, *p.o->date, af)); break;
@@ -728,29 +752,30 @@ class XlsxWriter {
       const std::string akey = anchor.Key();
       for (int r = p.r0; r < p.r1; ++r)
         for (int c = p.c0; c < p.c1; ++c) {
-          mark(r, c);
+          Cell& cell = at(out[static_cast<size_t>(r - u.r0)], c);
+          if (cell.owner >= 0) continue;  // written
+          cell.owner = i;
           if (r == p.r0 && c == p.c0) continue;
           Style s = style_at(r, c);
-          bool needed = merge ? s.Key() != akey : (across && r == p.r0) || (s.border[0] | s.border[1] | s.border[2] | s.border[3]);
-          if (needed) Check(worksheet_write_blank(ws_, Row(u, r), static_cast<lxw_col_t>(c), Format(s)));
+          const bool framed = s.border[0] | s.border[1] | s.border[2] | s.border[3];
+          if (merge ? s.Key() != akey : (across && r == p.r0) || framed)
+            Check(worksheet_write_blank(ws_, sheet_row(r), static_cast<lxw_col_t>(c), Format(s)));
         }
     }
     // Cells that carry only frame lines.
     last_row_framed_ = false;
-    for (int r = u.r0; r < u.r1; ++r)
+    for (int k = 0; k < rows; ++k)
       for (int c = 0; c < nc; ++c) {
-        const Cell& cell = g.at(r, c);
+        const Cell& cell = at(k, c);
         const bool framed = cell.border[0] | cell.border[1] | cell.border[2] | cell.border[3];
-        if (framed && r == u.r1 - 1) last_row_framed_ = true;
-        if (!framed || written[static_cast<size_t>(r - u.r0) * static_cast<size_t>(nc) + static_cast<size_t>(c)]) continue;
+        if (framed && k == rows - 1) last_row_framed_ = true;
+        if (!framed || cell.owner >= 0) continue;
         Style s;
         std::memcpy(s.border, cell.border, sizeof s.border);
-        Check(worksheet_write_blank(ws_, Row(u, r), static_cast<lxw_col_t>(c), Format(s)));
+        Check(worksheet_write_blank(ws_, row_ + static_cast<lxw_row_t>(k), static_cast<lxw_col_t>(c), Format(s)));
       }
-    row_ += static_cast<lxw_row_t>(n);
+    row_ += static_cast<lxw_row_t>(rows);
   }
-
-  lxw_row_t Row(const Unit& u, int r) const { return row_ + static_cast<lxw_row_t>(r - u.r0); }
 
   struct SameText {
     const std::string* text;

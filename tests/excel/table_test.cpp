@@ -347,7 +347,7 @@ TEST_F(ExcelTable, LedgerReportsReadBackAsTables) {
           EXPECT_NE(cell.value.find_first_not_of(' '), std::string::npos) << "row " << r;
           EXPECT_FALSE(std::regex_match(cell.value, iso_date)) << "row " << r << ": " << cell.value;
         }
-        if (cell.kind == 'n') {
+        if (cell.kind == 'n' && cell.format != "0") {
           EXPECT_EQ(cell.format, "#,##0.00") << "row " << r << ": " << cell.value;
         }
       }

@@ -210,8 +210,7 @@ TEST(XlsxExport, NumberFormatFollowsTheDisplayFormat) {
       {"#,##0.00", "12.00", 12, false, " n 12 fmt=#,##0.00 "},
       {"%0.0n", "7", 7, false, " n 7 fmt=#,##0 "},
       {"", "2.5", 2.5, false, " n 2.5 fmt=0.0 "},
-      // A whole number without a format is a code, a level or a line number.
-      {"", "3", 3, false, " s '3' "},
+      {"", "3", 3, false, " n 3 fmt=0 "},
       {"yyyy年mm月dd日", "2024年01月31日", 45322, true,
        " d datetime.datetime(2024, 1, 31, 0, 0) fmt=yyyy\"年\"mm\"月\"dd\"日\" "},
       {"", "2024-01-31", 45322, true, " d datetime.datetime(2024, 1, 31, 0, 0) fmt=yyyy-mm-dd "},
