@@ -8,7 +8,7 @@
 
 namespace report {
 
-enum class BandKind {
+enum class BandKind : unsigned char {
   ReportTitle,   // once, on the first page after the page header
   ReportSummary, // once, after the last data
   PageHeader,    // top of every page
@@ -54,15 +54,15 @@ struct PreparedObject {
   VAlign valign = VAlign::Top;
   Frame frame;
   bool word_wrap = true;
+  bool shows_page_number = false;     // the text holds the page number or the page count
+  BandKind band_kind = BandKind::MasterData;  // the kind of band that printed it (memos and lines)
   double gap_mm = 0.5;                // text inset from the box edges
   unsigned fill_color = 0xFFFFFFFF;   // 0xFFFFFFFF: transparent
   std::optional<double> number;       // set when the memo shows one number (for Excel cells)
+  std::optional<double> date;         // set when the memo shows one date: days since 1899-12-30
   std::string display_format;         // e.g. "%2.2n", "#,##0.00", "yyyy年mm月dd日" (empty: plain text)
   std::string memo_name;              // template names, so tests and exports find cells
   std::string band_name;
-  BandKind band_kind = BandKind::MasterData;  // the kind of band that printed it
-  bool shows_page_number = false;     // the text holds the page number or the page count
-  std::optional<double> date;         // set when the memo shows one date: days since 1899-12-30
   // Line
   double line_width = 1;              // pixels at 96 dpi
 };

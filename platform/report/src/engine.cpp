@@ -87,8 +87,9 @@ bool TextIsNumber(const std::string& s, double* out) {
 // value under a date format that reads as a date, or a text in the engine's own date
 // form "yyyy-mm-dd" (a ledger date the query turned into text).
 std::optional<double> ShownDate(const Value& v, const std::string& format) {
+  if (!format.empty() && !IsDateFormat(format)) return std::nullopt;
   if (v.IsDate()) return v.AsDate();
-  if (IsDateFormat(format)) {
+  if (!format.empty()) {
     if (v.IsNumber()) return v.AsFloat();
     if (v.IsText()) {
       rt::DateTime d;
@@ -97,7 +98,7 @@ std::optional<double> ShownDate(const Value& v, const std::string& format) {
     }
     return std::nullopt;
   }
-  if (!format.empty() || !v.IsText()) return std::nullopt;
+  if (!v.IsText()) return std::nullopt;
   const std::string s = v.AsString();
   if (s.size() != 10 || s[4] != '-' || s[7] != '-') return std::nullopt;
   for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
