@@ -296,6 +296,14 @@ report::PreparedReport LedgerReport(bool group_bands) {
       }
       y += 15;
     }
+    if (ps.first) {
+      // The opening row: the same texts for both accounts (a zero balance hides), but a
+      // row of the table all the same.
+      p.objects.push_back(Framed(Memo({"GroupHeader2", "OpenM", 30, y, 60, 6, "年初余额"})));
+      p.objects.push_back(Framed(Memo({"GroupHeader2", "OpenDirM", 90, y, 30, 6, "平"})));
+      p.objects.push_back(rtest::Amount(Framed(Memo({"GroupHeader2", "OpenBalM", 120, y, 30, 6, ""})), 0, ""));
+      y += 6;
+    }
     double debit = 0, credit = 0;
     for (const Line& l : ps.lines) {
       auto date = Framed(Memo({"MasterData1", "DateM", 10, y, 20, 6, l.date}));
@@ -366,6 +374,7 @@ TEST(XlsxExport, TheSheetIsOneTableWithItsHeadingsOnce) {
     EXPECT_EQ(d.Count("'科目名称：1001 现金'"), 1) << d.text;
     EXPECT_EQ(a1, 3) << d.text;
     EXPECT_GT(a2, row_of("'报销'")) << d.text;
+    EXPECT_EQ(d.Count("'年初余额'"), 2) << d.text;
 
     // No page numbers in the cells: the printed sheet's footer numbers its pages.
     for (const char* pn : {"'1/3'", "'2/3'", "'3/3'"}) EXPECT_EQ(d.Count(pn), 0) << pn;
