@@ -13,8 +13,11 @@ namespace render {
 // embedded, document title from the report.
 void ExportPdf(const report::PreparedReport& rep, const std::string& path);
 
-// Excel workbook (.xlsx): memos placed on a cell grid built from their edges, spans
-// merged, frames as borders, numbers as numeric cells.
+// Excel workbook (.xlsx): the report as one table on a cell grid built from the memos'
+// edges: title and headings once at the top (frozen, print titles, filter), the rows of
+// all pages without the furniture pages only repeat, the unit line and print time once
+// at the end; frames as borders, amounts as numbers, dates as dates, page numbers in the
+// printed sheet's footer.
 void ExportXlsx(const report::PreparedReport& rep, const std::string& path);
 
 // One PNG per page, named path_prefix + "-p<N>.png" (N from 1). Returns the file names.

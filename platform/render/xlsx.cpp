@@ -1,11 +1,21 @@
-// Excel export. The pages go one after another onto one continuous sheet (page after
-// page, each with its own headings, a page break between pages), so a ledger can be
-// sorted and summed as one table. The sheet's columns come from the table's cell edges
-// over all pages, each page's rows from its memos' top and bottom edges.
+// Excel export. The report becomes one table on one sheet: the title and the column
+// headings once at the top (frozen, and repeated as print titles), then the rows of all
+// pages one after another, then the unit line and the print time once. What a page only
+// repeats is left out: headings identical to those already written, page numbers (the
+// printed sheet's footer numbers its pages instead). A heading that changes (a new
+// account, project or counterparty) stays, as a row where it changed.
+//
+// The sheet's columns come from the table's cell edges over all pages, each page's rows
+// from its memos' top and bottom edges. Rows that memos join (a memo spanning them) form
+// a unit, which goes to the top, to the body or to the end as a whole. Body rows hold no
+// merged cells, so the table can be sorted and filtered: a text spanning columns stands
+// in its first cell.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <set>
+#include <unordered_map>
 #include <string>
 #include <vector>
 #include <xlsxwriter.h>
@@ -51,14 +61,28 @@ class Edges {
   double cluster_start_ = 0;
 };
 
+// A text of blanks only prints nothing: its cell stays empty.
+bool Blank(const std::string& t) {
+  for (size_t i = 0; i < t.size(); ++i) {
+    if (t[i] == ' ' || t[i] == '\t' || t[i] == '\r' || t[i] == '\n') continue;
+    if (t.compare(i, 3, "\xE3\x80\x80") == 0) {  // ideographic space
+      i += 2;
+      continue;
+    }
+    return false;
+  }
+  return true;
+}
+
 bool IsExported(const PreparedObject& o) {
   if (o.kind == PreparedObject::Kind::Line)
     return (std::abs(o.w) < 1e-9) != (std::abs(o.h) < 1e-9);  // horizontal or vertical
-  return !o.text.empty() || o.frame.any() || o.fill_color != 0xFFFFFFFFu;
+  if (o.shows_page_number) return false;  // the printed sheet's footer numbers its pages
+  return !Blank(o.text) || o.frame.any() || o.fill_color != 0xFFFFFFFFu;
 }
 
 bool HasContent(const PreparedObject& o) {
-  return !o.text.empty() || o.fill_color != 0xFFFFFFFFu;
+  return !Blank(o.text) || o.fill_color != 0xFFFFFFFFu;
 }
 
 // Frame widths are pixels at 96 dpi: 1 thin, 2 and more thick.
@@ -91,6 +115,35 @@ std::string NumberFormat(const PreparedObject& o) {
   auto dot = t.find('.');
   int prec = dot == std::string::npos ? 0 : static_cast<int>(t.size() - dot - 1);
   return std::string(thousands ? "#,##0" : "0") + decimals(prec);
+}
+
+// Excel number format for a date memo: its display format ("yyyy年mm月dd日"; minutes
+// "nn" become Excel's "mm" after hours), "yyyy-mm-dd" (the engine's own date text) when
+// it has none. Characters that are not date parts are quoted as literals.
+std::string DateFormat(const PreparedObject& o) {
+  const std::string& f = o.display_format.empty() ? std::string("yyyy-mm-dd") : o.display_format;
+  std::string out, literal;
+  auto flush = [&] {
+    if (literal.empty()) return;
+    out += '"' + literal + '"';
+    literal.clear();
+  };
+  for (char c : f) {
+    char l = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (l == 'y' || l == 'm' || l == 'd' || l == 'h' || l == 's' || l == 'n') {
+      flush();
+      out += l == 'n' ? 'm' : l;
+    } else if (c == '"') {
+      continue;
+    } else if (std::strchr("-/:. ", c) != nullptr) {
+      flush();
+      out += c;
+    } else {
+      literal += c;
+    }
+  }
+  flush();
+  return out;
 }
 
 struct Style {
@@ -186,6 +239,190 @@ std::string SheetName(const std::string& title, int index) {
   return out + suffix;
 }
 
+struct Cell {
+  int owner = -1;  // index into PageGrid::placed, -1: free
+  uint8_t border[4] = {0, 0, 0, 0};
+};
+
+// A memo with content on its cells [r0, r1) x [c0, c1) of a page's grid.
+struct Placed {
+  enum class Kind { Text, Number, Date };
+  const PreparedObject* o;
+  int r0, c0, r1, c1;
+  std::string text;
+  Kind kind = Kind::Text;
+  std::string num_format;
+};
+
+// One page laid onto the sheet's columns: its rows, the cells its memos take and the
+// frame lines of every cell.
+struct PageGrid {
+  Edges rows{{}};
+  int nr = 0, nc = 0;
+  std::vector<Cell> cells;
+  std::vector<Placed> placed;  // memos with content, in page order
+  std::vector<char> blank_at;  // rows where an empty framed memo starts
+  Cell& at(int r, int c) { return cells[static_cast<size_t>(r) * static_cast<size_t>(nc) + static_cast<size_t>(c)]; }
+};
+
+// Rows of a page that memos join: a memo spanning rows keeps them together.
+struct Unit {
+  int r0, r1;
+  std::vector<int> memos;  // into PageGrid::placed
+};
+
+// Where a unit goes: to the top of the sheet, to the table, to its end, or nowhere.
+enum class Role { Top, Body, Bottom, Drop };
+
+// Takes the memo's cells; a memo overlapping cells already taken keeps the free part of
+// its span, so no two merged ranges ever overlap, and a memo wholly covered gives its
+// text to the memo that holds its first cell.
+void Place(const PreparedObject& o, int r0, int c0, int r1, int c1, PageGrid& g) {
+  auto free_rect = [&](int ra, int ca, int rb, int cb) {
+    for (int r = ra; r < rb; ++r)
+      for (int c = ca; c < cb; ++c)
+        if (g.at(r, c).owner >= 0) return false;
+    return true;
+  };
+  if (!free_rect(r0, c0, r1, c1)) {
+    // Keep the largest free rectangle that starts at the first free cell of the span.
+    int fr = -1, fc = -1;
+    for (int r = r0; r < r1 && fr < 0; ++r)
+      for (int c = c0; c < c1; ++c)
+        if (g.at(r, c).owner < 0) {
+          fr = r;
+          fc = c;
+          break;
+        }
+    if (fr < 0) {
+      Placed& owner = g.placed[static_cast<size_t>(g.at(r0, c0).owner)];
+      if (!Blank(o.text)) {
+        owner.text = Blank(owner.text) ? o.text : owner.text + " " + o.text;
+        owner.kind = Placed::Kind::Text;
+        owner.num_format.clear();
+      }
+      return;
+    }
+    int ec = fc + 1;
+    while (ec < c1 && g.at(fr, ec).owner < 0) ++ec;
+    int er = fr + 1;
+    while (er < r1 && free_rect(er, fc, er + 1, ec)) ++er;
+    r0 = fr;
+    c0 = fc;
+    r1 = er;
+    c1 = ec;
+  }
+  Placed p{&o, r0, c0, r1, c1, Blank(o.text) ? std::string() : o.text, Placed::Kind::Text, {}};
+  if (!p.text.empty()) {
+    std::string fmt = o.number ? NumberFormat(o) : std::string();
+    if (!fmt.empty() && std::isfinite(*o.number)) {
+      p.kind = Placed::Kind::Number;
+      p.num_format = std::move(fmt);
+    } else if (o.date && std::isfinite(*o.date) && *o.date >= 61) {
+      // Excel counts days as we do from 1900-03-01 on; earlier dates stay text.
+      p.kind = Placed::Kind::Date;
+      p.num_format = DateFormat(o);
+    }
+  }
+  int idx = static_cast<int>(g.placed.size());
+  g.placed.push_back(std::move(p));
+  for (int r = r0; r < r1; ++r)
+    for (int c = c0; c < c1; ++c) g.at(r, c).owner = idx;
+}
+
+void LayPage(const PreparedPage& page, const Edges& cols, PageGrid& g) {
+  std::vector<double> ys;
+  for (const PreparedObject& o : page.objects)
+    if (IsExported(o)) {
+      ys.push_back(o.y);
+      ys.push_back(o.y + o.h);
+    }
+  g.rows = Edges(std::move(ys));
+  g.placed.clear();
+  g.nr = g.rows.size() < 2 || cols.size() < 2 ? 0 : static_cast<int>(g.rows.size()) - 1;
+  g.nc = g.nr == 0 ? 0 : static_cast<int>(cols.size()) - 1;
+  g.cells.assign(static_cast<size_t>(g.nr) * static_cast<size_t>(g.nc), Cell{});
+  g.blank_at.assign(static_cast<size_t>(g.nr), 0);
+  if (g.nr == 0) return;
+  const int nr = g.nr, nc = g.nc;
+
+  // Texts take cells before empty framed boxes.
+  std::vector<const PreparedObject*> memos;
+  for (const PreparedObject& o : page.objects)
+    if (o.kind == PreparedObject::Kind::Memo && IsExported(o) && !Blank(o.text)) memos.push_back(&o);
+  for (const PreparedObject& o : page.objects)
+    if (o.kind == PreparedObject::Kind::Memo && IsExported(o) && Blank(o.text)) memos.push_back(&o);
+
+  for (const PreparedObject* o : memos) {
+    int c0 = cols.Index(o->x), c1 = cols.Index(o->x + o->w);
+    int r0 = g.rows.Index(o->y), r1 = g.rows.Index(o->y + o->h);
+    c0 = std::min(c0, nc - 1);
+    r0 = std::min(r0, nr - 1);
+    if (c1 <= c0) c1 = c0 + 1;
+    if (r1 <= r0) r1 = r0 + 1;
+    // Frames are drawn whoever owns the cells.
+    const report::Frame& f = o->frame;
+    for (int r = r0; r < r1; ++r) {
+      if (f.left) g.at(r, c0).border[0] = std::max(g.at(r, c0).border[0], Weight(f.left_width));
+      if (f.right) g.at(r, c1 - 1).border[2] = std::max(g.at(r, c1 - 1).border[2], Weight(f.right_width));
+    }
+    for (int c = c0; c < c1; ++c) {
+      if (f.top) g.at(r0, c).border[1] = std::max(g.at(r0, c).border[1], Weight(f.top_width));
+      if (f.bottom) g.at(r1 - 1, c).border[3] = std::max(g.at(r1 - 1, c).border[3], Weight(f.bottom_width));
+    }
+    if (HasContent(*o)) Place(*o, r0, c0, r1, c1, g);
+    else g.blank_at[static_cast<size_t>(r0)] = 1;
+  }
+
+  for (const PreparedObject& o : page.objects) {
+    if (o.kind != PreparedObject::Kind::Line || !IsExported(o)) continue;
+    uint8_t w = Weight(o.line_width);
+    if (std::abs(o.h) < 1e-9) {
+      int e = g.rows.Index(o.y);
+      int c0 = cols.Index(std::min(o.x, o.x + o.w)), c1 = cols.Index(std::max(o.x, o.x + o.w));
+      for (int c = c0; c < c1; ++c) {
+        if (e < nr) g.at(e, c).border[1] = std::max(g.at(e, c).border[1], w);
+        else g.at(e - 1, c).border[3] = std::max(g.at(e - 1, c).border[3], w);
+      }
+    } else {
+      int e = cols.Index(o.x);
+      int r0 = g.rows.Index(std::min(o.y, o.y + o.h)), r1 = g.rows.Index(std::max(o.y, o.y + o.h));
+      for (int r = r0; r < r1; ++r) {
+        if (e < nc) g.at(r, e).border[0] = std::max(g.at(r, e).border[0], w);
+        else g.at(r, e - 1).border[2] = std::max(g.at(r, e - 1).border[2], w);
+      }
+    }
+  }
+}
+
+// The page's units, top to bottom. Rows no text reaches (gaps, empty boxes) are in none.
+std::vector<Unit> Units(const PageGrid& g) {
+  std::vector<int> end(static_cast<size_t>(g.nr), -1), unit_of(static_cast<size_t>(g.nr), -1);
+  for (const Placed& p : g.placed) end[static_cast<size_t>(p.r0)] = std::max(end[static_cast<size_t>(p.r0)], p.r1);
+  std::vector<Unit> units;
+  for (int r = 0; r < g.nr;) {
+    if (end[static_cast<size_t>(r)] <= r) {
+      ++r;
+      continue;
+    }
+    Unit u{r, end[static_cast<size_t>(r)], {}};
+    for (; r < u.r1; ++r) {
+      u.r1 = std::max(u.r1, end[static_cast<size_t>(r)]);
+      unit_of[static_cast<size_t>(r)] = static_cast<int>(units.size());
+    }
+    units.push_back(std::move(u));
+  }
+  for (size_t i = 0; i < g.placed.size(); ++i)
+    units[static_cast<size_t>(unit_of[static_cast<size_t>(g.placed[i].r0)])].memos.push_back(static_cast<int>(i));
+  return units;
+}
+
+bool IsDataBand(report::BandKind k) {
+  return k == report::BandKind::MasterData || k == report::BandKind::DetailData;
+}
+
+std::string MemoKey(const PreparedObject& o) { return o.band_name + '\x1f' + o.memo_name; }
+
 class XlsxWriter {
  public:
   XlsxWriter(const report::PreparedReport& rep, const std::string& path) : rep_(rep) {
@@ -206,9 +443,55 @@ class XlsxWriter {
     workbook_set_properties(wb_, &props);
 
     for (const PreparedPage& page : rep_.pages) detail::CheckPage(page);
-    // Columns follow the table: the edges of framed memos and lines, so every cell of a
-    // ledger row is one column (sortable, no merges). Unframed texts (titles, unit lines)
-    // span the columns nearest their edges. A report without any frame uses every edge.
+    Columns();
+    ReadFurniture();
+
+    // First the role of every unit, so the headings found anywhere go to the top.
+    std::vector<std::vector<Role>> roles(rep_.pages.size());
+    PageGrid g;
+    for (size_t i = 0; i < rep_.pages.size(); ++i) {
+      LayPage(rep_.pages[i], cols_, g);
+      for (const Unit& u : Units(g)) {
+        Role role = Classify(u, g);
+        roles[i].push_back(role);
+        if (role == Role::Top) top_.push_back({i, u.r0, u.r1});
+        if (role == Role::Bottom) bottom_.push_back({i, u.r0, u.r1});
+      }
+    }
+
+    NewSheet();
+    for (size_t i = 0; i < rep_.pages.size(); ++i) {
+      if (std::find(roles[i].begin(), roles[i].end(), Role::Body) == roles[i].end()) continue;
+      LayPage(rep_.pages[i], cols_, g);
+      std::vector<Unit> units = Units(g);
+      for (size_t k = 0; k < units.size(); ++k)
+        if (roles[i][k] == Role::Body) WriteUnit(g, units[k], false);
+    }
+    body_end_ = row_;
+    WriteBlock(bottom_);
+    FinishSheet();
+  }
+
+  void Close() {
+    lxw_error err = workbook_close(wb_);
+    wb_ = nullptr;
+    if (err != LXW_NO_ERROR) detail::Fail(std::string("导出失败：") + lxw_strerror(err));
+  }
+
+ private:
+  struct Block {
+    size_t page;
+    int r0, r1;
+  };
+
+  void Check(lxw_error err) {
+    if (err != LXW_NO_ERROR) detail::Fail(std::string("导出失败：") + lxw_strerror(err));
+  }
+
+  // Columns follow the table: the edges of framed memos and lines, so every cell of a
+  // ledger row is one column. Unframed texts (titles, unit lines) span the columns
+  // nearest their edges. A report without any frame uses every edge.
+  void Columns() {
     std::vector<double> grid_xs, all_xs;
     for (const PreparedPage& page : rep_.pages)
       for (const PreparedObject& o : page.objects) {
@@ -228,31 +511,79 @@ class XlsxWriter {
     } else {
       cols_ = Edges(std::move(all_xs));
     }
-    NewSheet();
-    for (size_t i = 0; i < rep_.pages.size(); ++i) WritePage(rep_.pages[i]);
-    FinishSheet();
   }
 
-  void Close() {
-    lxw_error err = workbook_close(wb_);
-    wb_ = nullptr;
-    if (err != LXW_NO_ERROR) detail::Fail(std::string("导出失败：") + lxw_strerror(err));
+  // Which memos outside the data bands print the same text wherever they print (titles,
+  // headings, the unit line), and how the pages are numbered.
+  void ReadFurniture() {
+    for (const PreparedPage& page : rep_.pages)
+      for (const PreparedObject& o : page.objects) {
+        if (o.kind != PreparedObject::Kind::Memo) continue;
+        if (o.shows_page_number) {
+          if (footer_.empty())
+            footer_ = o.text.find("第") != std::string::npos ? "&C第&P页  共&N页" : "&C&P/&N";
+          continue;
+        }
+        if (IsDataBand(o.band_kind) || !IsExported(o)) continue;
+        auto [it, fresh] = same_text_.try_emplace(MemoKey(o), SameText{&o.text, true});
+        if (!fresh && it->second.constant && *it->second.text != o.text) it->second.constant = false;
+      }
   }
 
- private:
-  struct Cell {
-    int owner = -1;  // index into placed_, -1: free
-    uint8_t border[4] = {0, 0, 0, 0};
-  };
-  struct Placed {
-    const PreparedObject* o;
-    int r0, c0, r1, c1;  // cells [r0, r1) x [c0, c1)
-    std::string text;
-    std::string num_format;
-  };
+  bool SameEverywhere(const PreparedObject& o) const {
+    auto it = same_text_.find(MemoKey(o));
+    return it != same_text_.end() && it->second.constant;
+  }
 
-  void Check(lxw_error err) {
-    if (err != LXW_NO_ERROR) detail::Fail(std::string("导出失败：") + lxw_strerror(err));
+  // Furniture in a group band: a row of texts that every print repeats, all its cells
+  // filled, no amount or date (the headings or the unit line of a ledger that starts each
+  // account from a new page). A group's opening or total row always has an empty cell, an
+  // amount, or a text that differs.
+  static bool GroupFurniture(const Unit& u, const PageGrid& g) {
+    if (u.memos.size() < 2) return false;
+    for (int r = u.r0; r < u.r1; ++r)
+      if (g.blank_at[static_cast<size_t>(r)]) return false;
+    for (int i : u.memos) {
+      const Placed& p = g.placed[static_cast<size_t>(i)];
+      if (p.kind != Placed::Kind::Text || p.o->number || p.o->date) return false;
+    }
+    return true;
+  }
+
+  static std::string Signature(const Unit& u, const PageGrid& g) {
+    std::string sig;
+    for (int i : u.memos) {
+      const Placed& p = g.placed[static_cast<size_t>(i)];
+      sig += std::to_string(p.r0 - u.r0) + ',' + std::to_string(p.c0) + ',' + std::to_string(p.r1 - u.r0) + ',' +
+             std::to_string(p.c1) + ':' + p.text + '\x1f';
+    }
+    return sig;
+  }
+
+  Role Classify(const Unit& u, const PageGrid& g) {
+    using report::BandKind;
+    const PreparedObject& first = *g.placed[static_cast<size_t>(u.memos.front())].o;
+    const BandKind k = first.band_kind;
+    const bool page_head = k == BandKind::PageHeader || k == BandKind::ColumnHeader || k == BandKind::ReportTitle;
+    const bool page_foot = k == BandKind::PageFooter || k == BandKind::ColumnFooter;
+    const bool group_head = k == BandKind::GroupHeader || k == BandKind::DataHeader;
+    const bool group_foot = k == BandKind::GroupFooter || k == BandKind::DataFooter;
+    if (!page_head && !page_foot && !group_head && !group_foot) return Role::Body;
+    bool constant = true;
+    for (int i : u.memos) constant = constant && SameEverywhere(*g.placed[static_cast<size_t>(i)].o);
+    if ((group_head || group_foot) && !(constant && GroupFurniture(u, g))) return Role::Body;
+    std::string sig = Signature(u, g);
+    if (constant) {
+      if (page_head || group_head) return top_seen_.insert(sig).second ? Role::Top : Role::Drop;
+      return bottom_seen_.insert(sig).second ? Role::Bottom : Role::Drop;
+    }
+    if (page_head) {
+      // A page heading that changes stays where it changed; a continuation page's copy goes.
+      std::string& last = last_heading_[MemoKey(first)];
+      if (last == sig) return Role::Drop;
+      last = std::move(sig);
+    }
+    return Role::Body;
   }
 
   lxw_format* Format(const Style& s) {
@@ -290,7 +621,6 @@ class XlsxWriter {
     if (ws_ == nullptr) ws_ = workbook_add_worksheet(wb_, nullptr);
     if (ws_ == nullptr) detail::Fail("导出失败：无法添加工作表");
     row_ = 0;
-    breaks_.clear();
     for (size_t c = 0; c + 1 < cols_.size(); ++c) {
       double px = (cols_[c + 1] - cols_[c]) * 96.0 / 25.4;
       Check(worksheet_set_column_pixels(ws_, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
@@ -304,195 +634,168 @@ class XlsxWriter {
       if (near(s, 210) && near(l, 297)) worksheet_set_paper(ws_, 9);
       else if (near(s, 297) && near(l, 420)) worksheet_set_paper(ws_, 8);
       if (cols_.size() >= 2) {
-        // The page's own margins, a little narrower: Excel rounds column widths to whole
-        // pixels, and a table that fills the band exactly must not spill onto a second
-        // sheet of paper.
         double left = 0.8 * std::max(0.0, cols_[0]) / 25.4;
         double right = 0.8 * std::max(0.0, p.width_mm - cols_[cols_.size() - 1]) / 25.4;
-        worksheet_set_margins(ws_, left, right, 0.4, 0.4);
+        worksheet_set_margins(ws_, left, right, 0.4, 0.6);
       }
+      worksheet_fit_to_pages(ws_, 1, 0);  // the table's width on one sheet of paper
     }
+    if (!footer_.empty()) Check(worksheet_set_footer(ws_, footer_.c_str()));
+    WriteBlock(top_);
+    top_rows_ = row_;
+    if (top_rows_ > 0) {
+      worksheet_freeze_panes(ws_, top_rows_, 0);
+      Check(worksheet_repeat_rows(ws_, 0, top_rows_ - 1));
+    }
+    heading_row_framed_ = last_row_framed_;
   }
 
   void FinishSheet() {
-    if (breaks_.empty()) return;
-    // Excel keeps at most 1,023 manual breaks; later pages break where Excel puts them.
-    if (breaks_.size() > LXW_BREAKS_MAX) breaks_.resize(LXW_BREAKS_MAX);
-    breaks_.push_back(0);
-    Check(worksheet_set_h_pagebreaks(ws_, breaks_.data()));
+    // The filter stands on the last heading row when the headings are a framed table.
+    lxw_row_t end = std::max(body_end_, top_rows_);
+    if (top_rows_ > 0 && heading_row_framed_ && end > top_rows_ && cols_.size() >= 2)
+      Check(worksheet_autofilter(ws_, top_rows_ - 1, 0, end - 1, static_cast<lxw_col_t>(cols_.size() - 2)));
   }
 
-  void WritePage(const PreparedPage& page) {
-    std::vector<double> ys;
-    for (const PreparedObject& o : page.objects)
-      if (IsExported(o)) {
-        ys.push_back(o.y);
-        ys.push_back(o.y + o.h);
+  // Units taken from several pages, in their order, merged as on the page.
+  void WriteBlock(const std::vector<Block>& blocks) {
+    PageGrid g;
+    size_t laid = SIZE_MAX;
+    std::vector<Unit> units;
+    for (const Block& b : blocks) {
+      if (b.page != laid) {
+        LayPage(rep_.pages[b.page], cols_, g);
+        units = Units(g);
+        laid = b.page;
       }
-    Edges rows(std::move(ys));
-    if (rows.size() < 2 || cols_.size() < 2) return;
-    const int nr = static_cast<int>(rows.size()) - 1, nc = static_cast<int>(cols_.size()) - 1;
-    if (row_ + static_cast<uint32_t>(nr) > LXW_ROW_MAX) {
+      for (const Unit& u : units)
+        if (u.r0 == b.r0 && u.r1 == b.r1) WriteUnit(g, u, true);
+    }
+  }
+
+  // Writes the unit's rows at the next rows of the sheet. `merge`: a memo spanning cells
+  // becomes a merged range (headings); else its value stands in its first cell, so the
+  // table's rows can be sorted and filtered, and rows where no memo starts join the row
+  // above them.
+  void WriteUnit(PageGrid& g, const Unit& u, bool merge) {
+    const int n = u.r1 - u.r0, nc = g.nc;
+    // Sheet row of each of the unit's rows (from 0), and the number of sheet rows.
+    std::vector<int> out(static_cast<size_t>(n), -1);
+    for (int i : u.memos) out[static_cast<size_t>(g.placed[static_cast<size_t>(i)].r0 - u.r0)] = 0;
+    int rows = 0;
+    for (int k = 0; k < n; ++k) {
+      if (merge || out[static_cast<size_t>(k)] == 0 || k == 0) ++rows;
+      out[static_cast<size_t>(k)] = rows - 1;
+    }
+    if (row_ + static_cast<lxw_row_t>(rows) > LXW_ROW_MAX) {
+      body_end_ = row_;
       FinishSheet();
+      body_end_ = 0;
       NewSheet();
     }
-    if (row_ > 0) breaks_.push_back(row_);
-    std::vector<Cell> grid(static_cast<size_t>(nr) * static_cast<size_t>(nc));
-    auto at = [&](int r, int c) -> Cell& { return grid[static_cast<size_t>(r) * static_cast<size_t>(nc) + static_cast<size_t>(c)]; };
-    placed_.clear();
-
-    // Memos with content take cells in page order, texts before empty framed boxes;
-    // a memo overlapping cells already taken keeps the free part of its span, so no
-    // two merged ranges ever overlap.
-    std::vector<const PreparedObject*> memos;
-    for (const PreparedObject& o : page.objects)
-      if (o.kind == PreparedObject::Kind::Memo && IsExported(o) && !o.text.empty()) memos.push_back(&o);
-    for (const PreparedObject& o : page.objects)
-      if (o.kind == PreparedObject::Kind::Memo && IsExported(o) && o.text.empty()) memos.push_back(&o);
-
-    for (const PreparedObject* o : memos) {
-      int c0 = cols_.Index(o->x), c1 = cols_.Index(o->x + o->w);
-      int r0 = rows.Index(o->y), r1 = rows.Index(o->y + o->h);
-      c0 = std::min(c0, nc - 1);
-      r0 = std::min(r0, nr - 1);
-      if (c1 <= c0) c1 = c0 + 1;
-      if (r1 <= r0) r1 = r0 + 1;
-      // Frames are drawn whoever owns the cells.
-      const report::Frame& f = o->frame;
-      for (int r = r0; r < r1; ++r) {
-        if (f.left) at(r, c0).border[0] = std::max(at(r, c0).border[0], Weight(f.left_width));
-        if (f.right) at(r, c1 - 1).border[2] = std::max(at(r, c1 - 1).border[2], Weight(f.right_width));
-      }
-      for (int c = c0; c < c1; ++c) {
-        if (f.top) at(r0, c).border[1] = std::max(at(r0, c).border[1], Weight(f.top_width));
-        if (f.bottom) at(r1 - 1, c).border[3] = std::max(at(r1 - 1, c).border[3], Weight(f.bottom_width));
-      }
-      if (!HasContent(*o)) continue;
-      Place(*o, r0, c0, r1, c1, at);
-    }
-
-    for (const PreparedObject& o : page.objects) {
-      if (o.kind != PreparedObject::Kind::Line || !IsExported(o)) continue;
-      uint8_t w = Weight(o.line_width);
-      if (std::abs(o.h) < 1e-9) {
-        int e = rows.Index(o.y);
-        int c0 = cols_.Index(std::min(o.x, o.x + o.w)), c1 = cols_.Index(std::max(o.x, o.x + o.w));
-        for (int c = c0; c < c1; ++c) {
-          if (e < nr) at(e, c).border[1] = std::max(at(e, c).border[1], w);
-          else at(e - 1, c).border[3] = std::max(at(e - 1, c).border[3], w);
-        }
-      } else {
-        int e = cols_.Index(o.x);
-        int r0 = rows.Index(std::min(o.y, o.y + o.h)), r1 = rows.Index(std::max(o.y, o.y + o.h));
-        for (int r = r0; r < r1; ++r) {
-          if (e < nc) at(r, e).border[0] = std::max(at(r, e).border[0], w);
-          else at(r, e - 1).border[2] = std::max(at(r, e - 1).border[2], w);
-        }
+    // Heights and frame lines of the sheet rows: a joined row takes the height of its
+    // rows together, the top line of the first and the bottom line of the last.
+    std::vector<double> height(static_cast<size_t>(rows), 0);
+    std::vector<Cell> border(static_cast<size_t>(rows) * static_cast<size_t>(nc));
+    auto at = [&](int k, int c) -> Cell& { return border[static_cast<size_t>(k) * static_cast<size_t>(nc) + static_cast<size_t>(c)]; };
+    for (int r = u.r0; r < u.r1; ++r) {
+      const int k = out[static_cast<size_t>(r - u.r0)];
+      const bool first = r == u.r0 || out[static_cast<size_t>(r - u.r0 - 1)] != k;
+      const bool last = r + 1 == u.r1 || out[static_cast<size_t>(r - u.r0 + 1)] != k;
+      height[static_cast<size_t>(k)] += g.rows[static_cast<size_t>(r) + 1] - g.rows[static_cast<size_t>(r)];
+      for (int c = 0; c < nc; ++c) {
+        const uint8_t* b = g.at(r, c).border;
+        uint8_t* o = at(k, c).border;
+        o[0] = std::max(o[0], b[0]);
+        o[2] = std::max(o[2], b[2]);
+        if (first) o[1] = b[1];
+        if (last) o[3] = b[3];
       }
     }
+    for (int k = 0; k < rows; ++k)
+      Check(worksheet_set_row(ws_, row_ + static_cast<lxw_row_t>(k), std::min(409.0, height[static_cast<size_t>(k)] * 72.0 / 25.4), nullptr));
+    auto sheet_row = [&](int r) { return row_ + static_cast<lxw_row_t>(out[static_cast<size_t>(r - u.r0)]); };
 
-    for (int r = 0; r < nr; ++r) {
-      double pt = (rows[static_cast<size_t>(r) + 1] - rows[static_cast<size_t>(r)]) * 72.0 / 25.4;
-      Check(worksheet_set_row(ws_, row_ + static_cast<lxw_row_t>(r), std::min(409.0, pt), nullptr));
-    }
-
-    std::vector<char> written(grid.size(), 0);
-    for (const Placed& p : placed_) {
+    for (int i : u.memos) {
+      const Placed& p = g.placed[static_cast<size_t>(i)];
       Style base = ContentStyle(*p.o, p.num_format);
+      const bool spans = p.r1 - p.r0 > 1 || p.c1 - p.c0 > 1;
+      bool across = false;
+      if (!merge && p.c1 - p.c0 > 1) {
+        // Unmerged, a wide text overflows into the empty cells beside it; a centred one
+        // is centred across them.
+        base.wrap = p.text.find('\n') != std::string::npos;
+        if (base.halign == LXW_ALIGN_CENTER) {
+          base.halign = LXW_ALIGN_CENTER_ACROSS;
+          across = true;
+        }
+      }
       auto style_at = [&](int r, int c) {
         Style s = base;
-        std::memcpy(s.border, at(r, c).border, sizeof s.border);
+        std::memcpy(s.border, at(out[static_cast<size_t>(r - u.r0)], c).border, sizeof s.border);
         return s;
       };
       Style anchor = style_at(p.r0, p.c0);
       lxw_format* af = Format(anchor);
-      lxw_row_t R = row_ + static_cast<lxw_row_t>(p.r0);
-      lxw_col_t C = static_cast<lxw_col_t>(p.c0);
-      if (p.r1 - p.r0 > 1 || p.c1 - p.c0 > 1) {
-        Check(worksheet_merge_range(ws_, R, C, row_ + static_cast<lxw_row_t>(p.r1 - 1),
-                                    static_cast<lxw_col_t>(p.c1 - 1), "", af));
+      const lxw_row_t R = sheet_row(p.r0);
+      const lxw_col_t C = static_cast<lxw_col_t>(p.c0);
+      if (merge && spans)
+        Check(worksheet_merge_range(ws_, R, C, sheet_row(p.r1 - 1), static_cast<lxw_col_t>(p.c1 - 1), "", af));
+      switch (p.kind) {
+        case Placed::Kind::Number: Check(worksheet_write_number(ws_, R, C, *p.o->number, af)); break;
+        case Placed::Kind::Date: Check(worksheet_write_number(ws_, R, C, *p.o->date, af)); break;
+        case Placed::Kind::Text:
+          if (!p.text.empty()) Check(worksheet_write_string(ws_, R, C, CellText(p.text).c_str(), af));
+          else Check(worksheet_write_blank(ws_, R, C, af));
+          break;
       }
-      if (!p.num_format.empty() && p.o->number && std::isfinite(*p.o->number) && !p.text.empty()) {
-        Check(worksheet_write_number(ws_, R, C, *p.o->number, af));
-      } else if (!p.text.empty()) {
-        Check(worksheet_write_string(ws_, R, C, CellText(p.text).c_str(), af));
-      } else {
-        Check(worksheet_write_blank(ws_, R, C, af));
-      }
-      std::string akey = anchor.Key();
+      const std::string akey = anchor.Key();
       for (int r = p.r0; r < p.r1; ++r)
         for (int c = p.c0; c < p.c1; ++c) {
-          written[static_cast<size_t>(r) * static_cast<size_t>(nc) + static_cast<size_t>(c)] = 1;
+          Cell& cell = at(out[static_cast<size_t>(r - u.r0)], c);
+          if (cell.owner >= 0) continue;  // written
+          cell.owner = i;
           if (r == p.r0 && c == p.c0) continue;
           Style s = style_at(r, c);
-          if (s.Key() != akey)
-            Check(worksheet_write_blank(ws_, row_ + static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c), Format(s)));
+          const bool framed = s.border[0] | s.border[1] | s.border[2] | s.border[3];
+          if (merge ? s.Key() != akey : (across && r == p.r0) || framed)
+            Check(worksheet_write_blank(ws_, sheet_row(r), static_cast<lxw_col_t>(c), Format(s)));
         }
     }
     // Cells that carry only frame lines.
-    for (int r = 0; r < nr; ++r)
+    last_row_framed_ = false;
+    for (int k = 0; k < rows; ++k)
       for (int c = 0; c < nc; ++c) {
-        const Cell& cell = at(r, c);
-        if (written[static_cast<size_t>(r) * static_cast<size_t>(nc) + static_cast<size_t>(c)]) continue;
-        if (!(cell.border[0] | cell.border[1] | cell.border[2] | cell.border[3])) continue;
+        const Cell& cell = at(k, c);
+        const bool framed = cell.border[0] | cell.border[1] | cell.border[2] | cell.border[3];
+        if (framed && k == rows - 1) last_row_framed_ = true;
+        if (!framed || cell.owner >= 0) continue;
         Style s;
         std::memcpy(s.border, cell.border, sizeof s.border);
-        Check(worksheet_write_blank(ws_, row_ + static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c), Format(s)));
+        Check(worksheet_write_blank(ws_, row_ + static_cast<lxw_row_t>(k), static_cast<lxw_col_t>(c), Format(s)));
       }
-    row_ += static_cast<lxw_row_t>(nr);
+    row_ += static_cast<lxw_row_t>(rows);
   }
 
-  template <class At>
-  void Place(const PreparedObject& o, int r0, int c0, int r1, int c1, At& at) {
-    auto free_rect = [&](int ra, int ca, int rb, int cb) {
-      for (int r = ra; r < rb; ++r)
-        for (int c = ca; c < cb; ++c)
-          if (at(r, c).owner >= 0) return false;
-      return true;
-    };
-    std::string fmt = o.number ? NumberFormat(o) : std::string();
-    if (!free_rect(r0, c0, r1, c1)) {
-      // Keep the largest free rectangle that starts at the first free cell of the span.
-      int fr = -1, fc = -1;
-      for (int r = r0; r < r1 && fr < 0; ++r)
-        for (int c = c0; c < c1; ++c)
-          if (at(r, c).owner < 0) {
-            fr = r;
-            fc = c;
-            break;
-          }
-      if (fr < 0) {
-        // Wholly covered: its text joins the text of the memo that holds its first cell.
-        Placed& owner = placed_[static_cast<size_t>(at(r0, c0).owner)];
-        if (!o.text.empty()) {
-          owner.text = owner.text.empty() ? o.text : owner.text + " " + o.text;
-          owner.num_format.clear();
-        }
-        return;
-      }
-      int ec = fc + 1;
-      while (ec < c1 && at(fr, ec).owner < 0) ++ec;
-      int er = fr + 1;
-      while (er < r1 && free_rect(er, fc, er + 1, ec)) ++er;
-      r0 = fr;
-      c0 = fc;
-      r1 = er;
-      c1 = ec;
-    }
-    int idx = static_cast<int>(placed_.size());
-    placed_.push_back({&o, r0, c0, r1, c1, o.text, fmt});
-    for (int r = r0; r < r1; ++r)
-      for (int c = c0; c < c1; ++c) at(r, c).owner = idx;
-  }
+  struct SameText {
+    const std::string* text;
+    bool constant;
+  };
 
   const report::PreparedReport& rep_;
   lxw_workbook* wb_ = nullptr;
   lxw_worksheet* ws_ = nullptr;
   Edges cols_{{}};
   lxw_row_t row_ = 0;
+  lxw_row_t top_rows_ = 0;   // the sheet's heading rows
+  lxw_row_t body_end_ = 0;   // the row after the table
+  bool last_row_framed_ = false, heading_row_framed_ = false;
   int sheet_index_ = 0;
-  std::vector<lxw_row_t> breaks_;
-  std::vector<Placed> placed_;
+  std::string footer_;       // the printed sheet's page numbers, when the report prints them
+  std::unordered_map<std::string, SameText> same_text_;
+  std::set<std::string> top_seen_, bottom_seen_;
+  std::unordered_map<std::string, std::string> last_heading_;
+  std::vector<Block> top_, bottom_;
   std::map<std::string, lxw_format*> formats_;
 };
 

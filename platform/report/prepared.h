@@ -8,6 +8,22 @@
 
 namespace report {
 
+enum class BandKind : unsigned char {
+  ReportTitle,   // once, on the first page after the page header
+  ReportSummary, // once, after the last data
+  PageHeader,    // top of every page
+  PageFooter,    // bottom of every page
+  ColumnHeader,  // under the page header on every page
+  ColumnFooter,  // right after the rows of every page
+  MasterData,    // one print per row of its dataset (zero height allowed)
+  DetailData,    // one print per row of its dataset, for every row of its master
+  DataHeader,    // before the first row of its data band
+  DataFooter,    // after the last row of its data band
+  GroupHeader,   // at the start of every group of its data band
+  GroupFooter,   // at the end of every group
+  Child,         // printed after its parent when visible, or on demand (Script::ShowBand)
+};
+
 enum class HAlign { Left, Center, Right, Justify };
 enum class VAlign { Top, Center, Bottom };
 
@@ -38,9 +54,12 @@ struct PreparedObject {
   VAlign valign = VAlign::Top;
   Frame frame;
   bool word_wrap = true;
+  bool shows_page_number = false;     // the text holds the page number or the page count
+  BandKind band_kind = BandKind::MasterData;  // the kind of band that printed it (memos and lines)
   double gap_mm = 0.5;                // text inset from the box edges
   unsigned fill_color = 0xFFFFFFFF;   // 0xFFFFFFFF: transparent
   std::optional<double> number;       // set when the memo shows one number (for Excel cells)
+  std::optional<double> date;         // set when the memo shows one date: days since 1899-12-30
   std::string display_format;         // e.g. "%2.2n", "#,##0.00", "yyyy年mm月dd日" (empty: plain text)
   std::string memo_name;              // template names, so tests and exports find cells
   std::string band_name;

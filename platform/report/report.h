@@ -111,22 +111,6 @@ struct Box {
   double left = 0, top = 0, width = 0, height = 0;
 };
 
-enum class BandKind {
-  ReportTitle,   // once, on the first page after the page header
-  ReportSummary, // once, after the last data
-  PageHeader,    // top of every page
-  PageFooter,    // bottom of every page
-  ColumnHeader,  // under the page header on every page
-  ColumnFooter,  // right after the rows of every page
-  MasterData,    // one print per row of its dataset (zero height allowed)
-  DetailData,    // one print per row of its dataset, for every row of its master
-  DataHeader,    // before the first row of its data band
-  DataFooter,    // after the last row of its data band
-  GroupHeader,   // at the start of every group of its data band
-  GroupFooter,   // at the end of every group
-  Child,         // printed after its parent when visible, or on demand (Script::ShowBand)
-};
-
 enum class Orientation { Portrait, Landscape };
 
 // Where an object stands on its band: at its left (as given), centred, or at the right edge.

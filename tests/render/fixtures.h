@@ -3,6 +3,7 @@
 // table with amounts), a voucher page (255 x 127 mm custom paper), an A3 page.
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/report/prepared.h"
@@ -19,10 +20,25 @@ struct MemoSpec {
   std::string text;
 };
 
+// The kind of band a fixture's band name stands for ("PageHeader1", "GroupFooter2", ...);
+// other names are data bands.
+inline report::BandKind KindOf(const std::string& band) {
+  using report::BandKind;
+  const std::pair<const char*, BandKind> kinds[] = {
+      {"PageHeader", BandKind::PageHeader},   {"PageFooter", BandKind::PageFooter},
+      {"ColumnHeader", BandKind::ColumnHeader}, {"ColumnFooter", BandKind::ColumnFooter},
+      {"GroupHeader", BandKind::GroupHeader}, {"GroupFooter", BandKind::GroupFooter},
+      {"Footer", BandKind::DataFooter}};
+  for (const auto& [prefix, kind] : kinds)
+    if (band.rfind(prefix, 0) == 0) return kind;
+  return BandKind::MasterData;
+}
+
 inline PreparedObject Memo(const MemoSpec& s) {
   PreparedObject o;
   o.kind = PreparedObject::Kind::Memo;
   o.band_name = s.band;
+  o.band_kind = KindOf(s.band);
   o.memo_name = s.name;
   o.x = s.x;
   o.y = s.y;
@@ -50,6 +66,7 @@ inline PreparedObject Amount(PreparedObject o, double v, std::string printed) {
 inline PreparedObject HLine(std::string band, double x, double y, double w, double width_pt) {
   PreparedObject o;
   o.kind = PreparedObject::Kind::Line;
+  o.band_kind = KindOf(band);
   o.band_name = std::move(band);
   o.memo_name = "Line1";
   o.x = x;
@@ -119,6 +136,7 @@ inline PreparedPage TrialbalPage(int rows, int page_no = 1) {
   auto pn = Memo({"PageFooter1", "PageNoM", L + 78, 195, 92, 5, std::to_string(page_no) + "/2"});
   pn.font = Hei(15);
   pn.halign = report::HAlign::Center;
+  pn.shows_page_number = true;
   p.objects.push_back(pn);
   return p;
 }

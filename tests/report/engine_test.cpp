@@ -595,6 +595,55 @@ TEST(DatasetTest, DatesAndNumbersAsTheyPrint) {
 
 namespace {
 
+// What the Excel export reads from a prepared object: the kind of its band, whether it
+// shows the page number, and the date it shows.
+TEST(MemoTest, ObjectsTellTheirBandKindPageNumbersAndDates) {
+  data::MemTable t("T", std::vector<data::ColumnInfo>{{"D", data::FieldType::Date}, {"S", data::FieldType::Text},
+                                                      {"N", data::FieldType::Float}},
+                   {{data::Value("2016-01-09 00:00:00"), data::Value("2016-01-09"), data::Value(42745.0)},
+                    {data::Value(), data::Value("2016-02-30"), data::Value(1.0)},
+                    {data::Value(), data::Value("1601-0001"), data::Value(1.0)}});
+  Fixture f;
+  f.rep.AddDataset("T", t);
+  auto& ph = f.Add(BandKind::PageHeader, "PH", 10);
+  ph.AddMemo("PageNoM", {0, 0, 30, 5}).Text("第[Page#]页  共[TotalPages#]页");
+  ph.AddMemo("IifPage", {30, 0, 30, 5}).Text("[IIF(<Page#> > 1, 'more', '')]x");
+  ph.AddMemo("TitleM", {60, 0, 30, 5}).Text("打印时间：[Date]");
+  auto& md = f.Add(BandKind::MasterData, "MD", 5).Dataset("T");
+  md.AddMemo("DateValue", {0, 0, 20, 5}).Text("[T.\"D\"]");
+  md.AddMemo("DateText", {20, 0, 20, 5}).Text("[T.\"S\"]");
+  md.AddMemo("Formatted", {40, 0, 20, 5}).Text("[T.\"S\"]").Format("yyyy年mm月dd日");
+  md.AddMemo("NumberAsDate", {60, 0, 20, 5}).Text("[T.\"N\"]").Format("yyyy-mm-dd");
+  auto out = f.rep.PrepareReport();
+
+  auto page_no = Objects(out, "PageNoM");
+  ASSERT_EQ(page_no.size(), 1u);
+  EXPECT_EQ(page_no[0]->band_kind, BandKind::PageHeader);
+  EXPECT_TRUE(page_no[0]->shows_page_number);
+  EXPECT_TRUE(Objects(out, "IifPage")[0]->shows_page_number);
+  EXPECT_FALSE(Objects(out, "TitleM")[0]->shows_page_number);
+  EXPECT_FALSE(Objects(out, "TitleM")[0]->date.has_value());  // a date inside a text stays text
+
+  const double jan9 = 42378;  // 2016-01-09 in days since 1899-12-30
+  auto value = Objects(out, "DateValue");
+  ASSERT_EQ(value.size(), 3u);
+  EXPECT_EQ(value[0]->band_kind, BandKind::MasterData);
+  EXPECT_EQ(value[0]->date.value_or(-1), jan9);
+  EXPECT_FALSE(value[1]->date.has_value());  // NULL prints nothing
+  auto text = Objects(out, "DateText");
+  EXPECT_EQ(text[0]->date.value_or(-1), jan9);
+  EXPECT_FALSE(text[1]->date.has_value()) << "no such day";
+  EXPECT_FALSE(text[2]->date.has_value()) << "a voucher number";
+  EXPECT_FALSE(text[0]->number.has_value());
+  auto formatted = Objects(out, "Formatted");
+  EXPECT_EQ(formatted[0]->text, "2016年01月09日");
+  EXPECT_EQ(formatted[0]->date.value_or(-1), jan9);
+  auto number = Objects(out, "NumberAsDate");
+  EXPECT_EQ(number[0]->text, "2017-01-10");
+  EXPECT_EQ(number[0]->date.value_or(-1), 42745);
+  EXPECT_FALSE(number[0]->number.has_value());
+}
+
 TEST(DatasetTest, ClosedDatasetIsAnErrorNotAnEmptyReport) {
   data::MemTable t("T", Strings{"V"}, {{data::Value(1)}});
   t.Close();

@@ -83,6 +83,31 @@ bool TextIsNumber(const std::string& s, double* out) {
   }
 }
 
+// The date a memo showing the single value `v` prints, if it is one: a date value, a
+// value under a date format that reads as a date, or a text in the engine's own date
+// form "yyyy-mm-dd" (a ledger date the query turned into text).
+std::optional<double> ShownDate(const Value& v, const std::string& format) {
+  if (!format.empty() && !IsDateFormat(format)) return std::nullopt;
+  if (v.IsDate()) return v.AsDate();
+  if (!format.empty()) {
+    if (v.IsNumber()) return v.AsFloat();
+    if (v.IsText()) {
+      rt::DateTime d;
+      if (rt::TryParseDateTime(v.AsString(), d))
+        return static_cast<double>(d.DayNumber()) + (d.hour * 3600 + d.minute * 60 + d.second) / 86400.0;
+    }
+    return std::nullopt;
+  }
+  if (!v.IsText()) return std::nullopt;
+  const std::string s = v.AsString();
+  if (s.size() != 10 || s[4] != '-' || s[7] != '-') return std::nullopt;
+  for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
+    if (!std::isdigit(static_cast<unsigned char>(s[i]))) return std::nullopt;
+  double days = v.AsDate();
+  if (Value::FromDate(days).AsString() != s) return std::nullopt;  // no such day
+  return days;
+}
+
 bool SameGroupValue(const Value& a, const Value& b) {
   if (a.type() == b.type()) return a == b;
   return a.AsString() == b.AsString();
@@ -207,6 +232,7 @@ class Engine : public expr::Context {
   std::vector<DataNode*> active_;
   const Band* printing_ = nullptr;
   bool in_memo_ = false;
+  bool page_read_ = false;  // the memo being expanded read the page number or count
   int print_depth_ = 0;
   RowSource* look_src_ = nullptr;
   int look_row_ = -1;
@@ -489,8 +515,12 @@ Value Engine::Field(const std::string& dataset, const std::string& field) {
 Value Engine::Name(const std::string& name) {
   for (auto& [n, v] : vars_)
     if (EqualNoCase(n, name)) return v;
-  if (EqualNoCase(name, "Page") || EqualNoCase(name, "Page#")) return Value(page_no_);
+  if (EqualNoCase(name, "Page") || EqualNoCase(name, "Page#")) {
+    page_read_ = true;
+    return Value(page_no_);
+  }
   if (EqualNoCase(name, "TotalPages") || EqualNoCase(name, "TotalPages#")) {
+    page_read_ = true;
     if (in_memo_) return Value(kTotalPagesMark);
     return Value(known_total_);
   }
@@ -666,6 +696,7 @@ void Engine::EmitObjects(Band& b, double top) {
     if (!m.data_field.empty()) bound = "[" + m.data_set + ".\"" + m.data_field + "\"]";
     const std::string& text = m.data_field.empty() ? m.text : bound;
     in_memo_ = true;
+    page_read_ = false;
     try {
       const auto& parts = ParsedText(text);
       if (parts.size() == 1 && parts[0].expr) {
@@ -679,6 +710,7 @@ void Engine::EmitObjects(Band& b, double top) {
         if (is_number) d = v.AsFloat();
         else if (v.IsText() && !m.format.empty() && numeric_format) is_number = TextIsNumber(v.AsString(), &d);
         if (!o.text.empty() && numeric_format && is_number) o.number = dec >= 0 ? rt::RoundHalfAway(d, dec) : d;
+        if (!o.text.empty() && !o.number) o.date = ShownDate(v, m.format);
       } else {
         for (const auto& part : parts) {
           if (!part.expr) o.text += part.literal;
@@ -691,6 +723,7 @@ void Engine::EmitObjects(Band& b, double top) {
       throw ReportError("Memo \"" + m.name + "\" in band \"" + b.name + "\": " + e.what());
     }
     in_memo_ = false;
+    o.shows_page_number = page_read_;
     double w = m.box.width;
     if (m.auto_width) {
       double widest = 0;
@@ -721,6 +754,7 @@ void Engine::EmitObjects(Band& b, double top) {
     o.display_format = m.format;
     o.memo_name = m.name;
     o.band_name = b.name;
+    o.band_kind = b.kind;
     pg.objects.push_back(std::move(o));
   }
   for (report::Line& l : b.lines) {
@@ -737,6 +771,7 @@ void Engine::EmitObjects(Band& b, double top) {
     o.line_width = l.line_width;
     o.memo_name = l.name;
     o.band_name = b.name;
+    o.band_kind = b.kind;
     pg.objects.push_back(std::move(o));
   }
   printing_ = prev_printing;
