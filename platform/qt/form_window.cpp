@@ -160,6 +160,8 @@ class PanelWidget : public QFrame {
   forms::Panel& panel_;
 };
 
+}  // namespace
+
 QIcon TreeImage(int index) {
   // Made once and kept to the end of the process (never destroyed after the
   // application object is gone).
@@ -182,8 +184,6 @@ QIcon TreeImage(int index) {
   }
   return index >= 0 && index < 3 ? icons[index] : QIcon();
 }
-
-}  // namespace
 
 // ---------------------------------------------------------------------------------------
 // Bindings: one per control.
@@ -226,6 +226,9 @@ class Binding : public QObject {
     content_dirty_ = false;
     AfterPush();
   }
+
+  // True when the widget cannot take a push now; the binding asks again itself.
+  virtual bool HoldPush() { return false; }
 
   virtual void PushGeometry() {
     if (geometry_managed_) return;
@@ -590,33 +593,96 @@ class ListBinding : public Binding {
   bool in_press_ = false, fired_in_press_ = false;
 };
 
+// A tree widget that knows when Qt is inside one of its handlers (an event, or a signal
+// it emits from one), so the binding never changes its items under Qt's feet.
+class ModelTreeWidget : public QTreeWidget {
+ public:
+  using QTreeWidget::QTreeWidget;
+  bool Busy() const { return depth_ > 0; }
+  // Runs `f` as part of the view's own handling; `on_idle` runs when the outermost
+  // handling is over.
+  template <class F>
+  void Inside(F&& f) {
+    ++depth_;
+    struct Leave {
+      ModelTreeWidget& w;
+      ~Leave() {
+        if (--w.depth_ == 0 && w.on_idle) w.on_idle();
+      }
+    } leave{*this};
+    f();
+  }
+  std::function<void()> on_idle;
+
+ protected:
+  bool event(QEvent* e) override {
+    bool r = false;
+    Inside([&] { r = QTreeWidget::event(e); });
+    return r;
+  }
+  bool viewportEvent(QEvent* e) override {
+    bool r = false;
+    Inside([&] { r = QTreeWidget::viewportEvent(e); });
+    return r;
+  }
+
+ private:
+  int depth_ = 0;
+};
+
+// The view follows the model without rebuilding: a node's new text or pictures update
+// its item; items are made again only when nodes were added or removed. A change made
+// while Qt handles a key or mouse action on the view (an expand from the Right key, the
+// whole branch of "*") is pushed once that handling is over.
 class TreeBinding : public Binding {
  public:
   TreeBinding(FormWindow& w, forms::TreeView& c, QWidget* parent)
-      : Binding(w, c, new QTreeWidget(parent)), tree_(c), view_(static_cast<QTreeWidget*>(widget_)) {
+      : Binding(w, c, new ModelTreeWidget(parent)), tree_(c), view_(static_cast<ModelTreeWidget*>(widget_)) {
     view_->setHeaderHidden(true);
     view_->setColumnCount(1);
     view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view_->setSelectionMode(QAbstractItemView::SingleSelection);
+    view_->on_idle = [this] {
+      if (!push_waiting_) return;
+      push_waiting_ = false;
+      win_.MarkDirty(this);
+    };
     QObject::connect(view_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* cur, QTreeWidgetItem*) {
       forms::TreeNode* n = NodeOf(cur);
-      if (n && n != tree_.Selected()) User([this, n] { tree_.UserSelectNode(n); });
+      if (n && n != tree_.Selected()) FromView([this, n] { tree_.UserSelectNode(n); });
     });
+    // A node the model keeps as it was (a leaf that Qt marked expanded on "+") is shown
+    // as the model has it again.
     QObject::connect(view_, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* it) {
       forms::TreeNode* n = NodeOf(it);
-      if (n && !n->Expanded()) User([this, n] { tree_.UserExpand(n); });
+      if (!n) return;
+      if (!n->Expanded()) FromView([this, n] { tree_.UserExpand(n); });
+      if (!n->Expanded()) win_.MarkDirty(this);
     });
     QObject::connect(view_, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* it) {
       forms::TreeNode* n = NodeOf(it);
-      if (n && n->Expanded()) User([this, n] { tree_.UserCollapse(n); });
+      if (!n) return;
+      if (n->Expanded()) FromView([this, n] { tree_.UserCollapse(n); });
+      if (n->Expanded()) win_.MarkDirty(this);
     });
     QObject::connect(view_, &QTreeWidget::itemDoubleClicked, this,
-                     [this] { if (!nodes_dirty_) User([this] { tree_.UserDblClick(); }); });
+                     [this] { if (!nodes_dirty_) FromView([this] { tree_.UserDblClick(); }); });
     view_->installEventFilter(new KeyFilter(view_, [this](char32_t& key) {
       if (pushing_ || nodes_dirty_) return false;
-      User([this, key] { tree_.UserKeyPress(key); });
+      FromView([this, key] { tree_.UserKeyPress(key); });
       return key == forms::kKeyEnter;
     }));
+  }
+  ~TreeBinding() override { view_->on_idle = nullptr; }  // the widget outlives the binding
+  // A user action that comes from the view: the model's changes wait until Qt is done.
+  template <class F>
+  void FromView(F&& f) {
+    view_->Inside([&] { User(std::forward<F>(f)); });
+  }
+  bool HoldPush() override {
+    if (!view_->Busy()) return false;
+    push_waiting_ = true;
+    return true;
   }
   // The model node behind an item; none while the tree is being rebuilt, so a stale
   // item never reaches a node that is gone.
@@ -697,8 +763,9 @@ class TreeBinding : public Binding {
   }
   forms::TreeNode* reveal_ = nullptr;
   forms::TreeView& tree_;
-  QTreeWidget* view_;
+  ModelTreeWidget* view_;
   bool nodes_dirty_ = true;
+  bool push_waiting_ = false;
   std::unordered_map<QTreeWidgetItem*, forms::TreeNode*> nodes_;
   std::unordered_map<forms::TreeNode*, QTreeWidgetItem*> items_;
 };
@@ -1083,7 +1150,8 @@ void FormWindow::Flush() {
   for (int round = 0; round < 4 && !dirty_.empty(); ++round) {
     std::set<Binding*> now;
     now.swap(dirty_);
-    for (Binding* b : now) b->Push();
+    for (Binding* b : now)
+      if (!b->HoldPush()) b->Push();
   }
   if (forms::Control* active = form_.ActiveControl()) {
     QWidget* w = WidgetOf(*active);
