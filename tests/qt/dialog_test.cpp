@@ -28,6 +28,7 @@
 #include "platform/forms/forms.h"
 #include "platform/qt/form_window.h"
 #include "platform/qt/gui_host.h"
+#include "platform/qt/pages_view.h"
 #include "platform/qt/preview_window.h"
 #include "platform/report/prepared.h"
 #include "platform/qt/qt_frontend.h"
@@ -699,7 +700,11 @@ TEST_F(DialogFixture, ShowReportOpensThePreview) {
       ASSERT_NE(p, nullptr);
       EXPECT_EQ(p->windowTitle(), QString("打印《总分类帐》"));
       EXPECT_EQ(p->PageCount(), 2);
-      EXPECT_DOUBLE_EQ(p->Zoom(), 1.0);
+      // 100 % at most, and the page's whole width on screen.
+      auto* view = p->findChild<qtui::PagesView*>();
+      ASSERT_NE(view, nullptr);
+      EXPECT_LE(p->Zoom(), 1.0);
+      EXPECT_LE(210 * view->PxPerMm(), view->viewport()->width());
       seen = true;
       p->close();
     });
