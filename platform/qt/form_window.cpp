@@ -7,6 +7,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -500,12 +501,44 @@ class RadioBinding : public Binding {
 
 QDate ToQDate(const rt::DateTime& d) { return QDate(d.year, d.month, d.day); }
 
+// A date field is one stop in the tab order: Tab leaves it from any part of the date
+// (typing a whole date still moves from part to part). Its calendar speaks Chinese,
+// whatever the machine's locale.
+class DateField : public QDateEdit {
+ public:
+  explicit DateField(QWidget* parent) : QDateEdit(parent) {
+    const QLocale zh(QLocale::Chinese, QLocale::China);
+    setLocale(zh);
+    setCalendarPopup(true);
+    setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    QCalendarWidget* cal = calendarWidget();
+    cal->setLocale(zh);
+    cal->setFirstDayOfWeek(Qt::Monday);
+    cal->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+  }
+
+ protected:
+  bool event(QEvent* e) override {
+    const bool tab = e->type() == QEvent::KeyPress && (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Tab ||
+                                                       static_cast<QKeyEvent*>(e)->key() == Qt::Key_Backtab);
+    tab_ = tab;
+    const bool r = QDateEdit::event(e);
+    tab_ = false;
+    return r;
+  }
+  // Tab goes to the next control; a typed separator still moves to the next part.
+  bool focusNextPrevChild(bool next) override {
+    return tab_ ? QWidget::focusNextPrevChild(next) : QDateEdit::focusNextPrevChild(next);
+  }
+
+ private:
+  bool tab_ = false;
+};
+
 class DateBinding : public Binding {
  public:
   DateBinding(FormWindow& w, forms::DateTimePicker& c, QWidget* parent)
-      : Binding(w, c, new QDateEdit(parent)), picker_(c), edit_(static_cast<QDateEdit*>(widget_)) {
-    edit_->setCalendarPopup(true);
-    edit_->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+      : Binding(w, c, new DateField(parent)), picker_(c), edit_(static_cast<QDateEdit*>(widget_)) {
     // dateChanged is a user's change here: pushes from the model block the signal.
     QObject::connect(edit_, &QDateEdit::dateChanged, this, [this](const QDate& d) {
       rt::DateTime v = picker_.Date();

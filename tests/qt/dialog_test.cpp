@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -19,6 +20,8 @@
 #include <QTimer>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <functional>
@@ -764,6 +767,49 @@ TEST_F(DialogFixture, DatePickerAndLookupList) {
   EXPECT_EQ(d.counts["UserCB.OnChange"], 1);
   EXPECT_EQ(d.UserCB.KeyValue(), "1001");
   d.Hide();
+}
+
+// Date fields: the calendar speaks Chinese on a machine of any locale; Tab leaves the
+// field from any part of the date (one stop, not three), and a whole date can be typed.
+TEST_F(DialogFixture, DateFieldIsOneTabStopWithAChineseCalendar) {
+  const QLocale machine;
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  PickerDialog d;
+  d.Show();
+  qtui::FormWindow* w = frontend.WindowOf(d);
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+  auto* date = qobject_cast<QDateEdit*>(w->WidgetOf("DateCB1"));
+  auto* users = w->WidgetOf("UserCB");
+  ASSERT_NE(date, nullptr);
+  QCalendarWidget* cal = date->calendarWidget();
+  ASSERT_NE(cal, nullptr);
+  EXPECT_EQ(cal->locale().language(), QLocale::Chinese);
+  EXPECT_EQ(cal->firstDayOfWeek(), Qt::Monday);
+  cal->setSelectedDate(QDate(2016, 3, 31));
+  auto* month = cal->findChild<QToolButton*>("qt_calendar_monthbutton");
+  ASSERT_NE(month, nullptr);
+  EXPECT_EQ(month->text(), QString("三月"));
+  auto* days = cal->findChild<QTableView*>("qt_calendar_calendarview");
+  ASSERT_NE(days, nullptr);
+  const QString monday = days->model()->data(days->model()->index(0, 0)).toString();
+  EXPECT_TRUE(monday == "周一" || monday == "一") << monday.toStdString();
+
+  for (auto section : {QDateTimeEdit::YearSection, QDateTimeEdit::MonthSection, QDateTimeEdit::DaySection}) {
+    date->setFocus();
+    date->setCurrentSection(section);
+    QTest::keyClick(date, Qt::Key_Tab);
+    EXPECT_EQ(w->focusWidget(), users) << section;
+    QTest::keyClick(users, Qt::Key_Backtab);
+    EXPECT_EQ(w->focusWidget(), date) << section;
+  }
+  date->setFocus();
+  date->setSelectedSection(QDateTimeEdit::YearSection);
+  QTest::keyClicks(date, "20170509");  // each part moves on to the next when full
+  EXPECT_EQ(date->date(), QDate(2017, 5, 9));
+  EXPECT_EQ(d.DateCB1.Date().DateText(), "2017-05-09");
+  d.Hide();
+  QLocale::setDefault(machine);
 }
 
 }  // namespace
