@@ -951,6 +951,8 @@ void FormWindow::Build(forms::Control& c, QWidget* parent_widget) {
     children_parent = b->Widget();
   }
   b->Widget()->setObjectName(Q(c.Name()));
+  // A control outside the tab order takes no focus at all (speed buttons).
+  if (!c.TabStop()) b->Widget()->setFocusPolicy(Qt::NoFocus);
   by_control_[&c] = b.get();
   bindings_.push_back(std::move(b));
   if (children_parent)
@@ -974,8 +976,8 @@ void FormWindow::SyncFormProperties() {
   int cw = form_.ClientWidth(), ch = form_.ClientHeight();
   if (cw <= 0 || ch <= 0) {
     // Only the outer size is known: take the frame of a sizeable window off it.
-    cw = std::max(100, form_.Width() - 16);
-    ch = std::max(60, form_.Height() - 39);
+    cw = std::max(100, form_.Width() - forms::kSizeableFrameWidth);
+    ch = std::max(60, form_.Height() - forms::kSizeableFrameHeight);
   }
   Qt::WindowFlags flags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
   const auto bs = form_.GetBorderStyle();

@@ -769,6 +769,40 @@ TEST_F(DialogFixture, DatePickerAndLookupList) {
   d.Hide();
 }
 
+// A speed button beside an edit takes no focus: Tab goes from the edit to the next
+// edit, a click on the button runs its handler and leaves the focus where it was.
+TEST_F(DialogFixture, SpeedButtonsTakeNoFocus) {
+  struct PickDialog : forms::Form {
+    forms::Edit CodeE1{this, "CodeE1"};
+    forms::SpeedButton SpeedButton1{this, "SpeedButton1"};
+    forms::Edit CodeE2{this, "CodeE2"};
+    int clicks = 0;
+    PickDialog() : forms::Form("Frm_Pick") {
+      SetClientSize(300, 80);
+      CodeE1.SetBounds(10, 10, 200, 21);
+      SpeedButton1.SetBounds(216, 9, 23, 22);
+      SpeedButton1.SetCaption("…");
+      CodeE2.SetBounds(10, 40, 200, 21);
+      SpeedButton1.OnClick = [this](forms::Control&) { ++clicks; };
+    }
+  } d;
+  d.Show();
+  qtui::FormWindow* w = frontend.WindowOf(d);
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+  QWidget* e1 = w->WidgetOf("CodeE1");
+  QWidget* sb = w->WidgetOf("SpeedButton1");
+  EXPECT_EQ(sb->focusPolicy(), Qt::NoFocus);
+  e1->setFocus();
+  QTest::keyClick(e1, Qt::Key_Tab);
+  EXPECT_EQ(w->focusWidget(), w->WidgetOf("CodeE2"));
+  e1->setFocus();
+  QTest::mouseClick(sb, Qt::LeftButton);
+  EXPECT_EQ(d.clicks, 1);
+  EXPECT_EQ(w->focusWidget(), e1);
+  d.Hide();
+}
+
 // Date fields: the calendar speaks Chinese on a machine of any locale; Tab leaves the
 // field from any part of the date (one stop, not three), and a whole date can be typed.
 TEST_F(DialogFixture, DateFieldIsOneTabStopWithAChineseCalendar) {
