@@ -163,6 +163,39 @@ int main(int argc, char** argv) {
   if (!preview.grab().save(half_png)) return 1;
   std::printf("%s\n", qPrintable(half_png));
 
+  // The preview as it opens (the session's first), on an A4 landscape and an A3 report.
+  struct Paper {
+    const char* file;
+    double w, h;
+  };
+  for (const Paper& paper : {Paper{"preview-open-a4-landscape.png", 297, 210}, Paper{"preview-open-a3.png", 420, 297}}) {
+    qtui::PreviewWindow::ForgetSession();
+    report::PreparedReport rep = qttest::SampleReport(3);
+    for (auto& pg : rep.pages) {
+      pg.width_mm = paper.w;
+      pg.height_mm = paper.h;
+      pg.landscape = true;
+      for (auto& o : pg.objects)
+        if (o.memo_name == "TitleM") o.x = paper.w / 2 - o.w / 2;
+      // A right-hand cell marks the page's right edge.
+      report::PreparedObject edge = pg.objects[1];
+      edge.x = paper.w - 20 - edge.w;
+      edge.text = "右边";
+      edge.memo_name = "EdgeM";
+      pg.objects.push_back(edge);
+    }
+    qtui::PreviewWindow opening(rep, qtui::PreviewConfig{});
+    opening.ShowAtSessionSize();
+    if (!QTest::qWaitForWindowExposed(&opening)) return 1;
+    QApplication::processEvents();
+    const QString png = out.filePath(QLatin1String(paper.file));
+    if (!opening.grab().save(png)) return 1;
+    std::printf("%s (window %dx%d, zoom %.0f%%)\n", qPrintable(png), opening.width(), opening.height(),
+                opening.Zoom() * 100);
+    opening.close();
+  }
+  qtui::PreviewWindow::ForgetSession();
+
   if (argc > 4 && std::string(argv[4]) == "--run") {
     rt::App().SetFrontend(nullptr);
     auto pkg = rt::LoadPackage(argv[2]);
