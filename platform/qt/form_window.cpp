@@ -567,10 +567,77 @@ class FixedRowDelegate : public QStyledItemDelegate {
   const forms::ListBox& list_;
 };
 
-class ListBinding : public Binding {
+// An item view that knows when Qt is inside one of its handlers (an event, or a signal
+// it emits from one), so the binding never changes its items under Qt's feet.
+template <class View>
+class GuardedView : public View {
  public:
-  ListBinding(FormWindow& w, forms::ListBox& c, QWidget* parent)
-      : Binding(w, c, new QListWidget(parent)), list_(c), view_(static_cast<QListWidget*>(widget_)) {
+  using View::View;
+  bool Busy() const { return depth_ > 0; }
+  // Runs `f` as part of the view's own handling; `on_idle` runs when the outermost
+  // handling is over.
+  template <class F>
+  void Inside(F&& f) {
+    ++depth_;
+    struct Leave {
+      GuardedView& w;
+      ~Leave() {
+        if (--w.depth_ == 0 && w.on_idle) w.on_idle();
+      }
+    } leave{*this};
+    f();
+  }
+  std::function<void()> on_idle;
+
+ protected:
+  bool event(QEvent* e) override {
+    bool r = false;
+    Inside([&] { r = View::event(e); });
+    return r;
+  }
+  bool viewportEvent(QEvent* e) override {
+    bool r = false;
+    Inside([&] { r = View::viewportEvent(e); });
+    return r;
+  }
+
+ private:
+  int depth_ = 0;
+};
+
+// The binding of an item view (list, tree): a model change made while Qt handles a key
+// or mouse action on the view is pushed once that handling is over.
+template <class View>
+class ItemViewBinding : public Binding {
+ public:
+  ItemViewBinding(FormWindow& w, forms::Control& c, QWidget* parent)
+      : Binding(w, c, new GuardedView<View>(parent)), view_(static_cast<GuardedView<View>*>(widget_)) {
+    view_->on_idle = [this] {
+      if (!push_waiting_) return;
+      push_waiting_ = false;
+      win_.MarkDirty(this);
+    };
+  }
+  ~ItemViewBinding() override { view_->on_idle = nullptr; }  // the widget outlives the binding
+  // A user action that comes from the view: the model's changes wait until Qt is done.
+  template <class F>
+  void FromView(F&& f) {
+    view_->Inside([&] { User(std::forward<F>(f)); });
+  }
+  bool HoldPush() override {
+    if (!view_->Busy()) return false;
+    push_waiting_ = true;
+    return true;
+  }
+
+ protected:
+  GuardedView<View>* view_;
+  bool push_waiting_ = false;
+};
+
+class ListBinding : public ItemViewBinding<QListWidget> {
+ public:
+  ListBinding(FormWindow& w, forms::ListBox& c, QWidget* parent) : ItemViewBinding(w, c, parent), list_(c) {
     view_->setUniformItemSizes(true);
     view_->setItemDelegate(new FixedRowDelegate(view_, c));
     view_->setFrameShape(QFrame::StyledPanel);
@@ -580,18 +647,18 @@ class ListBinding : public Binding {
     QObject::connect(view_, &QListWidget::currentRowChanged, this, [this](int row) {
       if (row < 0) return;
       if (in_press_) fired_in_press_ = true;
-      User([this, row] { list_.UserChoose(row); });
+      FromView([this, row] { list_.UserChoose(row); });
     });
     QObject::connect(view_, &QListWidget::clicked, this, [this](const QModelIndex& idx) {
       const bool fired = fired_in_press_;
       in_press_ = fired_in_press_ = false;
-      if (!fired && idx.isValid()) User([this, row = idx.row()] { list_.UserChoose(row); });
+      if (!fired && idx.isValid()) FromView([this, row = idx.row()] { list_.UserChoose(row); });
     });
-    QObject::connect(view_, &QListWidget::doubleClicked, this, [this] { User([this] { list_.UserDblClick(); }); });
+    QObject::connect(view_, &QListWidget::doubleClicked, this, [this] { FromView([this] { list_.UserDblClick(); }); });
     view_->viewport()->installEventFilter(this);
     view_->installEventFilter(new KeyFilter(view_, [this](char32_t& key) {
       if (pushing_) return false;
-      User([this, key] { list_.UserKeyPress(key); });
+      FromView([this, key] { list_.UserKeyPress(key); });
       return key == forms::kKeyEnter;
     }));
   }
@@ -621,65 +688,21 @@ class ListBinding : public Binding {
     pushing_ = false;
   }
   forms::ListBox& list_;
-  QListWidget* view_;
   bool items_dirty_ = true;
   bool in_press_ = false, fired_in_press_ = false;
 };
 
-// A tree widget that knows when Qt is inside one of its handlers (an event, or a signal
-// it emits from one), so the binding never changes its items under Qt's feet.
-class ModelTreeWidget : public QTreeWidget {
- public:
-  using QTreeWidget::QTreeWidget;
-  bool Busy() const { return depth_ > 0; }
-  // Runs `f` as part of the view's own handling; `on_idle` runs when the outermost
-  // handling is over.
-  template <class F>
-  void Inside(F&& f) {
-    ++depth_;
-    struct Leave {
-      ModelTreeWidget& w;
-      ~Leave() {
-        if (--w.depth_ == 0 && w.on_idle) w.on_idle();
-      }
-    } leave{*this};
-    f();
-  }
-  std::function<void()> on_idle;
-
- protected:
-  bool event(QEvent* e) override {
-    bool r = false;
-    Inside([&] { r = QTreeWidget::event(e); });
-    return r;
-  }
-  bool viewportEvent(QEvent* e) override {
-    bool r = false;
-    Inside([&] { r = QTreeWidget::viewportEvent(e); });
-    return r;
-  }
-
- private:
-  int depth_ = 0;
-};
-
 // The view follows the model without rebuilding: a node's new text or pictures update
-// its item; items are made again only when nodes were added or removed. A change made
-// while Qt handles a key or mouse action on the view (an expand from the Right key, the
-// whole branch of "*") is pushed once that handling is over.
-class TreeBinding : public Binding {
+// its item; items are made again only when nodes were added or removed, and changes made
+// while Qt handles the view (an expand from the Right key, the whole branch of "*") wait
+// until it is done.
+class TreeBinding : public ItemViewBinding<QTreeWidget> {
  public:
-  TreeBinding(FormWindow& w, forms::TreeView& c, QWidget* parent)
-      : Binding(w, c, new ModelTreeWidget(parent)), tree_(c), view_(static_cast<ModelTreeWidget*>(widget_)) {
+  TreeBinding(FormWindow& w, forms::TreeView& c, QWidget* parent) : ItemViewBinding(w, c, parent), tree_(c) {
     view_->setHeaderHidden(true);
     view_->setColumnCount(1);
     view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view_->setSelectionMode(QAbstractItemView::SingleSelection);
-    view_->on_idle = [this] {
-      if (!push_waiting_) return;
-      push_waiting_ = false;
-      win_.MarkDirty(this);
-    };
     QObject::connect(view_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* cur, QTreeWidgetItem*) {
       forms::TreeNode* n = NodeOf(cur);
       if (n && n != tree_.Selected()) FromView([this, n] { tree_.UserSelectNode(n); });
@@ -705,17 +728,6 @@ class TreeBinding : public Binding {
       FromView([this, key] { tree_.UserKeyPress(key); });
       return key == forms::kKeyEnter;
     }));
-  }
-  ~TreeBinding() override { view_->on_idle = nullptr; }  // the widget outlives the binding
-  // A user action that comes from the view: the model's changes wait until Qt is done.
-  template <class F>
-  void FromView(F&& f) {
-    view_->Inside([&] { User(std::forward<F>(f)); });
-  }
-  bool HoldPush() override {
-    if (!view_->Busy()) return false;
-    push_waiting_ = true;
-    return true;
   }
   // The model node behind an item; none while the tree is being rebuilt, so a stale
   // item never reaches a node that is gone.
@@ -796,9 +808,7 @@ class TreeBinding : public Binding {
   }
   forms::TreeNode* reveal_ = nullptr;
   forms::TreeView& tree_;
-  ModelTreeWidget* view_;
   bool nodes_dirty_ = true;
-  bool push_waiting_ = false;
   std::unordered_map<QTreeWidgetItem*, forms::TreeNode*> nodes_;
   std::unordered_map<forms::TreeNode*, QTreeWidgetItem*> items_;
 };

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <QListWidget>
 #include <QTreeWidget>
 
 #include <functional>
@@ -266,6 +267,54 @@ TEST_F(TreeFixture, RebuildInsideAHandlerShowsTheNewNodes) {
     QTest::keyClick(view, k);
     ExpectViewShowsModel("after the rebuild");
   }
+}
+
+// A list whose handlers refill it (as a dependent list does when its choice changes),
+// under clicks and keys: the items change after Qt's handler, and view and model agree.
+TEST_F(TreeFixture, ListRefilledInsideItsOwnHandlers) {
+  struct ListDialog : forms::Form {
+    forms::ListBox List{this, "List"};
+    int refills = 0;
+    ListDialog() : forms::Form("Frm_List") {
+      SetClientSize(300, 300);
+      List.SetBounds(0, 0, 300, 300);
+      Refill();
+      List.OnClick = [this](forms::Control&) { Refill(); };
+      List.OnKeyPress = [this](forms::Control&, char32_t&) { Refill(); };
+    }
+    void Refill() {
+      std::vector<std::string> items;
+      for (int i = 0; i < 10 + refills % 3; ++i) items.push_back(std::to_string(refills) + "-" + std::to_string(i));
+      List.Items().Assign(items);
+      List.SetItemIndex(refills % 5);
+      ++refills;
+    }
+  } d;
+  d.Show();
+  qtui::FormWindow* w = frontend.WindowOf(d);
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+  auto* list = qobject_cast<QListWidget*>(w->WidgetOf("List"));
+  ASSERT_NE(list, nullptr);
+  list->setFocus();
+  auto expect_same = [&](const char* step) {
+    QApplication::processEvents();
+    SCOPED_TRACE(step);
+    ASSERT_EQ(list->count(), d.List.Items().Count());
+    for (int i = 0; i < list->count(); ++i) EXPECT_EQ(list->item(i)->text().toStdString(), d.List.Items()[i]);
+    EXPECT_EQ(list->currentRow(), d.List.ItemIndex());
+  };
+  for (int round = 0; round < 3; ++round) {
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(6)).center());
+    expect_same("click");
+    for (Qt::Key k : {Qt::Key_Down, Qt::Key_End, Qt::Key_Home, Qt::Key_PageDown, Qt::Key_Return}) {
+      QTest::keyClick(list, k);
+      expect_same("key");
+    }
+  }
+  EXPECT_GT(d.refills, 6);
+  EXPECT_TRUE(frontend.errors.empty());
+  d.Hide();
 }
 
 }  // namespace
