@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <filesystem>
 #include <string>
 
@@ -29,6 +30,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
+#if defined(QT_PACKAGE_DIR) && defined(QT_SMALL_LEDGER)
+// Loads a package for the interactive host on the small ledger (the host libraries read
+// the logon text and the ids from the host's settings); null when either is not built.
+std::unique_ptr<rt::LoadedPackage> LoadOnTheSmallLedger(const char* package) {
+  const fs::path lib = fs::path(QT_PACKAGE_DIR) / (std::string("lib") + package + ".so");
+  if (!fs::exists(lib) || !fs::exists(QT_SMALL_LEDGER)) return nullptr;
+  setenv("NRV_SETTINGS", "/dev/null", 1);
+  setenv("NRV_LOGON", (std::string("sqlite:") + QT_SMALL_LEDGER).c_str(), 1);
+  setenv("NRV_RESP_ID", std::to_string(ledger::kRespMain).c_str(), 1);
+  setenv("NRV_ORG_ID", std::to_string(ledger::kOrgMain).c_str(), 1);
+  rt::App().Reset();
+  return rt::LoadPackage(lib.string());
+}
+#endif
+
 qtui::FormWindow* TopFormWindow() {
   for (QWidget* tl : QApplication::topLevelWidgets())
     if (auto* fw = qobject_cast<qtui::FormWindow*>(tl); fw && fw->isVisible()) return fw;
@@ -37,15 +53,8 @@ qtui::FormWindow* TopFormWindow() {
 
 TEST(PackageInWindow, DialogPreviewAndExit) {
 #if defined(QT_PACKAGE_DIR) && defined(QT_SMALL_LEDGER)
-  const fs::path lib = fs::path(QT_PACKAGE_DIR) / "libTrialbal_N.so";
-  if (!fs::exists(lib) || !fs::exists(QT_SMALL_LEDGER)) GTEST_SKIP() << "package or small ledger not built";
-  // The host libraries read the logon text and the ids from the host's settings.
-  setenv("NRV_SETTINGS", "/dev/null", 1);
-  setenv("NRV_LOGON", (std::string("sqlite:") + QT_SMALL_LEDGER).c_str(), 1);
-  setenv("NRV_RESP_ID", std::to_string(ledger::kRespMain).c_str(), 1);
-  setenv("NRV_ORG_ID", std::to_string(ledger::kOrgMain).c_str(), 1);
-  rt::App().Reset();
-  auto pkg = rt::LoadPackage(lib.string());
+  auto pkg = LoadOnTheSmallLedger("Trialbal_N");
+  if (!pkg) GTEST_SKIP() << "package or small ledger not built";
 
   struct Seen {
     QString title;
@@ -95,14 +104,8 @@ TEST(PackageInWindow, DialogPreviewAndExit) {
 // dialog's account field.
 TEST(PackageInWindow, CodeDictionaryPicksAnAccount) {
 #if defined(QT_PACKAGE_DIR) && defined(QT_SMALL_LEDGER)
-  const fs::path lib = fs::path(QT_PACKAGE_DIR) / "libAcctthreecol_N.so";
-  if (!fs::exists(lib) || !fs::exists(QT_SMALL_LEDGER)) GTEST_SKIP() << "package or small ledger not built";
-  setenv("NRV_SETTINGS", "/dev/null", 1);
-  setenv("NRV_LOGON", (std::string("sqlite:") + QT_SMALL_LEDGER).c_str(), 1);
-  setenv("NRV_RESP_ID", std::to_string(ledger::kRespMain).c_str(), 1);
-  setenv("NRV_ORG_ID", std::to_string(ledger::kOrgMain).c_str(), 1);
-  rt::App().Reset();
-  auto pkg = rt::LoadPackage(lib.string());
+  auto pkg = LoadOnTheSmallLedger("Acctthreecol_N");
+  if (!pkg) GTEST_SKIP() << "package or small ledger not built";
 
   struct Seen {
     bool dict_modal = false;
@@ -147,14 +150,8 @@ TEST(PackageInWindow, CodeDictionaryPicksAnAccount) {
 // change the nodes' pictures): the host lives on, the dictionary still picks.
 TEST(PackageInWindow, CodeDictionaryTreeTakesTheExpandKeys) {
 #if defined(QT_PACKAGE_DIR) && defined(QT_SMALL_LEDGER)
-  const fs::path lib = fs::path(QT_PACKAGE_DIR) / "libAcctthreecol_N.so";
-  if (!fs::exists(lib) || !fs::exists(QT_SMALL_LEDGER)) GTEST_SKIP() << "package or small ledger not built";
-  setenv("NRV_SETTINGS", "/dev/null", 1);
-  setenv("NRV_LOGON", (std::string("sqlite:") + QT_SMALL_LEDGER).c_str(), 1);
-  setenv("NRV_RESP_ID", std::to_string(ledger::kRespMain).c_str(), 1);
-  setenv("NRV_ORG_ID", std::to_string(ledger::kOrgMain).c_str(), 1);
-  rt::App().Reset();
-  auto pkg = rt::LoadPackage(lib.string());
+  auto pkg = LoadOnTheSmallLedger("Acctthreecol_N");
+  if (!pkg) GTEST_SKIP() << "package or small ledger not built";
 
   QString picked, field;
   int expanded_after_asterisk = 0;
