@@ -131,10 +131,11 @@ class FontCache {
   std::map<std::tuple<std::string, double, bool, bool, bool>, Entry> map_;
 };
 
-// The width of the widest line of `lines` in the font of `fe`.
-double WidestLine(const FontCache::Entry& fe, const QStringList& lines) {
+// The width of the widest line of `text` in the font of `fe`.
+double WidestLine(const FontCache::Entry& fe, const QString& text, bool multi) {
+  if (!multi) return fe.Width(text);
   double w = 0;
-  for (const QString& l : lines) w = std::max(w, fe.Width(l));
+  for (const QString& l : text.split(QChar('\n'))) w = std::max(w, fe.Width(l));
   return w;
 }
 
@@ -164,8 +165,7 @@ void PaintText(QPainter& p, FontCache& fonts, const PreparedObject& o, double s,
   int flags = HFlags(o.halign) | VFlags(o.valign);
 
   const bool multi = text.contains(QChar('\n'));
-  const QStringList lines = multi ? text.split(QChar('\n')) : QStringList{text};
-  double width = multi ? WidestLine(*fe, lines) : fe->Width(text);
+  double width = WidestLine(*fe, text, multi);
   // Devices round font sizes to whole pixels (up to 0.3 % wider at printer resolutions
   // than the measured auto width); such a sliver may reach into the text gap.
   const double slack = std::max(0.01 * s, 0.006 * width);
@@ -180,7 +180,7 @@ void PaintText(QPainter& p, FontCache& fonts, const PreparedObject& o, double s,
       report::Font smaller = o.font;
       smaller.height_px = std::max(0.5, o.font.height_px * factor);
       fe = &fonts.Get(smaller);
-      width = WidestLine(*fe, lines);
+      width = WidestLine(*fe, text, multi);
       if (width <= inner.width() + slack || smaller.height_px <= 0.5) break;
       factor *= inner.width() / width * 0.995;
     }
