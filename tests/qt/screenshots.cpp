@@ -1,6 +1,8 @@
 // Writes screenshots of a dialog window and of the preview window as PNG files into the
 // folder given as the first argument (default: the current folder), for looking at the
-// real layout. Not a test: nothing is checked here.
+// real layout. Not a test: nothing is checked here. Besides the dialog and the preview,
+// the preview as it opens on an A4 landscape and an A3 report (run it under Xvfb with a
+// screen of the size to look at).
 //   qt_screenshots <folder> [<package library> <dialog class> [--run [--dict]]]
 // With a package, its registered dialog is shown too (created, not started: no logon).
 // With --run, the dialog runs in the interactive host with the host's settings (logon
