@@ -160,24 +160,20 @@ TEST_F(TreeFixture, EveryKeyKeepsViewAndModelTogether) {
   struct Key {
     const char* name;
     Qt::Key key;
-    char text;  // the character typed, 0 for a key without one
   };
   const Key keys[] = {
-      {"Right", Qt::Key_Right, 0},     {"Right again", Qt::Key_Right, 0}, {"Left", Qt::Key_Left, 0},
-      {"Left again", Qt::Key_Left, 0}, {"Down", Qt::Key_Down, 0},        {"Up", Qt::Key_Up, 0},
-      {"End", Qt::Key_End, 0},         {"Home", Qt::Key_Home, 0},        {"PageDown", Qt::Key_PageDown, 0},
-      {"PageUp", Qt::Key_PageUp, 0},   {"Space", Qt::Key_Space, ' '},    {"Plus", Qt::Key_Plus, '+'},
-      {"Minus", Qt::Key_Minus, '-'},   {"Asterisk", Qt::Key_Asterisk, '*'}, {"Enter", Qt::Key_Return, 0},
-      {"Keypad Enter", Qt::Key_Enter, 0},
+      {"Right", Qt::Key_Right},     {"Right again", Qt::Key_Right}, {"Left", Qt::Key_Left},
+      {"Left again", Qt::Key_Left}, {"Down", Qt::Key_Down},         {"Up", Qt::Key_Up},
+      {"End", Qt::Key_End},         {"Home", Qt::Key_Home},         {"PageDown", Qt::Key_PageDown},
+      {"PageUp", Qt::Key_PageUp},   {"Space", Qt::Key_Space},       {"Plus", Qt::Key_Plus},
+      {"Minus", Qt::Key_Minus},     {"Asterisk", Qt::Key_Asterisk}, {"Enter", Qt::Key_Return},
+      {"Keypad Enter", Qt::Key_Enter},
   };
   for (const char* start : {"（A）资产类", "1001-科目1", "100102-明细", "1002-科目2"}) {
     for (const Key& k : keys) {
       Select(start);
       ExpectViewShowsModel(std::string("select ") + start);
-      if (k.text)
-        QTest::keyClick(view, k.key, Qt::NoModifier);
-      else
-        QTest::keyClick(view, k.key);
+      QTest::keyClick(view, k.key);
       ExpectViewShowsModel(std::string(start) + " + " + k.name);
     }
   }
