@@ -84,7 +84,9 @@ TCodeDictForm::TCodeDictForm(data::Session* session, const CodeDictSettings& set
       AcctCode(session, "AcctCode"),
       settings_(settings) {
   SetCaption("会计科目字典");
-  const int w = settings.width, h = settings.height;
+  // The settings give the window's outer size; the controls fill its client area.
+  SetBounds(0, 0, settings.width, settings.height);
+  const int w = settings.width - forms::kSizeableFrameWidth, h = settings.height - forms::kSizeableFrameHeight;
   SetClientSize(w, h);
   Panel3.SetAlign(forms::Align::Top);
   Panel3.SetBounds(0, 0, w, 8);

@@ -55,8 +55,9 @@ using NotifyEvent = std::function<void(Control& sender)>;
 // `key` may be changed by the handler; 0 swallows the key.
 using KeyPressEvent = std::function<void(Control& sender, char32_t& key)>;
 // Observer: the control and the name of the property that changed ("Text", "Items",
-// "ItemIndex", "Checked", "Enabled", "Visible", "Caption", "Bounds", "Font", "Nodes",
-// "Selected", "Expanded", "ActivePage", "Date", "KeyValue", "ReadOnly", ...).
+// "ItemIndex", "Checked", "Enabled", "Visible", "Caption", "Bounds", "Font", "Nodes"
+// (tree nodes added or removed), "Node" (a tree node's text or pictures), "Selected",
+// "Expanded", "ActivePage", "Date", "KeyValue", "ReadOnly", ...).
 using Observer = std::function<void(Control& sender, std::string_view property)>;
 
 // Runs `handler` the way the event dispatcher does: an exception that escapes it is

@@ -24,6 +24,11 @@ enum class Position { Designed, Default, ScreenCenter, DesktopCenter, MainFormCe
                       OwnerFormCenter };
 enum class CloseAction { None, Hide, Free, Minimize };
 
+// What a sizeable window's frame adds to its client area: a border of 8 pixels on each
+// side and a caption of 31 pixels with the top border. A form designed by its outer size
+// has a client area this much smaller.
+inline constexpr int kSizeableFrameWidth = 16, kSizeableFrameHeight = 39;
+
 using CloseEvent = std::function<void(Control& sender, CloseAction& action)>;
 
 class NRV_API Form : public Control {

@@ -10,19 +10,19 @@ TreeNode::~TreeNode() = default;
 void TreeNode::SetText(const std::string& v) {
   if (v == text_) return;
   text_ = v;
-  tree_->NodeChanged("Nodes");
+  tree_->NodeChanged("Node");
 }
 
 void TreeNode::SetImageIndex(int v) {
   if (v == image_index_) return;
   image_index_ = v;
-  tree_->NodeChanged("Nodes");
+  tree_->NodeChanged("Node");
 }
 
 void TreeNode::SetSelectedIndex(int v) {
   if (v == selected_index_) return;
   selected_index_ = v;
-  tree_->NodeChanged("Nodes");
+  tree_->NodeChanged("Node");
 }
 
 TreeNode* TreeNode::Item(int i) const {

@@ -7,6 +7,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -160,6 +161,8 @@ class PanelWidget : public QFrame {
   forms::Panel& panel_;
 };
 
+}  // namespace
+
 QIcon TreeImage(int index) {
   // Made once and kept to the end of the process (never destroyed after the
   // application object is gone).
@@ -182,8 +185,6 @@ QIcon TreeImage(int index) {
   }
   return index >= 0 && index < 3 ? icons[index] : QIcon();
 }
-
-}  // namespace
 
 // ---------------------------------------------------------------------------------------
 // Bindings: one per control.
@@ -226,6 +227,9 @@ class Binding : public QObject {
     content_dirty_ = false;
     AfterPush();
   }
+
+  // True when the widget cannot take a push now; the binding asks again itself.
+  virtual bool HoldPush() { return false; }
 
   virtual void PushGeometry() {
     if (geometry_managed_) return;
@@ -497,12 +501,44 @@ class RadioBinding : public Binding {
 
 QDate ToQDate(const rt::DateTime& d) { return QDate(d.year, d.month, d.day); }
 
+// A date field is one stop in the tab order: Tab leaves it from any part of the date
+// (typing a whole date still moves from part to part). Its calendar speaks Chinese,
+// whatever the machine's locale.
+class DateField : public QDateEdit {
+ public:
+  explicit DateField(QWidget* parent) : QDateEdit(parent) {
+    const QLocale zh(QLocale::Chinese, QLocale::China);
+    setLocale(zh);
+    setCalendarPopup(true);
+    setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    QCalendarWidget* cal = calendarWidget();
+    cal->setLocale(zh);
+    cal->setFirstDayOfWeek(Qt::Monday);
+    cal->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+  }
+
+ protected:
+  bool event(QEvent* e) override {
+    const bool tab = e->type() == QEvent::KeyPress && (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Tab ||
+                                                       static_cast<QKeyEvent*>(e)->key() == Qt::Key_Backtab);
+    tab_ = tab;
+    const bool r = QDateEdit::event(e);
+    tab_ = false;
+    return r;
+  }
+  // Tab goes to the next control; a typed separator still moves to the next part.
+  bool focusNextPrevChild(bool next) override {
+    return tab_ ? QWidget::focusNextPrevChild(next) : QDateEdit::focusNextPrevChild(next);
+  }
+
+ private:
+  bool tab_ = false;
+};
+
 class DateBinding : public Binding {
  public:
   DateBinding(FormWindow& w, forms::DateTimePicker& c, QWidget* parent)
-      : Binding(w, c, new QDateEdit(parent)), picker_(c), edit_(static_cast<QDateEdit*>(widget_)) {
-    edit_->setCalendarPopup(true);
-    edit_->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+      : Binding(w, c, new DateField(parent)), picker_(c), edit_(static_cast<QDateEdit*>(widget_)) {
     // dateChanged is a user's change here: pushes from the model block the signal.
     QObject::connect(edit_, &QDateEdit::dateChanged, this, [this](const QDate& d) {
       rt::DateTime v = picker_.Date();
@@ -531,10 +567,77 @@ class FixedRowDelegate : public QStyledItemDelegate {
   const forms::ListBox& list_;
 };
 
-class ListBinding : public Binding {
+// An item view that knows when Qt is inside one of its handlers (an event, or a signal
+// it emits from one), so the binding never changes its items under Qt's feet.
+template <class View>
+class GuardedView : public View {
  public:
-  ListBinding(FormWindow& w, forms::ListBox& c, QWidget* parent)
-      : Binding(w, c, new QListWidget(parent)), list_(c), view_(static_cast<QListWidget*>(widget_)) {
+  using View::View;
+  bool Busy() const { return depth_ > 0; }
+  // Runs `f` as part of the view's own handling; `on_idle` runs when the outermost
+  // handling is over.
+  template <class F>
+  void Inside(F&& f) {
+    ++depth_;
+    struct Leave {
+      GuardedView& w;
+      ~Leave() {
+        if (--w.depth_ == 0 && w.on_idle) w.on_idle();
+      }
+    } leave{*this};
+    f();
+  }
+  std::function<void()> on_idle;
+
+ protected:
+  bool event(QEvent* e) override {
+    bool r = false;
+    Inside([&] { r = View::event(e); });
+    return r;
+  }
+  bool viewportEvent(QEvent* e) override {
+    bool r = false;
+    Inside([&] { r = View::viewportEvent(e); });
+    return r;
+  }
+
+ private:
+  int depth_ = 0;
+};
+
+// The binding of an item view (list, tree): a model change made while Qt handles a key
+// or mouse action on the view is pushed once that handling is over.
+template <class View>
+class ItemViewBinding : public Binding {
+ public:
+  ItemViewBinding(FormWindow& w, forms::Control& c, QWidget* parent)
+      : Binding(w, c, new GuardedView<View>(parent)), view_(static_cast<GuardedView<View>*>(widget_)) {
+    view_->on_idle = [this] {
+      if (!push_waiting_) return;
+      push_waiting_ = false;
+      win_.MarkDirty(this);
+    };
+  }
+  ~ItemViewBinding() override { view_->on_idle = nullptr; }  // the widget outlives the binding
+  // A user action that comes from the view: the model's changes wait until Qt is done.
+  template <class F>
+  void FromView(F&& f) {
+    view_->Inside([&] { User(std::forward<F>(f)); });
+  }
+  bool HoldPush() override {
+    if (!view_->Busy()) return false;
+    push_waiting_ = true;
+    return true;
+  }
+
+ protected:
+  GuardedView<View>* view_;
+  bool push_waiting_ = false;
+};
+
+class ListBinding : public ItemViewBinding<QListWidget> {
+ public:
+  ListBinding(FormWindow& w, forms::ListBox& c, QWidget* parent) : ItemViewBinding(w, c, parent), list_(c) {
     view_->setUniformItemSizes(true);
     view_->setItemDelegate(new FixedRowDelegate(view_, c));
     view_->setFrameShape(QFrame::StyledPanel);
@@ -544,18 +647,18 @@ class ListBinding : public Binding {
     QObject::connect(view_, &QListWidget::currentRowChanged, this, [this](int row) {
       if (row < 0) return;
       if (in_press_) fired_in_press_ = true;
-      User([this, row] { list_.UserChoose(row); });
+      FromView([this, row] { list_.UserChoose(row); });
     });
     QObject::connect(view_, &QListWidget::clicked, this, [this](const QModelIndex& idx) {
       const bool fired = fired_in_press_;
       in_press_ = fired_in_press_ = false;
-      if (!fired && idx.isValid()) User([this, row = idx.row()] { list_.UserChoose(row); });
+      if (!fired && idx.isValid()) FromView([this, row = idx.row()] { list_.UserChoose(row); });
     });
-    QObject::connect(view_, &QListWidget::doubleClicked, this, [this] { User([this] { list_.UserDblClick(); }); });
+    QObject::connect(view_, &QListWidget::doubleClicked, this, [this] { FromView([this] { list_.UserDblClick(); }); });
     view_->viewport()->installEventFilter(this);
     view_->installEventFilter(new KeyFilter(view_, [this](char32_t& key) {
       if (pushing_) return false;
-      User([this, key] { list_.UserKeyPress(key); });
+      FromView([this, key] { list_.UserKeyPress(key); });
       return key == forms::kKeyEnter;
     }));
   }
@@ -585,36 +688,44 @@ class ListBinding : public Binding {
     pushing_ = false;
   }
   forms::ListBox& list_;
-  QListWidget* view_;
   bool items_dirty_ = true;
   bool in_press_ = false, fired_in_press_ = false;
 };
 
-class TreeBinding : public Binding {
+// The view follows the model without rebuilding: a node's new text or pictures update
+// its item; items are made again only when nodes were added or removed, and changes made
+// while Qt handles the view (an expand from the Right key, the whole branch of "*") wait
+// until it is done.
+class TreeBinding : public ItemViewBinding<QTreeWidget> {
  public:
-  TreeBinding(FormWindow& w, forms::TreeView& c, QWidget* parent)
-      : Binding(w, c, new QTreeWidget(parent)), tree_(c), view_(static_cast<QTreeWidget*>(widget_)) {
+  TreeBinding(FormWindow& w, forms::TreeView& c, QWidget* parent) : ItemViewBinding(w, c, parent), tree_(c) {
     view_->setHeaderHidden(true);
     view_->setColumnCount(1);
     view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view_->setSelectionMode(QAbstractItemView::SingleSelection);
     QObject::connect(view_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* cur, QTreeWidgetItem*) {
       forms::TreeNode* n = NodeOf(cur);
-      if (n && n != tree_.Selected()) User([this, n] { tree_.UserSelectNode(n); });
+      if (n && n != tree_.Selected()) FromView([this, n] { tree_.UserSelectNode(n); });
     });
+    // A node the model keeps as it was (a leaf that Qt marked expanded on "+") is shown
+    // as the model has it again.
     QObject::connect(view_, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* it) {
       forms::TreeNode* n = NodeOf(it);
-      if (n && !n->Expanded()) User([this, n] { tree_.UserExpand(n); });
+      if (!n) return;
+      if (!n->Expanded()) FromView([this, n] { tree_.UserExpand(n); });
+      if (!n->Expanded()) win_.MarkDirty(this);
     });
     QObject::connect(view_, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* it) {
       forms::TreeNode* n = NodeOf(it);
-      if (n && n->Expanded()) User([this, n] { tree_.UserCollapse(n); });
+      if (!n) return;
+      if (n->Expanded()) FromView([this, n] { tree_.UserCollapse(n); });
+      if (n->Expanded()) win_.MarkDirty(this);
     });
     QObject::connect(view_, &QTreeWidget::itemDoubleClicked, this,
-                     [this] { if (!nodes_dirty_) User([this] { tree_.UserDblClick(); }); });
+                     [this] { if (!nodes_dirty_) FromView([this] { tree_.UserDblClick(); }); });
     view_->installEventFilter(new KeyFilter(view_, [this](char32_t& key) {
       if (pushing_ || nodes_dirty_) return false;
-      User([this, key] { tree_.UserKeyPress(key); });
+      FromView([this, key] { tree_.UserKeyPress(key); });
       return key == forms::kKeyEnter;
     }));
   }
@@ -697,7 +808,6 @@ class TreeBinding : public Binding {
   }
   forms::TreeNode* reveal_ = nullptr;
   forms::TreeView& tree_;
-  QTreeWidget* view_;
   bool nodes_dirty_ = true;
   std::unordered_map<QTreeWidgetItem*, forms::TreeNode*> nodes_;
   std::unordered_map<forms::TreeNode*, QTreeWidgetItem*> items_;
@@ -851,6 +961,8 @@ void FormWindow::Build(forms::Control& c, QWidget* parent_widget) {
     children_parent = b->Widget();
   }
   b->Widget()->setObjectName(Q(c.Name()));
+  // A control outside the tab order takes no focus at all (speed buttons).
+  if (!c.TabStop()) b->Widget()->setFocusPolicy(Qt::NoFocus);
   by_control_[&c] = b.get();
   bindings_.push_back(std::move(b));
   if (children_parent)
@@ -874,8 +986,8 @@ void FormWindow::SyncFormProperties() {
   int cw = form_.ClientWidth(), ch = form_.ClientHeight();
   if (cw <= 0 || ch <= 0) {
     // Only the outer size is known: take the frame of a sizeable window off it.
-    cw = std::max(100, form_.Width() - 16);
-    ch = std::max(60, form_.Height() - 39);
+    cw = std::max(100, form_.Width() - forms::kSizeableFrameWidth);
+    ch = std::max(60, form_.Height() - forms::kSizeableFrameHeight);
   }
   Qt::WindowFlags flags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
   const auto bs = form_.GetBorderStyle();
@@ -1083,7 +1195,8 @@ void FormWindow::Flush() {
   for (int round = 0; round < 4 && !dirty_.empty(); ++round) {
     std::set<Binding*> now;
     now.swap(dirty_);
-    for (Binding* b : now) b->Push();
+    for (Binding* b : now)
+      if (!b->HoldPush()) b->Push();
   }
   if (forms::Control* active = form_.ActiveControl()) {
     QWidget* w = WidgetOf(*active);

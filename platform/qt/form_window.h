@@ -17,6 +17,7 @@
 
 #include <QDialog>
 #include <QFont>
+#include <QIcon>
 #include <QRect>
 
 namespace forms {
@@ -34,6 +35,10 @@ class Binding;
 // The Qt font for a model font: 宋体 -> "AR PL UMing CN", 黑体 -> "WenQuanYi Micro Hei",
 // sizes in pixels.
 QFont QtFont(const forms::FontInfo& font);
+
+// The tree pictures of the code dictionary's image list: 0 a closed folder, 1 an open
+// folder, 2 a folder with a red mark; an empty icon for other indexes.
+QIcon TreeImage(int index);
 
 class FormWindow : public QDialog {
   Q_OBJECT

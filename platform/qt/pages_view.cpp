@@ -5,6 +5,7 @@
 
 #include <QKeyEvent>
 #include <QPaintEvent>
+#include <QResizeEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -123,12 +124,19 @@ void PagesView::SetHighlight(int page, const QRectF& box_mm) {
   viewport()->update();
 }
 
+QSize PagesView::PageArea() const {
+  // The area inside the frame with room for the vertical scroll bar kept free, so the
+  // fitted zoom does not change when the bar comes or goes.
+  const QRect r = contentsRect();
+  const int bar = verticalScrollBar()->sizeHint().width();
+  return QSize(std::max(1, r.width() - bar - 2 * kGap), std::max(1, r.height() - 2 * kGap));
+}
+
 double PagesView::FitWidthZoom() const {
   if (!rep_ || rep_->pages.empty()) return zoom_;
   double w = 0;
   for (const auto& pg : rep_->pages) w = std::max(w, pg.width_mm);
-  const double avail = viewport()->width() - 2 * kGap - verticalScrollBar()->sizeHint().width();
-  return std::max(0.1, avail / (w * logicalDpiX() / 25.4));
+  return std::max(0.1, PageArea().width() / (w * logicalDpiX() / 25.4));
 }
 
 double PagesView::FitPageZoom() const {
@@ -136,8 +144,9 @@ double PagesView::FitPageZoom() const {
   const int p = std::max(0, CurrentPage());
   const auto& pg = rep_->pages[p];
   const double unit = logicalDpiX() / 25.4;
-  const double zw = (viewport()->width() - 2 * kGap) / (pg.width_mm * unit);
-  const double zh = (viewport()->height() - 2 * kGap) / (pg.height_mm * unit);
+  const QSize area = PageArea();
+  const double zw = area.width() / (pg.width_mm * unit);
+  const double zh = area.height() / (pg.height_mm * unit);
   return std::max(0.1, std::min(zw, zh));
 }
 
@@ -178,6 +187,7 @@ void PagesView::paintEvent(QPaintEvent* event) {
 void PagesView::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
   Relayout();
+  if (event->size() != event->oldSize()) emit resized();
 }
 
 void PagesView::scrollContentsBy(int, int) {

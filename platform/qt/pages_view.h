@@ -27,7 +27,8 @@ class PagesView : public QAbstractScrollArea {
   // Highlights a box (millimetres) on a page and scrolls it into view; page -1 clears.
   void SetHighlight(int page, const QRectF& box_mm);
 
-  // The zoom at which the widest page fills the viewport's width, or a whole page fits.
+  // The zoom at which the widest page fills the view's width, or the current page fits
+  // whole. Room for the vertical scroll bar is kept either way.
   double FitWidthZoom() const;
   double FitPageZoom() const;
 
@@ -37,6 +38,8 @@ class PagesView : public QAbstractScrollArea {
  signals:
   void currentPageChanged(int page);
   void zoomStepRequested(int steps);
+  // The view's size changed (window resized, outline shown or hidden).
+  void resized();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -49,6 +52,7 @@ class PagesView : public QAbstractScrollArea {
   void Relayout();
   int PageAt(int content_y) const;
   int PageLeft(int page) const;
+  QSize PageArea() const;
 
   const report::PreparedReport* rep_ = nullptr;
   double zoom_ = 1.0;

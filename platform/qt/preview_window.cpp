@@ -18,7 +18,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
-#include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -32,6 +31,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "platform/qt/page_setup.h"
 #include "platform/qt/pages_view.h"
 #include "platform/qt/report_file.h"
 #include "platform/render/export.h"
@@ -64,6 +64,20 @@ class BusyCursor {
  private:
   bool set_ = false;
 };
+
+// What the last preview of the session was left with.
+struct SessionState {
+  bool sized = false;  // a preview was closed in this session
+  QSize size;          // its size when not maximized
+  bool maximized = false;
+  bool zoom_chosen = false;  // the user chose a zoom there
+  int zoom_mode = 0;         // PreviewWindow::ZoomMode
+  double zoom = 1.0;
+};
+SessionState& Session() {
+  static SessionState s;
+  return s;
+}
 
 // The folder of the last file chosen in this session (exports, save, open).
 QString& LastFolder() {
@@ -136,12 +150,49 @@ void PreviewWindow::Init() {
   setSizeGripEnabled(true);
   BuildUi();
   ReportChanged();
-  SetZoom(cfg_.zoom);
-  if (QScreen* scr = QGuiApplication::primaryScreen()) {
-    const QRect avail = scr->availableGeometry();
-    resize(std::min(1100, avail.width()), std::min(860, avail.height()));
+  const SessionState& session = Session();
+  if (cfg_.zoom)
+    SetZoom(*cfg_.zoom);
+  else if (session.zoom_chosen)
+    SetZoomMode(static_cast<ZoomMode>(session.zoom_mode), session.zoom);
+  else
+    SetZoomMode(ZoomMode::Opening, 1.0);
+  // As large as the screen: a window manager maximizes it at ShowAtSessionSize, and
+  // without one it fills the available area all the same.
+  QScreen* scr = QGuiApplication::primaryScreen();
+  const QRect avail = scr ? scr->availableGeometry() : QRect(0, 0, 1100, 860);
+  if (session.sized && !session.maximized) {
+    resize(session.size.boundedTo(avail.size()));
   } else {
-    resize(1100, 860);
+    setGeometry(avail);
+  }
+}
+
+void PreviewWindow::ShowAtSessionSize() {
+  const SessionState& session = Session();
+  if (!session.sized || session.maximized)
+    showMaximized();
+  else
+    show();
+}
+
+void PreviewWindow::ForgetSession() { Session() = SessionState{}; }
+
+void PreviewWindow::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  ApplyZoomMode();
+}
+
+void PreviewWindow::hideEvent(QHideEvent* event) {
+  QDialog::hideEvent(event);
+  SessionState& session = Session();
+  session.sized = true;
+  session.maximized = isMaximized();
+  session.size = session.maximized ? normalGeometry().size() : size();
+  if (zoom_mode_ != ZoomMode::Opening && !cfg_.zoom) {
+    session.zoom_chosen = true;
+    session.zoom_mode = static_cast<int>(zoom_mode_);
+    session.zoom = fixed_zoom_;
   }
 }
 
@@ -213,9 +264,9 @@ void PreviewWindow::BuildUi() {
   connect(zoom_box_, &QComboBox::activated, this, [this](int i) {
     const double z = zoom_box_->itemData(i).toDouble();
     if (z == -1.0)
-      SetZoom(view_->FitWidthZoom());
+      FitPageWidth();
     else if (z == -2.0)
-      SetZoom(view_->FitPageZoom());
+      FitWholePage();
     else
       SetZoom(z);
   });
@@ -231,6 +282,7 @@ void PreviewWindow::BuildUi() {
   bar->addSeparator();
 
   find_edit_ = new QLineEdit(bar);
+  find_edit_->setObjectName(QStringLiteral("findEdit"));
   find_edit_->setPlaceholderText(QStringLiteral("查找"));
   find_edit_->setClearButtonEnabled(true);
   find_edit_->setMaximumWidth(160);
@@ -241,15 +293,23 @@ void PreviewWindow::BuildUi() {
     if (!FindNext(t)) hooks_.show_error(QStringLiteral("没有找到“%1”。").arg(t));
   };
   connect(find_edit_, &QLineEdit::returnPressed, this, find);
-  add(QStringLiteral("查找下一个"), QStyle::SP_FileDialogContentsView, QKeySequence::FindNext, find, true);
+  QAction* find_next =
+      add(QStringLiteral("查找下一个"), QStyle::SP_FileDialogContentsView, QKeySequence(Qt::Key_F3), find, true);
+  // F3 on every platform, with the platform's own key for it besides.
+  QList<QKeySequence> find_keys{QKeySequence(Qt::Key_F3)};
+  for (const QKeySequence& k : QKeySequence::keyBindings(QKeySequence::FindNext))
+    if (!find_keys.contains(k)) find_keys << k;
+  find_next->setShortcuts(find_keys);
+  find_next->setShortcutContext(Qt::WindowShortcut);
   auto* find_key = new QShortcut(QKeySequence::Find, this);
   connect(find_key, &QShortcut::activated, this, [this] {
     find_edit_->setFocus();
     find_edit_->selectAll();
   });
 
-  QAction* outline_act = bar->addAction(st->standardIcon(QStyle::SP_FileDialogListView), QStringLiteral("大纲"));
-  outline_act->setCheckable(true);
+  outline_act_ = bar->addAction(st->standardIcon(QStyle::SP_FileDialogListView), QStringLiteral("大纲"));
+  outline_act_->setCheckable(true);
+  outline_act_->setObjectName(QStringLiteral("outlineAction"));
   add(QStringLiteral("页面设置"), QStyle::SP_FileDialogDetailedView, QKeySequence(), [this] { PageSetup(); });
   bar->addSeparator();
 
@@ -289,7 +349,7 @@ void PreviewWindow::BuildUi() {
   splitter_->setSizes({200, 900});
   layout->addWidget(splitter_, 1);
 
-  connect(outline_act, &QAction::toggled, outline_, &QWidget::setVisible);
+  connect(outline_act_, &QAction::toggled, outline_, &QWidget::setVisible);
   connect(outline_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* it, int) {
     GoToPage(it->data(0, kOutlinePageRole).toInt(), it->data(0, kOutlineYRole).toDouble());
   });
@@ -301,11 +361,7 @@ void PreviewWindow::BuildUi() {
     for (; steps > 0; --steps) ZoomIn();
     for (; steps < 0; ++steps) ZoomOut();
   });
-
-  // The outline is shown when the report has one.
-  outline_act->setChecked(!rep_->outline.empty());
-  outline_->setVisible(!rep_->outline.empty());
-  outline_act->setObjectName(QStringLiteral("outlineAction"));
+  connect(view_, &PagesView::resized, this, [this] { ApplyZoomMode(); });
   view_->setFocus();
 }
 
@@ -335,6 +391,11 @@ void PreviewWindow::ReportChanged() {
   view_->SetReport(rep_);
   view_->SetHighlight(-1, {});
   LoadOutline();
+  // The outline is shown when the report has one; without one its button is off.
+  const bool has_outline = !rep_->outline.empty();
+  outline_act_->setEnabled(has_outline);
+  outline_act_->setChecked(has_outline);
+  outline_->setVisible(has_outline);
   // The printer starts with the paper and orientation of the first page.
   if (!rep_->pages.empty()) {
     const auto& pg = rep_->pages.front();
@@ -358,8 +419,32 @@ void PreviewWindow::UpdateNavigator() {
 
 double PreviewWindow::Zoom() const { return view_->Zoom(); }
 
-void PreviewWindow::SetZoom(double zoom) {
-  view_->SetZoom(zoom);
+void PreviewWindow::SetZoom(double zoom) { SetZoomMode(ZoomMode::Fixed, zoom); }
+
+void PreviewWindow::FitPageWidth() { SetZoomMode(ZoomMode::PageWidth, Zoom()); }
+
+void PreviewWindow::FitWholePage() { SetZoomMode(ZoomMode::WholePage, Zoom()); }
+
+void PreviewWindow::SetZoomMode(ZoomMode mode, double zoom) {
+  zoom_mode_ = mode;
+  fixed_zoom_ = std::clamp(zoom, 0.1, 8.0);
+  ApplyZoomMode();
+}
+
+void PreviewWindow::ApplyZoomMode() {
+  // A fitted zoom waits for the window's real size (it is applied again when shown).
+  if (applying_zoom_ || (zoom_mode_ != ZoomMode::Fixed && !isVisible())) return;
+  applying_zoom_ = true;
+  switch (zoom_mode_) {
+    case ZoomMode::Opening:
+      // 100 %, or less where the page's whole width would not show.
+      view_->SetZoom(std::min(1.0, view_->FitWidthZoom()));
+      break;
+    case ZoomMode::Fixed: view_->SetZoom(fixed_zoom_); break;
+    case ZoomMode::PageWidth: view_->SetZoom(view_->FitWidthZoom()); break;
+    case ZoomMode::WholePage: view_->SetZoom(view_->FitPageZoom()); break;
+  }
+  applying_zoom_ = false;
   UpdateNavigator();
 }
 
@@ -461,6 +546,7 @@ bool PreviewWindow::OpenFrom(const QString& path, QString* error) {
   rep_ = &owned_;
   cfg_.title.clear();  // the window shows the opened report's own title
   ReportChanged();
+  ApplyZoomMode();
   return true;
 }
 
@@ -545,10 +631,13 @@ void PreviewWindow::PrintFitted(QPrinter& printer) {
 }
 
 void PreviewWindow::PageSetup() {
-  QPageSetupDialog dlg(printer_.get(), this);
-  dlg.setWindowTitle(QStringLiteral("页面设置"));
+  // Our own dialog: the system's needs a printer driver, and there may be none.
+  PageSetupDialog dlg(print_paper_ ? *print_paper_ : printer_->pageLayout(), this);
   // Accepted, the paper is used for printing: pages that do not fit are scaled down.
-  if (dlg.exec() == QDialog::Accepted) SetPrintPaper(printer_->pageLayout());
+  if (dlg.exec() != QDialog::Accepted) return;
+  const QPageLayout layout = dlg.Layout();
+  printer_->setPageLayout(layout);
+  SetPrintPaper(layout);
 }
 
 void PreviewWindow::ExportPdf() {

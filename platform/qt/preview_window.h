@@ -1,7 +1,12 @@
 #pragma once
-// The report preview window: the prepared pages one under another at 100 % zoom, with
-// zoom, a page navigator, the outline, find, page setup, print, export to PDF and Excel,
-// and save and open of prepared reports. Only the pages on screen are painted.
+// The report preview window: the prepared pages one under another, with zoom, a page
+// navigator, the outline, find, page setup, print, export to PDF and Excel, and save and
+// open of prepared reports. Only the pages on screen are painted.
+//
+// It opens as large as the screen at 100 %, or smaller where the widest page would not
+// show its whole width (A4 landscape, A3); the zoom follows the window's size until the
+// user chooses one. The zoom and the window size the user leaves a preview with are
+// those of the next preview in the same session.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -32,7 +37,8 @@ struct PreviewConfig {
   // The plain editions ask before an export overwrites an existing file; the _N and _J
   // editions overwrite without asking.
   bool ask_before_overwrite = true;
-  double zoom = 1.0;  // 1.0 = 100 %
+  // A fixed zoom (1.0 = 100 %); none: the session's last choice, else the opening zoom.
+  std::optional<double> zoom;
   std::string title;  // window title; empty: the report's title
 };
 
@@ -61,11 +67,20 @@ class PreviewWindow : public QDialog {
   const report::PreparedReport& Report() const { return *rep_; }
   void SetHooks(PreviewHooks hooks);
 
-  // Zoom: 1.0 is 100 %. Clamped to 10 % .. 800 %.
+  // Zoom: 1.0 is 100 %. Clamped to 10 % .. 800 %. A zoom set here is kept when the
+  // window is resized; the fitted ones ("页宽", "整页") follow the window's size.
   double Zoom() const;
   void SetZoom(double zoom);
   void ZoomIn();
   void ZoomOut();
+  void FitPageWidth();
+  void FitWholePage();
+
+  // Shows the window at the size of the last preview of the session, or maximized on
+  // its screen the first time.
+  void ShowAtSessionSize();
+  // Forgets the session's zoom and window size (for tests).
+  static void ForgetSession();
 
   // Navigator; pages are 0-based here and shown 1-based.
   int PageCount() const { return static_cast<int>(rep_->pages.size()); }
@@ -98,8 +113,9 @@ class PreviewWindow : public QDialog {
   // The printer used by page setup and print (its paper and orientation persist).
   QPrinter& Printer();
 
-  // The outline tree (for tests).
+  // The outline tree and its button (for tests).
   QTreeWidget* OutlineTree() const { return outline_; }
+  QAction* OutlineAction() const { return outline_act_; }
 
  public slots:
   void Print();
@@ -109,7 +125,14 @@ class PreviewWindow : public QDialog {
   void Save();
   void Open();
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+
  private:
+  enum class ZoomMode { Opening, Fixed, PageWidth, WholePage };
+  void SetZoomMode(ZoomMode mode, double zoom);
+  void ApplyZoomMode();
   void BuildUi();
   void LoadOutline();
   void ReportChanged();
@@ -134,6 +157,10 @@ class PreviewWindow : public QDialog {
   QComboBox* zoom_box_ = nullptr;
   QLineEdit* find_edit_ = nullptr;
   QSplitter* splitter_ = nullptr;
+  QAction* outline_act_ = nullptr;
+  ZoomMode zoom_mode_ = ZoomMode::Opening;
+  double fixed_zoom_ = 1.0;
+  bool applying_zoom_ = false;
   QString last_find_;
   int match_page_ = -1;
   int match_object_ = -1;

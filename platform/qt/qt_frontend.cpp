@@ -153,7 +153,7 @@ void QtFrontend::ShowReport(const report::PreparedReport& prepared, const rt::Pr
   PreviewWindow win(&prepared, cfg, DialogParent());  // the caller's report, not a copy
   win.setWindowModality(Qt::ApplicationModal);
   previews_.push_back(&win);
-  win.showMaximized();
+  win.ShowAtSessionSize();
   win.exec();
   previews_.pop_back();
 }

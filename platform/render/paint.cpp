@@ -131,17 +131,27 @@ class FontCache {
   std::map<std::tuple<std::string, double, bool, bool, bool>, Entry> map_;
 };
 
+// The width of the widest line of `text` in the font of `fe`.
+double WidestLine(const FontCache::Entry& fe, const QString& text, bool multi) {
+  if (!multi) return fe.Width(text);
+  double w = 0;
+  for (const QString& l : text.split(QChar('\n'))) w = std::max(w, fe.Width(l));
+  return w;
+}
+
+// Text never leaves its memo's box:
+// - lines that are not wrapped (a one-line cell, a memo without word wrap, explicit
+//   line breaks) keep every character: where the widest is wider than the box, the font
+//   shrinks until it fits;
+// - wrapped text that is taller than its box starts at the box's top and is cut at its
+//   bottom.
 void PaintText(QPainter& p, FontCache& fonts, const PreparedObject& o, double s,
                const QFont*& current_font, unsigned& current_color, bool caller_clips) {
   if (o.text.empty()) return;
   QString text = QString::fromStdString(o.text);
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   text.replace(QChar('\r'), QChar('\n'));
-  const FontCache::Entry& fe = fonts.Get(o.font);
-  if (current_font != &fe.font) {
-    p.setFont(fe.font);
-    current_font = &fe.font;
-  }
+  const FontCache::Entry* fe = &fonts.Get(o.font);
   unsigned color = o.font.color & 0xFFFFFF;
   if (color != current_color) {
     p.setPen(QColor::fromRgb(color));
@@ -153,26 +163,54 @@ void PaintText(QPainter& p, FontCache& fonts, const PreparedObject& o, double s,
   if (box.width() > 2 * g) inner.adjust(g, 0, -g, 0);
   if (box.height() > 2 * g) inner.adjust(0, g, 0, -g);
   int flags = HFlags(o.halign) | VFlags(o.valign);
-  const QFontMetricsF& fm = fe.metrics;
+
+  const bool multi = text.contains(QChar('\n'));
+  double width = WidestLine(*fe, text, multi);
+  // Devices round font sizes to whole pixels (up to 0.3 % wider at printer resolutions
+  // than the measured auto width); such a sliver may reach into the text gap.
+  const double slack = std::max(0.01 * s, 0.006 * width);
+  // A cell one line high never wraps its one line: wrapping would push the rest out.
+  const bool one_line_high = box.height() < 2 * fe->metrics.height();
+  const bool wraps = o.word_wrap && (multi || !one_line_high) && width > inner.width() + slack;
+  if (!wraps && width > inner.width() + slack && inner.width() > 0) {
+    // Smaller sizes until the widest line fits (glyph advances do not scale exactly
+    // linearly at small pixel sizes, hence a few rounds).
+    double factor = inner.width() / width;
+    for (int round = 0; round < 4; ++round) {
+      report::Font smaller = o.font;
+      smaller.height_px = std::max(0.5, o.font.height_px * factor);
+      fe = &fonts.Get(smaller);
+      width = WidestLine(*fe, text, multi);
+      if (width <= inner.width() + slack || smaller.height_px <= 0.5) break;
+      factor *= inner.width() / width * 0.995;
+    }
+  }
+  if (current_font != &fe->font) {
+    p.setFont(fe->font);
+    current_font = &fe->font;
+  }
+  const QFontMetricsF& fm = fe->metrics;
 
   // Clipping costs a graphics-state change per memo in PDF; clip only when the text
   // would reach past the box.
-  bool wrap = false, clip = false, one_line = false;
-  bool multi = text.contains(QChar('\n'));
-  double width = multi ? 0 : fe.Width(text);
-  // Devices round font sizes to whole pixels (up to 0.3 % wider at printer resolutions
-  // than the measured auto width); such a sliver may reach into the text gap.
-  double slack = std::max(0.01 * s, 0.006 * width);
-  if (!multi && width <= inner.width() + slack) {
-    clip = fm.height() > box.height() + 0.01 * s;
-    one_line = true;
-  } else if (o.word_wrap || multi) {
-    wrap = o.word_wrap;
-    QRectF br = fm.boundingRect(inner, flags | (wrap ? Qt::TextWordWrap : 0), text);
-    clip = br.width() > box.width() + 0.01 * s || br.height() > box.height() + 0.01 * s ||
-           br.left() < box.left() - 0.01 * s || br.right() > box.right() + 0.01 * s;
+  bool clip = false;
+  QTextOption wrap_opt;
+  if (!multi && !wraps) {
+    clip = fm.height() > box.height() + 0.01 * s || width > box.width() + 0.01 * s;
+  } else if (!wraps) {
+    const QRectF br = fm.boundingRect(inner, flags, text);
+    clip = br.height() > box.height() + 0.01 * s || width > box.width() + 0.01 * s;
   } else {
-    clip = true;
+    wrap_opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    wrap_opt.setAlignment(Qt::Alignment(flags));
+    const QRectF br = p.boundingRect(inner, text, wrap_opt);
+    if (br.height() > inner.height() + 0.01 * s) {
+      // Taller than the box: the first lines show.
+      flags = (flags & ~Qt::AlignVertical_Mask) | Qt::AlignTop;
+      wrap_opt.setAlignment(Qt::Alignment(flags));
+      clip = true;
+    }
+    clip = clip || br.width() > inner.width() + slack;
   }
   if (clip) {
     if (caller_clips) {
@@ -182,9 +220,9 @@ void PaintText(QPainter& p, FontCache& fonts, const PreparedObject& o, double s,
       p.setClipRect(box);
     }
   }
-  if (one_line) {
-    // One line that fits: place it from its measured width, which skips the line
-    // layout that a rectangle-based drawText does (most cells of a ledger).
+  if (!multi && !wraps) {
+    // One line: place it from its measured width, which skips the line layout that a
+    // rectangle-based drawText does (most cells of a ledger).
     double x = inner.left();
     if (o.halign == report::HAlign::Center) x = inner.left() + (inner.width() - width) / 2;
     else if (o.halign == report::HAlign::Right) x = inner.right() - width;
@@ -193,10 +231,8 @@ void PaintText(QPainter& p, FontCache& fonts, const PreparedObject& o, double s,
     else if (o.valign == report::VAlign::Bottom) y = inner.bottom() - fm.descent();
     else y = inner.top() + (inner.height() - fm.height()) / 2 + fm.ascent();
     p.drawText(QPointF(x, y), text);
-  } else if (wrap) {
-    QTextOption opt{Qt::Alignment(flags)};
-    opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    p.drawText(inner, text, opt);
+  } else if (wraps) {
+    p.drawText(inner, text, wrap_opt);
   } else {
     p.drawText(inner, flags | Qt::TextDontClip, text);
   }

@@ -43,6 +43,8 @@ TFrm_Acctthreecol::TFrm_Acctthreecol(const frame::PackageIdentity& package)
   frame::PlaceLabel(Label9, "过帐状态：", 28, 143);
   Place(CheckBox1, 88, 141, 97, 17);
   CheckBox1.SetCaption("包含未过帐");
+  Button1.SetLeft(334);
+  Button2.SetLeft(413);
 
   frame::SetTabOrder({sobCB, &YearCB, &MonthCB1, &MonthCB2, &CodeE1, &CodeE2, &CheckBox1});
 

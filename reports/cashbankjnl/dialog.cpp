@@ -36,6 +36,7 @@ TFrm_Cashbankjnl::TFrm_Cashbankjnl(const frame::PackageIdentity& package)
   Place(MonthCB2, 243, 56, 40);
   frame::PlaceLabel(Label6, "月", 287, 60);
   frame::PlaceLabel(Label7, "选择帐簿：", 28, 85);
+  Label7.SetWidth(59);  // ends before RadioButton1 at 87
   Place(RadioButton1, 87, 83, 84, 17);
   RadioButton1.SetCaption("现金日记帐");
   Place(RadioButton2, 177, 83, 88, 17);

@@ -60,6 +60,8 @@ TFrm_Projfundbal::TFrm_Projfundbal(const frame::PackageIdentity& package)
   frame::PlaceLabel(Label10, "过帐状态：", 24, 232);
   Place(CheckBox1, 88, 230, 97, 17);
   CheckBox1.SetCaption("包含未过帐");
+  Button1.SetLeft(353);
+  Button2.SetLeft(432);
 
   frame::SetTabOrder({&YearCB, &MonthCB1, &CheckBox1, &CB1, &CB3, &RadioButton1, &RadioButton2, &CB2, &CB4, &CB5, &CB6, &RadioButton3});
 

@@ -49,6 +49,8 @@ TFrm_Projthreecol::TFrm_Projthreecol(const frame::PackageIdentity& package)
   frame::PlaceLabel(Label11, "过帐状态：", 28, 207);
   Place(CheckBox1, 88, 205, 97, 17);
   CheckBox1.SetCaption("包含未过帐");
+  Button1.SetLeft(334);
+  Button2.SetLeft(413);
 
   frame::SetTabOrder({sobCB, &YearCB, &MonthCB1, &MonthCB2, &ProjCB1, &ProjCB2, &CodeE1, &CodeE2, &CheckBox1});
 

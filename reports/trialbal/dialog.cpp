@@ -59,8 +59,10 @@ TFrm_Trialbal::TFrm_Trialbal(const frame::PackageIdentity& package)
   frame::PlaceLabel(Label9, "—", 259, 89);
   Place(CodeCB2, 276, 85, 149);
   frame::PlaceLabel(Label3, "课题/项目起始：", 16, 114);
+  Label3.SetWidth(88);  // ends where CB5 begins
   Place(CB5, 104, 110, 321);
   frame::PlaceLabel(Label5, "课题/项目终止：", 16, 139);
+  Label5.SetWidth(88);  // ends where CB6 begins
   Place(CB6, 104, 135, 321);
   frame::PlaceLabel(Label10, "科目级数：", 40, 168);
   Place(ComboBox1, 103, 164, 40);

@@ -174,6 +174,28 @@ TEST_F(CodeDictTest, ExpandSetsImages) {
   EXPECT_EQ(cash->Item(0)->ImageIndex(), 0);
 }
 
+// 385 x 593 (363 x 547 in the Projmulticol packages) is the window's outer size: a
+// sizeable frame's 8-pixel borders and 31-pixel caption come off it for the client
+// area, which the panels and the tree fill.
+TEST_F(CodeDictTest, OuterSizeIsTheWindowsSize) {
+  struct Case {
+    const char* family;
+    int outer_w, outer_h;
+  };
+  for (const Case c : {Case{"Acctthreecol", 385, 593}, Case{"Projmulticol", 363, 547}}) {
+    SCOPED_TRACE(c.family);
+    auto form = Open(frame::CodeDictSettingsFor(c.family, frame::Edition::N));
+    EXPECT_EQ(form->Width(), c.outer_w);
+    EXPECT_EQ(form->Height(), c.outer_h);
+    EXPECT_EQ(form->ClientWidth(), c.outer_w - 16);
+    EXPECT_EQ(form->ClientHeight(), c.outer_h - 39);
+    EXPECT_EQ(form->Panel2.Top() + form->Panel2.Height(), c.outer_h - 39);
+    EXPECT_EQ(form->Button2.Left() + form->Button2.Width(), c.outer_w - 16 - 6);
+    EXPECT_EQ(form->GetBorderStyle(), forms::BorderStyle::Sizeable);
+    form->Close();
+  }
+}
+
 TEST(CodeDictSettings, PerPackage) {
   struct Case {
     const char* family;

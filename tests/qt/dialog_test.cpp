@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -19,6 +20,8 @@
 #include <QTimer>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <functional>
@@ -28,6 +31,7 @@
 #include "platform/forms/forms.h"
 #include "platform/qt/form_window.h"
 #include "platform/qt/gui_host.h"
+#include "platform/qt/pages_view.h"
 #include "platform/qt/preview_window.h"
 #include "platform/report/prepared.h"
 #include "platform/qt/qt_frontend.h"
@@ -699,7 +703,11 @@ TEST_F(DialogFixture, ShowReportOpensThePreview) {
       ASSERT_NE(p, nullptr);
       EXPECT_EQ(p->windowTitle(), QString("打印《总分类帐》"));
       EXPECT_EQ(p->PageCount(), 2);
-      EXPECT_DOUBLE_EQ(p->Zoom(), 1.0);
+      // 100 % at most, and the page's whole width on screen.
+      auto* view = p->findChild<qtui::PagesView*>();
+      ASSERT_NE(view, nullptr);
+      EXPECT_LE(p->Zoom(), 1.0);
+      EXPECT_LE(210 * view->PxPerMm(), view->viewport()->width());
       seen = true;
       p->close();
     });
@@ -759,6 +767,83 @@ TEST_F(DialogFixture, DatePickerAndLookupList) {
   EXPECT_EQ(d.counts["UserCB.OnChange"], 1);
   EXPECT_EQ(d.UserCB.KeyValue(), "1001");
   d.Hide();
+}
+
+// A speed button beside an edit takes no focus: Tab goes from the edit to the next
+// edit, a click on the button runs its handler and leaves the focus where it was.
+TEST_F(DialogFixture, SpeedButtonsTakeNoFocus) {
+  struct PickDialog : forms::Form {
+    forms::Edit CodeE1{this, "CodeE1"};
+    forms::SpeedButton SpeedButton1{this, "SpeedButton1"};
+    forms::Edit CodeE2{this, "CodeE2"};
+    int clicks = 0;
+    PickDialog() : forms::Form("Frm_Pick") {
+      SetClientSize(300, 80);
+      CodeE1.SetBounds(10, 10, 200, 21);
+      SpeedButton1.SetBounds(216, 9, 23, 22);
+      SpeedButton1.SetCaption("…");
+      CodeE2.SetBounds(10, 40, 200, 21);
+      SpeedButton1.OnClick = [this](forms::Control&) { ++clicks; };
+    }
+  } d;
+  d.Show();
+  qtui::FormWindow* w = frontend.WindowOf(d);
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+  QWidget* e1 = w->WidgetOf("CodeE1");
+  QWidget* sb = w->WidgetOf("SpeedButton1");
+  EXPECT_EQ(sb->focusPolicy(), Qt::NoFocus);
+  e1->setFocus();
+  QTest::keyClick(e1, Qt::Key_Tab);
+  EXPECT_EQ(w->focusWidget(), w->WidgetOf("CodeE2"));
+  e1->setFocus();
+  QTest::mouseClick(sb, Qt::LeftButton);
+  EXPECT_EQ(d.clicks, 1);
+  EXPECT_EQ(w->focusWidget(), e1);
+  d.Hide();
+}
+
+// Date fields: the calendar speaks Chinese on a machine of any locale; Tab leaves the
+// field from any part of the date (one stop, not three), and a whole date can be typed.
+TEST_F(DialogFixture, DateFieldIsOneTabStopWithAChineseCalendar) {
+  const QLocale machine;
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  PickerDialog d;
+  d.Show();
+  qtui::FormWindow* w = frontend.WindowOf(d);
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+  auto* date = qobject_cast<QDateEdit*>(w->WidgetOf("DateCB1"));
+  auto* users = w->WidgetOf("UserCB");
+  ASSERT_NE(date, nullptr);
+  QCalendarWidget* cal = date->calendarWidget();
+  ASSERT_NE(cal, nullptr);
+  EXPECT_EQ(cal->locale().language(), QLocale::Chinese);
+  EXPECT_EQ(cal->firstDayOfWeek(), Qt::Monday);
+  cal->setSelectedDate(QDate(2016, 3, 31));
+  auto* month = cal->findChild<QToolButton*>("qt_calendar_monthbutton");
+  ASSERT_NE(month, nullptr);
+  EXPECT_EQ(month->text(), QString("三月"));
+  auto* days = cal->findChild<QTableView*>("qt_calendar_calendarview");
+  ASSERT_NE(days, nullptr);
+  const QString monday = days->model()->data(days->model()->index(0, 0)).toString();
+  EXPECT_TRUE(monday == "周一" || monday == "一") << monday.toStdString();
+
+  for (auto section : {QDateTimeEdit::YearSection, QDateTimeEdit::MonthSection, QDateTimeEdit::DaySection}) {
+    date->setFocus();
+    date->setCurrentSection(section);
+    QTest::keyClick(date, Qt::Key_Tab);
+    EXPECT_EQ(w->focusWidget(), users) << section;
+    QTest::keyClick(users, Qt::Key_Backtab);
+    EXPECT_EQ(w->focusWidget(), date) << section;
+  }
+  date->setFocus();
+  date->setSelectedSection(QDateTimeEdit::YearSection);
+  QTest::keyClicks(date, "20170509");  // each part moves on to the next when full
+  EXPECT_EQ(date->date(), QDate(2017, 5, 9));
+  EXPECT_EQ(d.DateCB1.Date().DateText(), "2017-05-09");
+  d.Hide();
+  QLocale::setDefault(machine);
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include <QTimer>
 
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <filesystem>
 #include <string>
 
@@ -28,6 +30,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
+#if defined(QT_PACKAGE_DIR) && defined(QT_SMALL_LEDGER)
+// Loads a package for the interactive host on the small ledger (the host libraries read
+// the logon text and the ids from the host's settings); null when either is not built.
+std::unique_ptr<rt::LoadedPackage> LoadOnTheSmallLedger(const char* package) {
+  const fs::path lib = fs::path(QT_PACKAGE_DIR) / (std::string("lib") + package + ".so");
+  if (!fs::exists(lib) || !fs::exists(QT_SMALL_LEDGER)) return nullptr;
+  setenv("NRV_SETTINGS", "/dev/null", 1);
+  setenv("NRV_LOGON", (std::string("sqlite:") + QT_SMALL_LEDGER).c_str(), 1);
+  setenv("NRV_RESP_ID", std::to_string(ledger::kRespMain).c_str(), 1);
+  setenv("NRV_ORG_ID", std::to_string(ledger::kOrgMain).c_str(), 1);
+  rt::App().Reset();
+  return rt::LoadPackage(lib.string());
+}
+#endif
+
 qtui::FormWindow* TopFormWindow() {
   for (QWidget* tl : QApplication::topLevelWidgets())
     if (auto* fw = qobject_cast<qtui::FormWindow*>(tl); fw && fw->isVisible()) return fw;
@@ -36,15 +53,8 @@ qtui::FormWindow* TopFormWindow() {
 
 TEST(PackageInWindow, DialogPreviewAndExit) {
 #if defined(QT_PACKAGE_DIR) && defined(QT_SMALL_LEDGER)
-  const fs::path lib = fs::path(QT_PACKAGE_DIR) / "libTrialbal_N.so";
-  if (!fs::exists(lib) || !fs::exists(QT_SMALL_LEDGER)) GTEST_SKIP() << "package or small ledger not built";
-  // The host libraries read the logon text and the ids from the host's settings.
-  setenv("NRV_SETTINGS", "/dev/null", 1);
-  setenv("NRV_LOGON", (std::string("sqlite:") + QT_SMALL_LEDGER).c_str(), 1);
-  setenv("NRV_RESP_ID", std::to_string(ledger::kRespMain).c_str(), 1);
-  setenv("NRV_ORG_ID", std::to_string(ledger::kOrgMain).c_str(), 1);
-  rt::App().Reset();
-  auto pkg = rt::LoadPackage(lib.string());
+  auto pkg = LoadOnTheSmallLedger("Trialbal_N");
+  if (!pkg) GTEST_SKIP() << "package or small ledger not built";
 
   struct Seen {
     QString title;
@@ -94,14 +104,8 @@ TEST(PackageInWindow, DialogPreviewAndExit) {
 // dialog's account field.
 TEST(PackageInWindow, CodeDictionaryPicksAnAccount) {
 #if defined(QT_PACKAGE_DIR) && defined(QT_SMALL_LEDGER)
-  const fs::path lib = fs::path(QT_PACKAGE_DIR) / "libAcctthreecol_N.so";
-  if (!fs::exists(lib) || !fs::exists(QT_SMALL_LEDGER)) GTEST_SKIP() << "package or small ledger not built";
-  setenv("NRV_SETTINGS", "/dev/null", 1);
-  setenv("NRV_LOGON", (std::string("sqlite:") + QT_SMALL_LEDGER).c_str(), 1);
-  setenv("NRV_RESP_ID", std::to_string(ledger::kRespMain).c_str(), 1);
-  setenv("NRV_ORG_ID", std::to_string(ledger::kOrgMain).c_str(), 1);
-  rt::App().Reset();
-  auto pkg = rt::LoadPackage(lib.string());
+  auto pkg = LoadOnTheSmallLedger("Acctthreecol_N");
+  if (!pkg) GTEST_SKIP() << "package or small ledger not built";
 
   struct Seen {
     bool dict_modal = false;
@@ -135,6 +139,65 @@ TEST(PackageInWindow, CodeDictionaryPicksAnAccount) {
   EXPECT_EQ(seen.dict_title, QString("会计科目字典"));
   EXPECT_TRUE(seen.selected.startsWith("1002")) << seen.selected.toStdString();
   EXPECT_EQ(seen.field, seen.selected);
+  EXPECT_TRUE(rt::App().MessageTexts().empty()) << rt::App().MessageTexts().front();
+  rt::App().Reset();
+#else
+  GTEST_SKIP() << "built without packages";
+#endif
+}
+
+// The dictionary's own tree under the keys that expand and collapse it (its handlers
+// change the nodes' pictures): the host lives on, the dictionary still picks.
+TEST(PackageInWindow, CodeDictionaryTreeTakesTheExpandKeys) {
+#if defined(QT_PACKAGE_DIR) && defined(QT_SMALL_LEDGER)
+  auto pkg = LoadOnTheSmallLedger("Acctthreecol_N");
+  if (!pkg) GTEST_SKIP() << "package or small ledger not built";
+
+  QString picked, field;
+  int expanded_after_asterisk = 0;
+  QTimer::singleShot(0, [&] {
+    qtui::FormWindow* w = TopFormWindow();
+    ASSERT_NE(w, nullptr);
+    QTimer::singleShot(0, [&] {
+      auto* dict = qobject_cast<qtui::FormWindow*>(QApplication::activeModalWidget());
+      ASSERT_NE(dict, nullptr);
+      auto* tree = qobject_cast<QTreeWidget*>(dict->WidgetOf("CodeTree"));
+      ASSERT_NE(tree, nullptr);
+      tree->setFocus();
+      tree->setCurrentItem(tree->topLevelItem(0));
+      for (Qt::Key k : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Left, Qt::Key_Left, Qt::Key_Plus,
+                        Qt::Key_Minus, Qt::Key_Down, Qt::Key_End, Qt::Key_Home, Qt::Key_PageDown,
+                        Qt::Key_PageUp, Qt::Key_Home, Qt::Key_Asterisk}) {
+        QTest::keyClick(tree, k);
+        QApplication::processEvents();
+      }
+      std::function<void(QTreeWidgetItem*)> count = [&](QTreeWidgetItem* it) {
+        if (it->isExpanded()) ++expanded_after_asterisk;
+        for (int i = 0; i < it->childCount(); ++i) count(it->child(i));
+      };
+      count(tree->topLevelItem(0));
+      QTest::keyClicks(tree, "1*+-");
+      QApplication::processEvents();
+      QTest::keyClick(tree, Qt::Key_Home);
+      QTest::keyClick(tree, Qt::Key_Right);
+      QTest::keyClick(tree, Qt::Key_Down);
+      QApplication::processEvents();
+      if (tree->currentItem()) picked = tree->currentItem()->text(0);
+      QTest::keyClick(tree, Qt::Key_Return);  // picks and closes the dictionary
+    });
+    QTest::mouseClick(w->WidgetOf("SpeedButton1"), Qt::LeftButton);
+    if (auto* e = qobject_cast<QLineEdit*>(w->WidgetOf("CodeE1"))) field = e->text();
+    QTest::mouseClick(w->WidgetOf("Button2"), Qt::LeftButton);
+  });
+  int argc = 1;
+  char arg0[] = "nrvhost";
+  char* argv[] = {arg0, nullptr};
+  const auto outcome =
+      qtui::RunInteractive(argc, argv, [] { return rt::CreateRegisteredForm("TFrm_Acctthreecol_N"); });
+  EXPECT_EQ(outcome, qtui::Outcome::Closed);
+  EXPECT_GT(expanded_after_asterisk, 1);  // the asset root and branches below it
+  EXPECT_TRUE(picked.startsWith("1")) << picked.toStdString();
+  EXPECT_EQ(field, picked);
   EXPECT_TRUE(rt::App().MessageTexts().empty()) << rt::App().MessageTexts().front();
   rt::App().Reset();
 #else

@@ -7,6 +7,14 @@
 #include <QFile>
 #include <QPrinter>
 #include <QProcess>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <filesystem>
@@ -33,9 +41,11 @@ fs::path TestDir(const char* name) {
   return d;
 }
 
+// At a fixed 100 %, so that positions on screen are known.
 qtui::PreviewConfig Config(bool ask_before_overwrite) {
   qtui::PreviewConfig c;
   c.ask_before_overwrite = ask_before_overwrite;
+  c.zoom = 1.0;
   return c;
 }
 
@@ -64,6 +74,8 @@ struct FakeUser {
 
 struct PreviewFixture : ::testing::Test {
   static void TearDownTestSuite() { fs::remove_all(ProcessDir()); }
+  void SetUp() override { qtui::PreviewWindow::ForgetSession(); }
+  void TearDown() override { qtui::PreviewWindow::ForgetSession(); }
   std::unique_ptr<qtui::PreviewWindow> Open(int pages, bool ask = true) {
     auto w = std::make_unique<qtui::PreviewWindow>(qttest::SampleReport(pages),
                                                    Config(ask));
@@ -85,6 +97,152 @@ TEST_F(PreviewFixture, OpensAtFullSizeOnTheFirstPage) {
   EXPECT_EQ(w->windowTitle(), QString("科目发生额及余额表"));
   // 100 %: an A4 page is as wide on screen as on paper at the screen's resolution.
   EXPECT_NEAR(View(*w)->PxPerMm(), View(*w)->logicalDpiX() / 25.4, 1e-9);
+}
+
+report::PreparedReport SizedReport(int pages, double width_mm, double height_mm) {
+  report::PreparedReport rep = qttest::SampleReport(pages);
+  for (auto& pg : rep.pages) {
+    pg.width_mm = width_mm;
+    pg.height_mm = height_mm;
+    pg.landscape = width_mm > height_mm;
+  }
+  return rep;
+}
+
+// The page's whole width is on screen, and its left edge at the left.
+void ExpectWholeWidthShows(qtui::PreviewWindow& w, double width_mm) {
+  auto* view = w.findChild<qtui::PagesView*>();
+  ASSERT_NE(view, nullptr);
+  EXPECT_LE(width_mm * view->PxPerMm(), view->viewport()->width());
+  EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0);
+}
+
+// With no zoom of its own the preview opens at 100 %, or at the zoom that shows the
+// page's whole width where 100 % would cut it off (A4 landscape, A3).
+TEST_F(PreviewFixture, OpensShowingThePagesWholeWidth) {
+  struct Case {
+    const char* paper;
+    double w, h;
+  };
+  const Case cases[] = {{"A4", 210, 297}, {"A4 landscape", 297, 210}, {"A3 landscape", 420, 297},
+                        {"A3", 297, 420}, {"A5", 148, 210}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.paper);
+    qtui::PreviewWindow w(SizedReport(3, c.w, c.h), qtui::PreviewConfig{});
+    w.resize(1200, 800);
+    w.show();
+    QApplication::processEvents();
+    auto* view = View(w);
+    const double fit = view->FitWidthZoom();
+    EXPECT_DOUBLE_EQ(w.Zoom(), std::min(1.0, fit));
+    ExpectWholeWidthShows(w, c.w);
+    EXPECT_EQ(w.CurrentPage(), 0);
+    w.hide();
+    qtui::PreviewWindow::ForgetSession();
+  }
+}
+
+// The opening zoom and the fitted ones follow the window's size; a zoom the user set
+// stays.
+TEST_F(PreviewFixture, FittedZoomFollowsTheWindow) {
+  qtui::PreviewWindow w(SizedReport(3, 420, 297), qtui::PreviewConfig{});
+  w.resize(1200, 800);
+  w.show();
+  QApplication::processEvents();
+  const double wide = w.Zoom();
+  w.resize(800, 700);
+  QApplication::processEvents();
+  EXPECT_LT(w.Zoom(), wide);
+  ExpectWholeWidthShows(w, 420);
+  w.SetZoom(0.75);
+  w.resize(1000, 700);
+  QApplication::processEvents();
+  EXPECT_DOUBLE_EQ(w.Zoom(), 0.75);
+  w.FitWholePage();
+  w.resize(900, 900);
+  QApplication::processEvents();
+  auto* view = View(w);
+  EXPECT_LE(297 * view->PxPerMm(), view->viewport()->height());
+  EXPECT_LE(420 * view->PxPerMm(), view->viewport()->width());
+  w.FitPageWidth();
+  w.resize(1300, 900);
+  QApplication::processEvents();
+  EXPECT_NEAR(420 * view->PxPerMm(), view->viewport()->width(), 60);
+  ExpectWholeWidthShows(w, 420);
+}
+
+// The next preview of the session opens with the zoom and the size the user left the
+// last one with; the first one fills the screen.
+TEST_F(PreviewFixture, SessionKeepsTheLastZoomAndSize) {
+  const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
+  {
+    qtui::PreviewWindow first(SizedReport(2, 297, 210), qtui::PreviewConfig{});
+    first.ShowAtSessionSize();
+    QApplication::processEvents();
+    EXPECT_EQ(first.frameGeometry(), avail);
+    ExpectWholeWidthShows(first, 297);
+    first.showNormal();
+    first.resize(700, 500);
+    first.SetZoom(0.5);
+    QApplication::processEvents();
+    first.close();
+  }
+  qtui::PreviewWindow second(SizedReport(2, 210, 297), qtui::PreviewConfig{});
+  second.ShowAtSessionSize();
+  QApplication::processEvents();
+  EXPECT_EQ(second.size(), QSize(700, 500));
+  EXPECT_DOUBLE_EQ(second.Zoom(), 0.5);
+  second.FitPageWidth();
+  second.close();
+  qtui::PreviewWindow third(SizedReport(2, 420, 297), qtui::PreviewConfig{});
+  third.ShowAtSessionSize();
+  QApplication::processEvents();
+  ExpectWholeWidthShows(third, 420);  // "页宽" again, on this report's page
+  EXPECT_NEAR(420 * View(third)->PxPerMm(), View(third)->viewport()->width(), 60);
+}
+
+// F3 goes to the next match as Enter in the find field does, wherever the focus is.
+TEST_F(PreviewFixture, F3FindsTheNextMatch) {
+  auto w = Open(3);
+  auto* edit = w->findChild<QLineEdit*>("findEdit");
+  ASSERT_NE(edit, nullptr);
+  edit->setFocus();
+  QTest::keyClicks(edit, "1001");
+  QTest::keyClick(edit, Qt::Key_Return);
+  EXPECT_EQ(w->MatchPage(), 0);
+  QTest::keyClick(edit, Qt::Key_F3);
+  EXPECT_EQ(w->MatchPage(), 1);
+  View(*w)->setFocus();
+  QTest::keyClick(View(*w), Qt::Key_F3);
+  EXPECT_EQ(w->MatchPage(), 2);
+  EXPECT_TRUE(user.errors.isEmpty());
+  QTest::keyClick(View(*w), Qt::Key_F3);  // no more: said so
+  EXPECT_EQ(user.errors.size(), 1);
+}
+
+// The outline button works only for a report that has an outline.
+TEST_F(PreviewFixture, OutlineButtonIsOffWithoutAnOutline) {
+  auto dir = TestDir("outline");
+  report::PreparedReport flat = qttest::SampleReport(2);
+  flat.outline.clear();
+  qtui::PreviewWindow w(flat, Config(true));
+  w.SetHooks(user.Hooks());
+  w.show();
+  QApplication::processEvents();
+  EXPECT_FALSE(w.OutlineAction()->isEnabled());
+  EXPECT_FALSE(w.OutlineTree()->isVisible());
+  // A report file with an outline, opened in the same window, turns it on.
+  const std::string path = (dir / "with.nrp").string();
+  std::string err;
+  ASSERT_TRUE(qtui::SaveReportFile(qttest::SampleReport(2), path, &err)) << err;
+  QString qerr;
+  ASSERT_TRUE(w.OpenFrom(QString::fromStdString(path), &qerr)) << qerr.toStdString();
+  QApplication::processEvents();
+  EXPECT_TRUE(w.OutlineAction()->isEnabled());
+  EXPECT_TRUE(w.OutlineAction()->isChecked());
+  EXPECT_TRUE(w.OutlineTree()->isVisible());
+  w.OutlineAction()->trigger();
+  EXPECT_FALSE(w.OutlineTree()->isVisible());
 }
 
 TEST_F(PreviewFixture, NavigatorMovesAndClamps) {
@@ -362,6 +520,53 @@ TEST_F(PreviewFixture, PageSetupPaperIsUsedForPrinting) {
   EXPECT_NE(PdfPageSize(fitted).find("595 x 842"), std::string::npos) << PdfPageSize(fitted);
   EXPECT_EQ(PdfPages(fitted), 2);
   EXPECT_NE(Pdftotext(fitted).find("页2金额"), std::string::npos);
+}
+
+// Page setup needs no system printer: the paper, orientation and margins chosen are
+// those of printing to a PDF file.
+TEST_F(PreviewFixture, PageSetupWorksWithoutAPrinter) {
+  auto dir = TestDir("setup");
+  qtui::PreviewWindow w(SizedReport(2, 420, 297), Config(true));
+  w.show();
+  QApplication::processEvents();
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(dlg->windowTitle(), QString("页面设置"));
+    auto* paper = dlg->findChild<QComboBox*>("paper");
+    ASSERT_NE(paper, nullptr);
+    EXPECT_TRUE(paper->currentText().startsWith("A3")) << paper->currentText().toStdString();
+    EXPECT_TRUE(dlg->findChild<QRadioButton*>("landscape")->isChecked());
+    paper->setCurrentIndex(paper->findText("A4", Qt::MatchStartsWith));
+    dlg->findChild<QRadioButton*>("portrait")->setChecked(true);
+    dlg->findChild<QDoubleSpinBox*>("left")->setValue(25);
+    dlg->findChild<QDoubleSpinBox*>("top")->setValue(15);
+    seen = true;
+    dlg->accept();
+  });
+  w.PageSetup();
+  ASSERT_TRUE(seen);
+  ASSERT_TRUE(w.PrintPaper().has_value());
+  EXPECT_EQ(w.PrintPaper()->pageSize().id(), QPageSize::A4);
+  EXPECT_EQ(w.PrintPaper()->orientation(), QPageLayout::Portrait);
+  EXPECT_DOUBLE_EQ(w.PrintPaper()->margins(QPageLayout::Millimeter).left(), 25);
+  EXPECT_DOUBLE_EQ(w.PrintPaper()->margins(QPageLayout::Millimeter).top(), 15);
+  // Printing to a PDF uses it; a second page setup starts from it.
+  w.Printer().setOutputFormat(QPrinter::PdfFormat);
+  w.Printer().setOutputFileName(QString::fromStdString((dir / "a4.pdf").string()));
+  QString err;
+  ASSERT_TRUE(w.PrintWith(w.Printer(), &err)) << err.toStdString();
+  EXPECT_NE(PdfPageSize(dir / "a4.pdf").find("595 x 842"), std::string::npos) << PdfPageSize(dir / "a4.pdf");
+  QTimer::singleShot(0, [&] {
+    auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_TRUE(dlg->findChild<QComboBox*>("paper")->currentText().startsWith("A4"));
+    EXPECT_DOUBLE_EQ(dlg->findChild<QDoubleSpinBox*>("left")->value(), 25);
+    dlg->reject();  // cancelled: nothing changes
+  });
+  w.PageSetup();
+  EXPECT_EQ(w.PrintPaper()->pageSize().id(), QPageSize::A4);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Writes screenshots of a dialog window and of the preview window as PNG files into the
 // folder given as the first argument (default: the current folder), for looking at the
-// real layout. Not a test: nothing is checked here.
+// real layout. Not a test: nothing is checked here. Besides the dialog and the preview,
+// the preview as it opens on an A4 landscape and an A3 report (run it under Xvfb with a
+// screen of the size to look at).
 //   qt_screenshots <folder> [<package library> <dialog class> [--run [--dict]]]
 // With a package, its registered dialog is shown too (created, not started: no logon).
 // With --run, the dialog runs in the interactive host with the host's settings (logon
@@ -162,6 +164,39 @@ int main(int argc, char** argv) {
   const QString half_png = out.filePath("preview-50.png");
   if (!preview.grab().save(half_png)) return 1;
   std::printf("%s\n", qPrintable(half_png));
+
+  // The preview as it opens (the session's first), on an A4 landscape and an A3 report.
+  struct Paper {
+    const char* file;
+    double w, h;
+  };
+  for (const Paper& paper : {Paper{"preview-open-a4-landscape.png", 297, 210}, Paper{"preview-open-a3.png", 420, 297}}) {
+    qtui::PreviewWindow::ForgetSession();
+    report::PreparedReport rep = qttest::SampleReport(3);
+    for (auto& pg : rep.pages) {
+      pg.width_mm = paper.w;
+      pg.height_mm = paper.h;
+      pg.landscape = true;
+      for (auto& o : pg.objects)
+        if (o.memo_name == "TitleM") o.x = paper.w / 2 - o.w / 2;
+      // A right-hand cell marks the page's right edge.
+      report::PreparedObject edge = pg.objects[1];
+      edge.x = paper.w - 20 - edge.w;
+      edge.text = "右边";
+      edge.memo_name = "EdgeM";
+      pg.objects.push_back(edge);
+    }
+    qtui::PreviewWindow opening(rep, qtui::PreviewConfig{});
+    opening.ShowAtSessionSize();
+    if (!QTest::qWaitForWindowExposed(&opening)) return 1;
+    QApplication::processEvents();
+    const QString png = out.filePath(QLatin1String(paper.file));
+    if (!opening.grab().save(png)) return 1;
+    std::printf("%s (window %dx%d, zoom %.0f%%)\n", qPrintable(png), opening.width(), opening.height(),
+                opening.Zoom() * 100);
+    opening.close();
+  }
+  qtui::PreviewWindow::ForgetSession();
 
   if (argc > 4 && std::string(argv[4]) == "--run") {
     rt::App().SetFrontend(nullptr);

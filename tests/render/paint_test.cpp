@@ -83,18 +83,95 @@ TEST(PaintPage, HorizontalAlignmentPlacesTheText) {
   }
 }
 
-TEST(PaintPage, UnwrappedTextIsCutAtTheCellEdgeAndWrappedTextBreaks) {
-  std::string longtext = "课题经费余额表课题经费余额表课题经费余额表课题经费余额表";
-  auto cut = rtest::Memo({"B", "M", 10, 10, 30, 6, longtext});
-  cut.word_wrap = false;
-  cut.valign = report::VAlign::Top;
-  QImage img = Paint(OneMemo(cut));
-  EXPECT_GT(DarkPixels(img, 10, 10, 30, 6), 50);
-  EXPECT_EQ(DarkPixels(img, 40.2, 0, 59, 40), 0) << "text ran past the cell";
+// Where the ink of a painted page lies, in millimetres (grey below 200 counts).
+struct Ink {
+  double left = 1e9, right = -1e9, top = 1e9, bottom = -1e9;
+  bool any() const { return right >= left; }
+};
 
+Ink InkOf(const report::PreparedPage& page, double px_per_mm) {
+  render::EnsureGuiApplication();
+  QImage img(static_cast<int>(page.width_mm * px_per_mm) + 1, static_cast<int>(page.height_mm * px_per_mm) + 1,
+             QImage::Format_RGB32);
+  img.fill(Qt::white);
+  {
+    QPainter p(&img);
+    render::PaintPage(p, page, px_per_mm);
+  }
+  Ink ink;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x)
+      if (qGray(img.pixel(x, y)) < 200) {
+        ink.left = std::min(ink.left, x / px_per_mm);
+        ink.right = std::max(ink.right, (x + 1) / px_per_mm);
+        ink.top = std::min(ink.top, y / px_per_mm);
+        ink.bottom = std::max(ink.bottom, (y + 1) / px_per_mm);
+      }
+  return ink;
+}
+
+// A text never leaves its memo's box. One line wider than its cell (a voucher number in
+// the 17 and 20 mm cells, a long name in a cell without word wrap, explicit lines)
+// shrinks until it fits, so its first and last characters both print; wrapped text
+// that is taller than its box shows its first lines and is cut at the box's bottom.
+TEST(PaintPage, TextStaysInsideItsBox) {
+  const std::string heading = "50010201230000业务活动费用-项目支出-科研项目费用-邮电费";
+  struct Case {
+    const char* what;
+    double w, h;
+    std::string text;
+    bool word_wrap;
+    report::HAlign halign;
+    bool whole_width;  // the ink reaches both ends of the box: nothing was cut
+  } cases[] = {
+      {"voucher number, 17 mm", 17, 5, "记字1601-0001", false, report::HAlign::Center, true},
+      {"voucher number, 20 mm", 20, 5, "记字1601-0001", false, report::HAlign::Center, true},
+      {"voucher number, wrapping one-line cell", 17, 5, "记字1601-0001", true, report::HAlign::Center, true},
+      {"long name without wrap", 30, 6, "课题经费余额表课题经费余额表课题经费余额表", false, report::HAlign::Left, true},
+      {"explicit lines", 15, 10, "1001020304050607\n借", false, report::HAlign::Left, true},
+      {"amount, right-aligned", 18, 5, "-14,709,114,000.75", false, report::HAlign::Right, true},
+      {"long heading, wrapped", 24, 8, heading, true, report::HAlign::Center, false},
+      {"long heading, wrapped, tall cell", 24, 30, heading, true, report::HAlign::Center, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto m = rtest::Memo({"B", "M", 10, 10, c.w, c.h, c.text});
+    m.word_wrap = c.word_wrap;
+    m.halign = c.halign;
+    m.font.height_px = 12;
+    report::PreparedPage page = OneMemo(m);
+    page.width_mm = 60;
+    page.height_mm = 50;
+    const double res = 16;  // pixels per millimetre
+    const Ink ink = InkOf(page, res);
+    ASSERT_TRUE(ink.any());
+    const double px = 1 / res;
+    EXPECT_GE(ink.left, 10 - px);
+    EXPECT_LE(ink.right, 10 + c.w + px);
+    EXPECT_GE(ink.top, 10 - px);
+    EXPECT_LE(ink.bottom, 10 + c.h + px);
+    if (c.whole_width) {
+      // Shrunk to fit between the text gaps (0.5 mm), not cut at the box's edge, and
+      // filling that width.
+      EXPECT_GE(ink.left, 10 + 0.5 - 2 * px);
+      EXPECT_LE(ink.right, 10 + c.w - 0.5 + 2 * px);
+      EXPECT_LT(ink.left, 10 + 1.5) << ink.left;
+      EXPECT_GT(ink.right, 10 + c.w - 1.5) << ink.right;
+    }
+  }
+  // The wrapped heading in a short cell shows its first line at the top.
+  auto m = rtest::Memo({"B", "M", 10, 10, 24, 8, heading});
+  m.halign = report::HAlign::Center;
+  const Ink ink = InkOf(OneMemo(m), 16);
+  EXPECT_LT(ink.top, 10 + 1.5);
+}
+
+// A text that fits keeps its size, and wrapped text that fits keeps its lines.
+TEST(PaintPage, TextThatFitsKeepsItsSizeAndWrappedTextBreaks) {
+  std::string longtext = "课题经费余额表课题经费余额表课题经费余额表课题经费余额表";
   auto wrapped = rtest::Memo({"B", "M", 10, 10, 30, 20, longtext});
   wrapped.valign = report::VAlign::Top;
-  img = Paint(OneMemo(wrapped));
+  QImage img = Paint(OneMemo(wrapped));
   EXPECT_GT(DarkPixels(img, 10, 15, 30, 5), 50) << "no second line";
   EXPECT_EQ(DarkPixels(img, 40.2, 0, 59, 40), 0);
 
@@ -103,6 +180,12 @@ TEST(PaintPage, UnwrappedTextIsCutAtTheCellEdgeAndWrappedTextBreaks) {
   img = Paint(OneMemo(lines));
   EXPECT_GT(DarkPixels(img, 10, 10, 8, 4), 5);
   EXPECT_GT(DarkPixels(img, 10, 14, 8, 4), 5);
+
+  // A short code in a wide cell: the ink is as high as the font's, not shrunk.
+  auto code = rtest::Memo({"B", "M", 10, 10, 40, 8, "记字1601-0001"});
+  code.word_wrap = false;
+  const Ink ink = InkOf(OneMemo(code), 16);
+  EXPECT_GT(ink.bottom - ink.top, 12 * 25.4 / 96 * 0.7);
 }
 
 TEST(PaintPage, CutTextUnderTheCallersClipLeavesTheRestOfThePageIntact) {
