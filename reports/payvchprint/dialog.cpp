@@ -135,6 +135,11 @@ void TFrm_Payvchprint::SetSQLParam() {
 
 void TFrm_Payvchprint::Button1Click(forms::Control&) {
   if (!CheckInput()) return;
+  // A typed set-of-books text that names no item would print the first books' vouchers.
+  if (sobCB->ItemIndex() < 0) {
+    rt::App().ShowMessage(frame::kMsgNoSetOfBooks);
+    return;
+  }
   if (RadioButton3.Checked() && !frame::CheckPeriodTexts(YearCB, {&MonthCB1})) return;
   SetSQLParam();
   VoucherQuery q;

@@ -8,6 +8,7 @@
 
 #include "frame/datamodule.h"
 #include "frame/dialog.h"
+#include "frame/dialog_util.h"
 #include "ledger/facts.h"
 #include "platform/report/prepared.h"
 #include "platform/runtime/application.h"
@@ -300,6 +301,14 @@ TEST_F(DialogTest, NoBatchChosenShowsTheEmptyVoucherPage) {
   EXPECT_EQ(Texts(rep, "Memo20"), std::vector<std::string>{"0.00"});
   EXPECT_EQ(Texts(rep, "Memo21"), std::vector<std::string>{"0.00"});
   EXPECT_EQ(Texts(rep, "TitleM"), std::vector<std::string>{"记  账  凭  证"});
+}
+
+TEST_F(DialogTest, ATypedSetOfBooksThatNamesNoItemIsRefused) {
+  TFrm_Payvchprint& d = Open(frame::Edition::N);
+  d.sobCB->UserSetText("研究所事业账套");
+  d.Button1.UserClick();
+  EXPECT_EQ(capture_.messages, std::vector<std::string>{frame::kMsgNoSetOfBooks});
+  EXPECT_TRUE(capture_.reports.empty());
 }
 
 // A user who sees books of both charts: the request reads the chosen books with their
