@@ -4,6 +4,7 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -46,6 +47,7 @@ struct Api {
                            SQLULEN*, SQLSMALLINT*, SQLSMALLINT*);
   SQLRETURN (*Fetch)(SQLHSTMT);
   SQLRETURN (*GetData)(SQLHSTMT, SQLUSMALLINT, SQLSMALLINT, SQLPOINTER, SQLLEN, SQLLEN*);
+  SQLRETURN (*BindCol)(SQLHSTMT, SQLUSMALLINT, SQLSMALLINT, SQLPOINTER, SQLLEN, SQLLEN*);
   SQLRETURN (*EndTran)(SQLSMALLINT, SQLHANDLE, SQLSMALLINT);
 };
 
@@ -86,6 +88,7 @@ const Api* LoadApi(std::string* why) {
     get(api.DescribeCol, "SQLDescribeCol");
     get(api.Fetch, "SQLFetch");
     get(api.GetData, "SQLGetData");
+    get(api.BindCol, "SQLBindCol");
     get(api.EndTran, "SQLEndTran");
     if (!all) failure = "the ODBC driver manager lacks an entry point";
     ok = all;
@@ -168,6 +171,27 @@ std::string WithoutComments(std::string_view sql) {
   }
   return out;
 }
+
+// A date cell in the data layer's one form, 'YYYY-MM-DD HH:MM:SS'.
+Value DateCell(const SQL_TIMESTAMP_STRUCT& ts, SQLLEN ind) {
+  if (ind == SQL_NULL_DATA) return Value();
+  char text[24];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", ts.year % 10000, ts.month % 100,
+                ts.day % 100, ts.hour % 100, ts.minute % 100, ts.second % 100);
+  return Value(std::string(text));
+}
+
+// A text cell; a number column's text becomes the number it writes.
+Value TextCell(std::string value, SQLLEN ind, bool numeric) {
+  if (ind == SQL_NULL_DATA || value.empty()) return Value();  // Oracle has no empty text
+  if (numeric) return NumberFromText(value);
+  return Value(std::move(value));
+}
+
+// Rows fetched a block at a time, each column into an array of this many cells.
+constexpr SQLULEN kBlockRows = 128;
+// The widest text a block cell holds, in bytes; a longer one is fetched row by row.
+constexpr SQLLEN kBlockTextBytes = 1024;
 
 }  // namespace
 
@@ -346,6 +370,14 @@ OdbcConnection::~OdbcConnection() = default;
 void OdbcConnection::Run(const std::string& source, std::string_view sql_text,
                          const std::vector<Value>& params, const std::vector<ColumnInfo>& decls,
                          std::vector<ColumnInfo>* cols, std::vector<Value>* cells) {
+  // A text longer than a block's cells makes the statement run again, row by row.
+  if (!RunOnce(source, sql_text, params, decls, cols, cells, true))
+    RunOnce(source, sql_text, params, decls, cols, cells, false);
+}
+
+bool OdbcConnection::RunOnce(const std::string& source, std::string_view sql_text,
+                             const std::vector<Value>& params, const std::vector<ColumnInfo>& decls,
+                             std::vector<ColumnInfo>* cols, std::vector<Value>* cells, bool blocks) {
   Impl& m = *impl_;
   const Api* api = m.api;
   cols->clear();
@@ -353,7 +385,7 @@ void OdbcConnection::Run(const std::string& source, std::string_view sql_text,
   const StmtKind kind = Classify(sql_text);
   if (kind == StmtKind::Other)
     throw EDatabaseError(source, "only queries may run on the ledger (the session is read-only)");
-  if (kind == StmtKind::SessionScript && sqlite_) return;  // no meaning for SQLite
+  if (kind == StmtKind::SessionScript && sqlite_) return true;  // no meaning for SQLite
 
   std::string sql = sqlite_ ? WithoutComments(RewriteOracleSql(sql_text)) : std::string(sql_text);
   Stmt st{api};
@@ -419,12 +451,13 @@ void OdbcConnection::Run(const std::string& source, std::string_view sql_text,
   if (!SQL_SUCCEEDED(er) && er != SQL_NO_DATA) fail();
   if (kind == StmtKind::SessionScript) {
     api->EndTran(SQL_HANDLE_DBC, m.dbc, SQL_COMMIT);
-    return;
+    return true;
   }
 
   SQLSMALLINT ncols = 0;
   if (!SQL_SUCCEEDED(api->NumResultCols(st.h, &ncols))) fail();
   std::vector<SQLSMALLINT> types(ncols);
+  std::vector<SQLULEN> sizes(ncols);
   cols->resize(ncols);
   for (SQLSMALLINT c = 0; c < ncols; ++c) {
     SQLCHAR name[256] = {0};
@@ -434,10 +467,94 @@ void OdbcConnection::Run(const std::string& source, std::string_view sql_text,
                                         &type, &size, &scale, &nullable)))
       fail();
     types[c] = type;
+    sizes[c] = size;
     (*cols)[c].name = reinterpret_cast<const char*>(name);
     (*cols)[c].type = FieldTypeOf(type, scale);
     for (const auto& d : decls)
       if (IEquals(d.name, (*cols)[c].name)) (*cols)[c].type = d.type;
+  }
+
+  auto numeric = [&](SQLSMALLINT c) {
+    const FieldType declared = (*cols)[c].type;
+    return IsNumericType(types[c]) || declared == FieldType::Integer || declared == FieldType::Float;
+  };
+  // SQLite stores binary doubles: those are taken as they are, not through text.
+  auto binary_double = [&](SQLSMALLINT c) { return sqlite_ && IsBinaryFloatType(types[c]); };
+
+  if (blocks) {
+    // Column-wise arrays of kBlockRows cells; a driver that takes no row arrays is read
+    // row by row below.
+    struct Column {
+      SQLSMALLINT ctype;
+      SQLLEN width;
+      std::vector<char> data;
+      std::vector<SQLLEN> ind;
+    };
+    std::vector<Column> buffers(ncols);
+    SQLULEN fetched = 0;
+    std::vector<SQLUSMALLINT> status(kBlockRows);
+    bool ok = SQL_SUCCEEDED(api->SetStmtAttr(st.h, SQL_ATTR_ROW_BIND_TYPE,
+                                             reinterpret_cast<SQLPOINTER>(SQL_BIND_BY_COLUMN), 0)) &&
+              SQL_SUCCEEDED(api->SetStmtAttr(st.h, SQL_ATTR_ROW_ARRAY_SIZE,
+                                             reinterpret_cast<SQLPOINTER>(kBlockRows), 0)) &&
+              SQL_SUCCEEDED(api->SetStmtAttr(st.h, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0)) &&
+              SQL_SUCCEEDED(api->SetStmtAttr(st.h, SQL_ATTR_ROW_STATUS_PTR, status.data(), 0));
+    for (SQLSMALLINT c = 0; ok && c < ncols; ++c) {
+      Column& b = buffers[c];
+      if (IsDateType(types[c])) {
+        b.ctype = SQL_C_TYPE_TIMESTAMP;
+        b.width = sizeof(SQL_TIMESTAMP_STRUCT);
+      } else if (binary_double(c)) {
+        b.ctype = SQL_C_DOUBLE;
+        b.width = sizeof(double);
+      } else {
+        // Up to four bytes a character in UTF-8, and the terminating zero.
+        b.ctype = SQL_C_CHAR;
+        const SQLULEN chars = sizes[c] == 0 ? static_cast<SQLULEN>(kBlockTextBytes) : sizes[c];
+        b.width = std::min<SQLLEN>(static_cast<SQLLEN>(std::min<SQLULEN>(chars, kBlockTextBytes)) * 4,
+                                   kBlockTextBytes) + 1;
+      }
+      b.data.assign(static_cast<size_t>(b.width) * kBlockRows, '\0');
+      b.ind.assign(kBlockRows, 0);
+      ok = SQL_SUCCEEDED(api->BindCol(st.h, static_cast<SQLUSMALLINT>(c + 1), b.ctype, b.data.data(), b.width,
+                                      b.ind.data()));
+    }
+    if (ok) {
+      for (;;) {
+        const SQLRETURN fr = api->Fetch(st.h);
+        if (fr == SQL_NO_DATA) break;
+        if (!SQL_SUCCEEDED(fr)) fail();
+        for (SQLULEN r = 0; r < fetched; ++r) {
+          if (status[r] == SQL_ROW_ERROR) fail();
+          for (SQLSMALLINT c = 0; c < ncols; ++c) {
+            const Column& b = buffers[c];
+            const SQLLEN ind = b.ind[r];
+            const char* cell = b.data.data() + static_cast<size_t>(b.width) * r;
+            if (ind == SQL_NULL_DATA) {
+              cells->emplace_back();
+            } else if (b.ctype == SQL_C_TYPE_TIMESTAMP) {
+              SQL_TIMESTAMP_STRUCT ts;
+              std::memcpy(&ts, cell, sizeof ts);
+              cells->push_back(DateCell(ts, ind));
+            } else if (b.ctype == SQL_C_DOUBLE) {
+              double d;
+              std::memcpy(&d, cell, sizeof d);
+              cells->emplace_back(d);
+            } else if (ind == SQL_NO_TOTAL || ind >= b.width) {
+              cells->clear();
+              return false;  // cut at the cell's width: read again, row by row
+            } else {
+              cells->push_back(TextCell(std::string(cell, static_cast<size_t>(ind)), ind, numeric(c)));
+            }
+          }
+        }
+      }
+      return true;
+    }
+    // The driver takes no row arrays: unbind and read row by row.
+    api->SetStmtAttr(st.h, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(1), 0);
+    for (SQLSMALLINT c = 0; c < ncols; ++c)
+      api->BindCol(st.h, static_cast<SQLUSMALLINT>(c + 1), SQL_C_CHAR, nullptr, 0, nullptr);
   }
 
   std::string buf(512, '\0');
@@ -447,24 +564,14 @@ void OdbcConnection::Run(const std::string& source, std::string_view sql_text,
     if (!SQL_SUCCEEDED(fr)) fail();
     for (SQLSMALLINT c = 0; c < ncols; ++c) {
       const auto col = static_cast<SQLUSMALLINT>(c + 1);
-      const SQLSMALLINT t = types[c];
-      const FieldType declared = (*cols)[c].type;
       SQLLEN ind = 0;
-      if (IsDateType(t)) {
+      if (IsDateType(types[c])) {
         SQL_TIMESTAMP_STRUCT ts{};
         if (!SQL_SUCCEEDED(api->GetData(st.h, col, SQL_C_TYPE_TIMESTAMP, &ts, sizeof ts, &ind))) fail();
-        if (ind == SQL_NULL_DATA) {
-          cells->emplace_back();
-          continue;
-        }
-        char text[24];
-        std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", ts.year % 10000, ts.month % 100,
-                      ts.day % 100, ts.hour % 100, ts.minute % 100, ts.second % 100);
-        cells->emplace_back(std::string(text));
+        cells->push_back(DateCell(ts, ind));
         continue;
       }
-      if (sqlite_ && IsBinaryFloatType(t)) {
-        // SQLite stores binary doubles: take them as they are, not through text.
+      if (binary_double(c)) {
         double d = 0;
         if (!SQL_SUCCEEDED(api->GetData(st.h, col, SQL_C_DOUBLE, &d, sizeof d, &ind))) fail();
         if (ind == SQL_NULL_DATA) cells->emplace_back();
@@ -484,12 +591,10 @@ void OdbcConnection::Run(const std::string& source, std::string_view sql_text,
         value.append(buf.data(), got);
         if (gr == SQL_SUCCESS) break;
       }
-      if (ind == SQL_NULL_DATA || value.empty()) cells->emplace_back();  // Oracle has no empty text
-      else if (IsNumericType(t) || declared == FieldType::Integer || declared == FieldType::Float)
-        cells->push_back(NumberFromText(value));
-      else cells->emplace_back(std::move(value));
+      cells->push_back(TextCell(std::move(value), ind, numeric(c)));
     }
   }
+  return true;
 }
 
 }  // namespace data

@@ -45,6 +45,12 @@ class OdbcConnection {
            std::vector<Value>* cells);
 
  private:
+  // One run; with `blocks`, rows come a block at a time. False (and nothing kept) when a
+  // text was longer than a block's cell.
+  bool RunOnce(const std::string& source, std::string_view sql, const std::vector<Value>& params,
+               const std::vector<ColumnInfo>& decls, std::vector<ColumnInfo>* cols,
+               std::vector<Value>* cells, bool blocks);
+
   struct Impl;
   std::unique_ptr<Impl> impl_;
   bool sqlite_ = false;
