@@ -179,7 +179,7 @@ QueryPair ChoosePair(const std::string& segment, bool unposted) {
 
 std::string Year1(const std::string& year) { return year > "2006" ? year : "2006"; }
 
-std::string QueryText(const Edition& e, MultiQuery q) {
+std::string QueryText(const Edition& e, MultiQuery q, bool all_projects) {
   const bool jj = IsJJ(q);
   // The SEGMENT2 chart's texts have no parity rule in either edition.
   frame::SqlBlockMap m = frame::SqlBlocks({14, jj ? frame::Parity::None : e.parity, 4});
@@ -187,7 +187,10 @@ std::string QueryText(const Edition& e, MultiQuery q) {
   const std::string seg = jj ? "SEGMENT2" : "SEGMENT5";
   m["PM_PROJ_SEG"] = seg;
   m["AM_STATUS"] = IsUnposted(q) ? "A" : "P";
-  m["PM_COLUMN_MAP"] = ColumnMap(m, seg, !IsHeader(q));
+  const bool one_project = !IsHeader(q) && !all_projects;
+  m["PM_COLUMN_MAP"] = ColumnMap(m, seg, one_project);
+  m["PM_ONE_PROJECT_CC"] = one_project ? "AND CC." + seg + " = :ProjCode" : "";
+  m["PM_ONE_PROJECT_R"] = one_project ? "WHERE R.PCODE = :ProjCode" : "";
   m["PIVOT_HEADING_TYPES"] = Columns("-- column: H# text", "\n");
   m["PIVOT_OPENING_TYPES"] = Columns("-- column: B# float", "\n");
   m["PIVOT_HEADINGS"] =

@@ -131,6 +131,22 @@ void FillFixture(frametest::LedgerFixture& fixture) {
   for (int n = 1; n <= 45; ++n)
     s.Line(h, n, zero, "01-2016", "2016-01-" + Two(1 + n % 28), "NULL", "10", "额度支出" + Two(n));
 
+  // 1221 (A): 13 columns; the detail of the 13th, on column page 2, is a disabled value
+  // (no type, so its column is signed -1). A line on it and an opening on page 1.
+  s.Value("1221", "其他应收-单位", 'Y', 'A');
+  int other[14] = {};
+  for (int n = 1; n <= 13; ++n) {
+    const std::string col = "1221" + Two(n);
+    s.Value(col, "单位" + Two(n), 'Y', 'A');
+    other[n] = s.Detail(col + "01", "单位" + Two(n) + "明细", 'A');
+  }
+  s.Balance(other[1], "01-2016", 100, 0);
+  for (int n = 2; n <= 12; ++n) s.Balance(other[n], "01-2016", 1, 0);
+  s.Balance(other[13], "01-2016", 30, 0);
+  h = s.Header("记字0505-0009");
+  s.Line(h, 1, other[13], "05-2016", "2016-05-05", "10", "NULL", "暂付");
+  s.Line(h, 2, other[1], "05-2016", "2016-05-05", "NULL", "4", "收回");
+
   // 2006: accounts whose values start on 2007-01-01, with a balance and lines in 2006.
   // 1301 is undated, its column and detail are dated; 1302 is dated itself.
   s.Value("1301", "短期投资", 'Y', 'A');
@@ -157,7 +173,8 @@ void FillFixture(frametest::LedgerFixture& fixture) {
       "INSERT INTO GL_BALANCES (SET_OF_BOOKS_ID, CODE_COMBINATION_ID, CURRENCY_CODE, PERIOD_NAME,"
       " ACTUAL_FLAG, BEGIN_BALANCE_DR, BEGIN_BALANCE_CR) VALUES\n" + s.balances + ";\n"
       "UPDATE FND_FLEX_VALUES SET START_DATE_ACTIVE = '2007-01-01 00:00:00'"
-      " WHERE FLEX_VALUE IN ('130101', '13010101', '1302', '130201', '13020101');\n");
+      " WHERE FLEX_VALUE IN ('130101', '13010101', '1302', '130201', '13020101');\n"
+      "UPDATE FND_FLEX_VALUES SET ENABLED_FLAG = 'N' WHERE FLEX_VALUE = '12211301';\n");
 }
 
 }  // namespace amc_test

@@ -12,6 +12,7 @@
 //   1001 库存现金 (A): an opening and no lines.
 //   1215 其他应收款 (A): lines from March and no balance row; its balance turns negative.
 //   1011 零余额账户 (A): 45 lines in January, so its group runs over two pages.
+//   1221 (A): 13 columns; column page 2's only column has a disabled detail (no type).
 //   1301 (undated) with a column and detail dated from 2007-01-01, and 1302 dated from
 //   2007-01-01 itself: a balance and lines in 2006 (1302's line unposted).
 //   The responsibility 50001 and organisation 81 see the set of books.

@@ -324,12 +324,11 @@ std::vector<HeaderRow> ReferenceHeader(const std::string& path, const Request& r
         if (c.page != page) continue;
         row.h[c.col - 1] = m.Heading(c.code);
         row.b[c.col - 1] = m.ColumnOpening(c.code) * c.sign;
-        if (c.col == 1) {
-          row.acct_type = c.sign;
-          auto o = m.head_open.find(h);
-          row.bal1 = (o == m.head_open.end() ? 0 : o->second) * c.sign;
-        }
       }
+      // The head account's opening on its own normal side, on every column page.
+      row.acct_type = m.SignOf(h);
+      auto o = m.head_open.find(h);
+      row.bal1 = (o == m.head_open.end() ? 0 : o->second) * row.acct_type;
       row.astatus = rules.unposted_status ? "A" : "P";
       out.push_back(row);
     }

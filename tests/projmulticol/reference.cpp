@@ -228,9 +228,11 @@ std::vector<HeaderRow> ReferenceHeader(const std::string& path, const Request& r
         const std::string& code = cols[i];
         const int sign = SignOf(m, code);
         if (n == 0) {
-          h.acct_type = sign;
+          // The project's opening and direction on the side of its first column
+          // account, the same on every column page.
+          h.acct_type = SignOf(m, cols[0]);
           auto po = m.proj_open.find(p);
-          if (po != m.proj_open.end()) h.bal1 = po->second * sign;
+          if (po != m.proj_open.end()) h.bal1 = po->second * h.acct_type;
         }
         std::string name;
         auto v = raw.accounts.find(code);
@@ -283,9 +285,15 @@ std::vector<LineRow> ReferenceLines(const std::string& path, const Request& r,
     base.note = l.desc.empty() ? " " : l.desc;
     base.pdr = l.dr;
     base.pcr = l.cr;
+    // One column to a line: its own account's, else the longest column code that
+    // leads its code.
+    const std::string* best = nullptr;
+    for (const auto& [code, pcs] : map)
+      if (Prefix(c->second.seg3, code.size()) == code && (!best || code.size() > best->size()))
+        best = &code;
     bool joined = false;
     for (const auto& [code, pcs] : map) {
-      if (Prefix(c->second.seg3, code.size()) != code) continue;
+      if (&code != best) continue;
       joined = true;
       LineRow row = base;
       const auto [page, col, sign] = pcs;

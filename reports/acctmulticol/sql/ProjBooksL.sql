@@ -5,8 +5,9 @@
 -- and no lines. The column map is the header query's, so a line falls in the column
 -- that the header row heads. The codes of the head account also form a range of
 -- SEGMENT3 (codes are digits, all before '~'), so an index finds its combinations.
--- The variants (posted only or not, project segment, parity
--- rule) differ in the placeholders only.
+-- The text for all head accounts at once (the detail link's batch) drops the head
+-- account tests. The variants (posted only or not, project segment, parity rule)
+-- differ in the placeholders only.
 -- param: SOB_ID integer 0
 -- param: INS_CODE text ''
 -- param: ACCT_ID integer 0
@@ -45,8 +46,7 @@ WITH RC AS (
      AND CC.SUMMARY_FLAG = 'N'
      AND SUBSTR(CC.SEGMENT3, 1, LENGTH(:SeleCode1)) >= :SeleCode1
      AND SUBSTR(CC.SEGMENT3, 1, LENGTH(:SeleCode2)) <= :SeleCode2
-     AND SUBSTR(CC.SEGMENT3, 1, LENGTH(:SeleCode1)) = :AcctCodeH
-     AND CC.SEGMENT3 >= :AcctCodeH AND CC.SEGMENT3 < :AcctCodeH || '~'
+     {{AM_ONE_HEAD_CC}}
      {{PARITY_CC}}
 ),
 OB AS (
@@ -151,8 +151,7 @@ R AS (
      AND CC.SUMMARY_FLAG = 'N'
      AND SUBSTR(CC.SEGMENT3, 1, LENGTH(:SeleCode1)) >= :SeleCode1
      AND SUBSTR(CC.SEGMENT3, 1, LENGTH(:SeleCode2)) <= :SeleCode2
-     AND SUBSTR(CC.SEGMENT3, 1, LENGTH(:SeleCode1)) = :AcctCodeH
-     AND CC.SEGMENT3 >= :AcctCodeH AND CC.SEGMENT3 < :AcctCodeH || '~'
+     {{AM_ONE_HEAD_CC}}
      {{PARITY_CC}}
   UNION ALL
   -- A head account with an opening balance and no lines.
@@ -171,6 +170,6 @@ SELECT R.HCODE AcctCodeH, CN.PAGENO PageNo, CN.COLNO ColNo, R.PERIODNAME PeriodN
   FROM R
   LEFT JOIN CN ON CN.HCODE = R.HCODE
               AND SUBSTR(R.SEGMENT3, 1, LENGTH(CN.CCODE)) = CN.CCODE
- WHERE R.HCODE = :AcctCodeH
+ {{AM_ONE_HEAD_R}}
  ORDER BY R.HCODE, R.PERIODNAME, R.ADATE NULLS LAST, R.VOUCHERNAME NULLS LAST,
           R.SK1 NULLS LAST, R.SK2 NULLS LAST
