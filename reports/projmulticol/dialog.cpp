@@ -126,8 +126,10 @@ bool TFrm_Projmulticol::CheckInput() {
   for (const std::string& m :
        acctrange::RangeFaults("01", "01", frame::SeleCode1, frame::SeleCode2))
     fail(m);
-  if (sobCB->ItemIndex() < 0) fail(frame::kMsgNoSetOfBooks);
-  return ok;
+  // Typed texts as the other ledger dialogs check them: a set-of-books text that names
+  // no item, and a month other than "01" to "13" (it would bind a period that does not
+  // exist, or compare between the real months).
+  return frame::CheckTypedTexts(*sobCB, {&MonthCB1, &MonthCB2}) && ok;
 }
 
 void TFrm_Projmulticol::SetSQLParam() {
