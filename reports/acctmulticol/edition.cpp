@@ -115,7 +115,7 @@ std::string QueryText(const Edition& e, MultiQuery q, bool all_heads) {
   m["PIVOT_SELECT_H"] = Columns("PV.H#", ", ");
   m["PIVOT_SELECT_B"] = Columns("PV.B#", ", ");
   m["PIVOT_LINE_TYPES"] = Columns("-- column: P# float", "\n");
-  m["AM_PDCR"] = "(R.PDR - R.PCR) * CN.SIGN PDCR,";
+  m["AM_PDCR"] = "CASE WHEN CN.COLNO IS NULL THEN NULL ELSE (R.PDR - R.PCR) * HS.HSIGN END PDCR,";
   m["PIVOT_LINE_AMOUNTS"] = Columns(
       "CASE WHEN R.FILLER = 1 THEN NULL WHEN CN.COLNO = # THEN (R.PDR - R.PCR) * CN.SIGN "
       "ELSE 0 END P#",

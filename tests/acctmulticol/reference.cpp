@@ -382,7 +382,7 @@ std::vector<LineRow> ReferenceLines(const std::string& path, const Request& r,
         row.page_no = col.page;
         row.col_no = col.col;
         row.acct_type = col.sign;
-        row.pdcr = net * col.sign;
+        row.pdcr = net * m.SignOf(head);  // on the head account's side
         row.p[col.col - 1] = net * col.sign;
       }
     }

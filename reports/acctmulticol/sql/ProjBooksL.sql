@@ -1,7 +1,7 @@
 -- The line rows of the multi-column subsidiary ledger for one head account
 -- (:AcctCodeH, taken from the header row): its journal lines in the month range, each
--- with the column page and column of its column account and its amount on the normal
--- side of that column; or one filler row when the head account has an opening balance
+-- with the column page and column of its column account, its amount on the normal
+-- side of that column (Pn) and of the head account (PDCR); or one filler row when the head account has an opening balance
 -- and no lines. The column map is the header query's, so a line falls in the column
 -- that the header row heads. The codes of the head account also form a range of
 -- SEGMENT3 (codes are digits, all before '~'), so an index finds its combinations.
@@ -126,6 +126,13 @@ CN AS (
          (CM.R + 12) - TRUNC((CM.R - 1 + 12) / 12) * 12 COLNO
     FROM CM
 ),
+HS AS (
+  -- The head account's side: the total column and the running balance of every column
+  -- page add each line on it, as the head account's ledger balance does.
+  SELECT HL.HCODE, CASE WHEN TY.ATYPE IN ('A', 'E') THEN 1 ELSE -1 END HSIGN
+    FROM HL
+    LEFT JOIN TY ON TY.FLEX_VALUE = HL.HCODE
+),
 R AS (
   -- The journal lines (the set of books fixes the chart).
   SELECT SUBSTR(CC.SEGMENT3, 1, LENGTH(:SeleCode1)) HCODE, CC.SEGMENT3,
@@ -170,6 +177,7 @@ SELECT R.HCODE AcctCodeH, CN.PAGENO PageNo, CN.COLNO ColNo, R.PERIODNAME PeriodN
   FROM R
   LEFT JOIN CN ON CN.HCODE = R.HCODE
               AND SUBSTR(R.SEGMENT3, 1, LENGTH(CN.CCODE)) = CN.CCODE
+  LEFT JOIN HS ON HS.HCODE = R.HCODE
  {{AM_ONE_HEAD_R}}
  ORDER BY R.HCODE, R.PERIODNAME, R.ADATE NULLS LAST, R.VOUCHERNAME NULLS LAST,
           R.SK1 NULLS LAST, R.SK2 NULLS LAST
