@@ -81,6 +81,9 @@ void FillFixture(frametest::LedgerFixture& fixture) {
   s.Value("2302", "应付账款", 'Y', 'L');
   s.Value("230201", "货款", 'Y', 'L');
   const int pay = s.Detail("23020101", "货款明细", 'L', "11010102");
+  // An odd-length detail under 230201: in _J's column 230201 with its opening and line,
+  // in no figure of _N.
+  const int pay_odd = s.Detail("2302011", "旧货款", 'L');
   s.Value("1001", "库存现金", 'Y', 'A');
   s.Value("100101", "本部", 'Y', 'A');
   const int cash = s.Detail("10010101", "本部现金", 'A');
@@ -96,6 +99,7 @@ void FillFixture(frametest::LedgerFixture& fixture) {
   s.Balance(cash, "01-2016", 300, 0);
   s.Balance(cash, "02-2016", 300, 0);
   s.Balance(pay, "01-2016", 0, 200);
+  s.Balance(pay_odd, "01-2016", 0, 50);
   s.Balance(exp[1], "01-2016", 100, 0);
   s.Balance(exp[1], "13-2016", 900, 0);
   s.Balance(zero, "01-2016", 2000, 0);
@@ -114,6 +118,7 @@ void FillFixture(frametest::LedgerFixture& fixture) {
   h = s.Header("记字0301-0004");
   s.Line(h, 1, pay, "03-2016", "2016-03-01", "NULL", "100", "欠款");
   s.Line(h, 2, recv, "03-2016", "2016-03-01", "100", "NULL", "借出");
+  s.Line(h, 3, pay_odd, "03-2016", "2016-03-01", "NULL", "20", "旧欠款");
   h = s.Header("记字0320-0005");
   s.Line(h, 1, exp[3], "03-2016", "2016-03-20", "7", "NULL", "未过账支出", "U");
   s.Line(h, 2, bank[12], "03-2016", "2016-03-20", "NULL", "7", "未过账付款", "U");

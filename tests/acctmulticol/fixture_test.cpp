@@ -137,6 +137,27 @@ TEST_F(FixtureTest, EveryColumnPageOpensWithTheHeadAccountsBalance) {
   }
 }
 
+// The editions' parity rule changes the figures of 2302: its odd-length detail counts
+// in _J (opening 250, two lines) and not in _N (opening 200, one line).
+TEST_F(FixtureTest, TheParityRuleOfEachEditionChangesTheFigures) {
+  const struct {
+    frame::Edition edition;
+    double bal1;
+    int lines;
+  } cases[] = {{frame::Edition::N, 200, 1}, {frame::Edition::J, 250, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.edition == frame::Edition::N ? "N" : "J");
+    dm_ = ConnectedDM(acctmulticol::EditionOf(c.edition), fixture_.Path());
+    SetGlobals(MakeRequest(kBooks, "2016", "01", "12", "2302", "2302"));
+    ASSERT_TRUE(dm_->OpenMulti(MultiQuery::ProjBooksH));
+    dm_->OpenMulti(MultiQuery::ProjBooksL);
+    dm_->ProjBooksH.First();
+    EXPECT_DOUBLE_EQ(dm_->ProjBooksH.FieldByName("BAL1").AsFloat(), c.bal1);
+    EXPECT_DOUBLE_EQ(dm_->ProjBooksH.FieldByName("B1").AsFloat(), c.bal1);
+    EXPECT_EQ(dm_->ProjBooksL.RecordCount(), c.lines);
+  }
+}
+
 TEST_F(FixtureTest, ThirteenColumnsMakeTwoPagesAndTheSecondHasOneColumn) {
   acctmulticol::TDM& dm = Open(MakeRequest(kBooks, "2016", "01", "12", "5001", "5001"));
   data::Query& h = dm.ProjBooksH;
