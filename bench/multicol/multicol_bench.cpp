@@ -43,7 +43,7 @@ double Seconds(std::chrono::steady_clock::time_point since) {
 
 struct Stages {
   double header_s = 0, line_s = 0, prepare_s = 0, pdf_s = 0, xlsx_s = 0;
-  double header_mb = 0, prepare_mb = 0, pdf_mb = 0, xlsx_mb = 0;
+  double header_mb = 0, line_mb = 0, prepare_mb = 0, pdf_mb = 0, xlsx_mb = 0;
   int header_rows = 0, line_runs = 0, pages = 0;
   double line_run_s = 0;  // of the line query's runs during the preparation
 };
@@ -70,8 +70,8 @@ void Print(const std::string& label, const Stages& st) {
               st.header_s, st.line_s, st.prepare_s, st.pdf_s, st.xlsx_s, total);
   std::printf("  per 1,000 pages: prepare %.3f s  pdf %.3f s  xlsx %.3f s  total %.3f s\n",
               st.prepare_s * k, st.pdf_s * k, st.xlsx_s * k, total * k);
-  std::printf("  peak MB after header %.0f, prepare %.0f, pdf %.0f, xlsx %.0f\n", st.header_mb,
-              st.prepare_mb, st.pdf_mb, st.xlsx_mb);
+  std::printf("  peak MB after header %.0f, lines %.0f, prepare %.0f, pdf %.0f, xlsx %.0f\n",
+              st.header_mb, st.line_mb, st.prepare_mb, st.pdf_mb, st.xlsx_mb);
 }
 
 // The preparation and the two exports of a built template.
@@ -139,6 +139,7 @@ int RunAcct(const std::string& ledger, int argc, char** argv) {
   t0 = std::chrono::steady_clock::now();
   dm.OpenProjBooksL();
   st.line_s = Seconds(t0);
+  st.line_mb = PeakMb();
   st.line_runs = 0;
   st.line_run_s = 0;
   report::Report rep;
@@ -188,6 +189,7 @@ int RunProj(const std::string& ledger, int argc, char** argv) {
   t0 = std::chrono::steady_clock::now();
   dm.OpenProjBooksL();
   st.line_s = Seconds(t0);
+  st.line_mb = PeakMb();
   st.line_runs = 0;
   st.line_run_s = 0;
   dm.frxDBDataset2.SetDataSet(&dm.ProjBooksH);

@@ -69,6 +69,7 @@ std::string ColumnMap(const frame::SqlBlockMap& m, const std::string& seg, bool 
   if (narrow) s += "     AND CC." + seg + " = :ProjCode\n";
   s += "     AND SUBSTR(CC.SEGMENT3, 1, LENGTH(:SeleCode1)) >= :SeleCode1\n"
        "     AND SUBSTR(CC.SEGMENT3, 1, LENGTH(:SeleCode2)) <= :SeleCode2\n"
+       "     " + m.at("PM_CODE_SPAN_CC") + "\n"
        "     " + parity + "\n"
        "),\n"
        "OB AS (\n"
@@ -90,6 +91,7 @@ std::string ColumnMap(const frame::SqlBlockMap& m, const std::string& seg, bool 
        "   WHERE L.SET_OF_BOOKS_ID = :SOB_ID\n"
        "     AND SUBSTR(L.PERIOD_NAME, 4, 4) = :YEAR\n"
        "     AND " + m.at("PERIOD_MONTHS_L") + "\n"
+       "     " + m.at("PM_PERIODS_L") + "\n"
        "     AND JH.ACTUAL_FLAG = 'A'\n"
        "     " + posted + "\n"
        "),\n"
@@ -186,6 +188,12 @@ std::string QueryText(const Edition& e, MultiQuery q, bool all_projects) {
   if (IsUnposted(q)) m["POSTED_L"] = "";
   const std::string seg = jj ? "SEGMENT2" : "SEGMENT5";
   m["PM_PROJ_SEG"] = seg;
+  // The same months and account range in forms an index answers: the period names
+  // themselves, and the codes between the range's ends (codes are digits, before '~').
+  m["PM_PERIODS_L"] = "AND L.PERIOD_NAME IN (SELECT M.MN || '-' || :YEAR FROM (" + m["MONTHS"] +
+                      ") M WHERE M.MN BETWEEN SUBSTR(:PERIOD_NAME1, 1, 2) AND "
+                      "SUBSTR(:PERIOD_NAME2, 1, 2))";
+  m["PM_CODE_SPAN_CC"] = "AND CC.SEGMENT3 >= :SeleCode1 AND CC.SEGMENT3 < :SeleCode2 || '~'";
   m["AM_STATUS"] = IsUnposted(q) ? "A" : "P";
   const bool one_project = !IsHeader(q) && !all_projects;
   m["PM_COLUMN_MAP"] = ColumnMap(m, seg, one_project);

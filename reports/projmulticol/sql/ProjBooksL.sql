@@ -52,6 +52,7 @@ R AS (
    WHERE L.SET_OF_BOOKS_ID = :SOB_ID
      AND SUBSTR(L.PERIOD_NAME, 4, 4) = :YEAR
      AND {{PERIOD_MONTHS_L}}
+     {{PM_PERIODS_L}}
      AND JH.ACTUAL_FLAG = 'A'
      {{POSTED_L}}
      AND CC.SEGMENT1 = :INS_CODE
@@ -61,6 +62,7 @@ R AS (
      {{PM_ONE_PROJECT_CC}}
      AND SUBSTR(CC.SEGMENT3, 1, LENGTH(:SeleCode1)) >= :SeleCode1
      AND SUBSTR(CC.SEGMENT3, 1, LENGTH(:SeleCode2)) <= :SeleCode2
+     {{PM_CODE_SPAN_CC}}
      {{PARITY_CC}}
   UNION ALL
   -- A project with an opening balance and no lines.
