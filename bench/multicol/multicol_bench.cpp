@@ -115,6 +115,32 @@ data::MemTable& BookSets() {
   return books;
 }
 
+// The posted-only request as the dialog runs it: the header query, the line query
+// linked to it, then the template over both.
+template <class DM, class Edition>
+Stages Run(DM& dm, const Edition& e, const std::string& out) {
+  dm.BookSetsF.SetDataSet(&BookSets());
+  Stages st;
+  auto t0 = std::chrono::steady_clock::now();
+  Watch(dm.ProjBooksH, dm.ProjBooksL, st);
+  dm.OpenProjBooksH();
+  st.header_s = Seconds(t0);
+  st.header_mb = PeakMb();
+  st.header_rows = dm.ProjBooksH.RecordCount();
+  t0 = std::chrono::steady_clock::now();
+  dm.OpenProjBooksL();
+  st.line_s = Seconds(t0);
+  st.line_mb = PeakMb();
+  st.line_runs = 0;  // runs while the report moves through the header count from here
+  st.line_run_s = 0;
+  dm.frxDBDataset2.SetDataSet(&dm.ProjBooksH);
+  dm.frxDBDataset3.SetDataSet(&dm.ProjBooksL);
+  report::Report rep;
+  BuildTemplate(rep, e, dm.frxDBDataset2, dm.frxDBDataset3, dm.BookSetsF);
+  PrepareAndExport(rep, st, out);
+  return st;
+}
+
 #if MULTICOL_ACCT
 int RunAcct(const std::string& ledger, int argc, char** argv) {
   const std::string year = argc > 3 ? argv[3] : "2016";
@@ -127,24 +153,7 @@ int RunAcct(const std::string& ledger, int argc, char** argv) {
   acctmulticol::TDM dm(e);
   Connect(dm, ledger);
   SetCommonGlobals(year);
-  dm.BookSetsF.SetDataSet(&BookSets());
-  data::ReportDataset& books = dm.BookSetsF;
-  Stages st;
-  auto t0 = std::chrono::steady_clock::now();
-  Watch(dm.ProjBooksH, dm.ProjBooksL, st);
-  dm.OpenProjBooksH();
-  st.header_s = Seconds(t0);
-  st.header_mb = PeakMb();
-  st.header_rows = dm.ProjBooksH.RecordCount();
-  t0 = std::chrono::steady_clock::now();
-  dm.OpenProjBooksL();
-  st.line_s = Seconds(t0);
-  st.line_mb = PeakMb();
-  st.line_runs = 0;
-  st.line_run_s = 0;
-  report::Report rep;
-  acctmulticol::BuildTemplate(rep, e, dm.frxDBDataset2, dm.frxDBDataset3, books);
-  PrepareAndExport(rep, st, out_dir + "/multicol_acct");
+  const Stages st = Run(dm, e, out_dir + "/multicol_acct");
   Print("Acctmulticol " + year + " " + frame::SeleCode1 + ".." + frame::SeleCode2 + " posted",
         st);
   return 0;
@@ -177,26 +186,7 @@ int RunProj(const std::string& ledger, int argc, char** argv) {
   projmulticol::SeleProj2 = project(argc > 5 ? argv[5] : nullptr, true);
   frame::SeleCode1 = code;
   frame::SeleCode2 = code;
-  dm.BookSetsF.SetDataSet(&BookSets());
-  data::ReportDataset& books = dm.BookSetsF;
-  Stages st;
-  auto t0 = std::chrono::steady_clock::now();
-  Watch(dm.ProjBooksH, dm.ProjBooksL, st);
-  dm.OpenProjBooksH();
-  st.header_s = Seconds(t0);
-  st.header_mb = PeakMb();
-  st.header_rows = dm.ProjBooksH.RecordCount();
-  t0 = std::chrono::steady_clock::now();
-  dm.OpenProjBooksL();
-  st.line_s = Seconds(t0);
-  st.line_mb = PeakMb();
-  st.line_runs = 0;
-  st.line_run_s = 0;
-  dm.frxDBDataset2.SetDataSet(&dm.ProjBooksH);
-  dm.frxDBDataset3.SetDataSet(&dm.ProjBooksL);
-  report::Report rep;
-  projmulticol::BuildTemplate(rep, e, dm.frxDBDataset2, dm.frxDBDataset3, books);
-  PrepareAndExport(rep, st, out_dir + "/multicol_proj");
+  const Stages st = Run(dm, e, out_dir + "/multicol_proj");
   Print("Projmulticol " + year + " projects " + projmulticol::SeleProj1 + ".." +
             projmulticol::SeleProj2 + " account " + code + " posted",
         st);

@@ -47,17 +47,8 @@ struct Case {
 
 // The last "本年累计" total of the project's column pages, by the query test's reference.
 double ReferenceClosing(const std::string& ledger, const Case& c, const std::string& project) {
-  Request r;
-  r.sob_id = c.jj_books ? ledger::kSobJJ : ledger::kSobMain;
-  r.acct_id = c.jj_books ? ledger::kChartJJ : ledger::kChartMain;
-  r.coa_id = c.jj_books ? ledger::kVsAccountJJ : ledger::kVsAccount;
-  r.proj_id = c.jj_books ? ledger::kVsProjectJJ : ledger::kVsProject;
-  r.ins_code = std::string(c.jj_books ? ledger::kUnitJJ : ledger::kUnitMain);
-  r.year = c.year;
-  r.period1 = std::string(c.m1) + "-" + c.year;
-  r.period2 = std::string(c.m2) + "-" + c.year;
-  r.proj1 = r.proj2 = project;
-  r.code1 = r.code2 = c.code;
+  const Request r =
+      LedgerRequest(c.jj_books, c.year, c.m1, c.m2, project, project, c.code, c.code);
   Rules rules;
   rules.posted_only = !c.unposted;
   rules.segment2 = c.jj_books;

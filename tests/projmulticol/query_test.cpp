@@ -87,20 +87,7 @@ class QueryTest : public ::testing::TestWithParam<frame::Edition> {
 };
 
 Request MakeRequest(const Case& c) {
-  Request r;
-  r.sob_id = c.jj_books ? ledger::kSobJJ : ledger::kSobMain;
-  r.acct_id = c.jj_books ? ledger::kChartJJ : ledger::kChartMain;
-  r.coa_id = c.jj_books ? ledger::kVsAccountJJ : ledger::kVsAccount;
-  r.proj_id = c.jj_books ? ledger::kVsProjectJJ : ledger::kVsProject;
-  r.ins_code = std::string(c.jj_books ? ledger::kUnitJJ : ledger::kUnitMain);
-  r.year = c.year;
-  r.period1 = std::string(c.m1) + "-" + c.year;
-  r.period2 = std::string(c.m2) + "-" + c.year;
-  r.proj1 = c.proj1;
-  r.proj2 = c.proj2;
-  r.code1 = c.code1;
-  r.code2 = c.code2;
-  return r;
+  return LedgerRequest(c.jj_books, c.year, c.m1, c.m2, c.proj1, c.proj2, c.code1, c.code2);
 }
 
 void SetGlobals(const Request& r) {
@@ -298,6 +285,14 @@ class FixtureTest : public ::testing::Test {
         " ACTUAL_FLAG, BEGIN_BALANCE_DR, BEGIN_BALANCE_CR) VALUES\n" + balances + ";\n");
   }
 
+  // A data module of the edition on the hand-made ledger.
+  std::unique_ptr<projmulticol::TDM> Connected(frame::Edition ed) const {
+    auto dm = std::make_unique<projmulticol::TDM>(projmulticol::EditionOf(ed));
+    dm->OraSession1.SetConnectString("sqlite:" + fx_.Path());
+    dm->OraSession1.Connect();
+    return dm;
+  }
+
   Request MakeReq() const {
     Request r;
     r.sob_id = 1001;
@@ -485,9 +480,7 @@ TEST_F(FixtureTest, ALineLedByAnotherColumnAccountIsInOneColumn) {
   for (frame::Edition ed : {frame::Edition::N, frame::Edition::J}) {
     SCOPED_TRACE(ed == frame::Edition::N ? "N" : "J");
     const projmulticol::Edition& e = projmulticol::EditionOf(ed);
-    auto dm = std::make_unique<projmulticol::TDM>(e);
-    dm->OraSession1.SetConnectString("sqlite:" + fx_.Path());
-    dm->OraSession1.Connect();
+    auto dm = Connected(ed);
     Request r = MakeReq();
     r.proj1 = r.proj2 = "Q1";
     CheckPair(*dm, fx_.Path(), r, e, MultiQuery::ProjBooksH);

@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <tuple>
 
+#include "ledger/facts.h"
+
 namespace pmc_test {
 namespace {
 
@@ -203,6 +205,25 @@ int SignOf(const Model& m, const std::string& code) {
 }
 
 }  // namespace
+
+Request LedgerRequest(bool jj_books, const std::string& year, const std::string& m1,
+                      const std::string& m2, const std::string& proj1, const std::string& proj2,
+                      const std::string& code1, const std::string& code2) {
+  Request r;
+  r.sob_id = jj_books ? ledger::kSobJJ : ledger::kSobMain;
+  r.acct_id = jj_books ? ledger::kChartJJ : ledger::kChartMain;
+  r.coa_id = jj_books ? ledger::kVsAccountJJ : ledger::kVsAccount;
+  r.proj_id = jj_books ? ledger::kVsProjectJJ : ledger::kVsProject;
+  r.ins_code = std::string(jj_books ? ledger::kUnitJJ : ledger::kUnitMain);
+  r.year = year;
+  r.period1 = m1 + "-" + year;
+  r.period2 = m2 + "-" + year;
+  r.proj1 = proj1;
+  r.proj2 = proj2;
+  r.code1 = code1;
+  r.code2 = code2;
+  return r;
+}
 
 std::vector<HeaderRow> ReferenceHeader(const std::string& path, const Request& r,
                                        const Rules& rules) {
