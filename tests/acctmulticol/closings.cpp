@@ -1,27 +1,8 @@
 #include "tests/acctmulticol/closings.h"
 
-#include <sqlite3.h>
-
-#include <stdexcept>
+#include "tests/acctmulticol/ledger_db.h"
 
 namespace multicol_test {
-namespace {
-
-struct Db {
-  sqlite3* db = nullptr;
-  explicit Db(const std::string& path) {
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-      throw std::runtime_error("cannot open " + path);
-  }
-  ~Db() { sqlite3_close(db); }
-};
-
-std::string Text(sqlite3_stmt* st, int i) {
-  const unsigned char* t = sqlite3_column_text(st, i);
-  return t ? reinterpret_cast<const char*>(t) : "";
-}
-
-}  // namespace
 
 std::vector<Closing> GroupClosings(const report::PreparedReport& r, const std::string& sum_memo,
                                    const std::string& dir_memo) {
@@ -52,49 +33,38 @@ double PrintedAmount(const std::string& text) {
 double LedgerBalance(const std::string& path, int sob_id, const std::string& period,
                      const std::string& code_prefix, const std::string& project,
                      const std::string& sign_type) {
-  Db db(path);
-  sqlite3_stmt* st = nullptr;
-  const std::string sql =
-      "SELECT CC.SEGMENT3, CC.SEGMENT5, B.BEGIN_BALANCE_DR, B.BEGIN_BALANCE_CR, "
-      "B.PERIOD_NET_DR, B.PERIOD_NET_CR "
-      "FROM GL_BALANCES B JOIN GL_CODE_COMBINATIONS CC "
-      "ON CC.CODE_COMBINATION_ID = B.CODE_COMBINATION_ID "
-      "WHERE B.SET_OF_BOOKS_ID = ? AND B.PERIOD_NAME = ? AND B.ACTUAL_FLAG = 'A' "
-      "AND B.CURRENCY_CODE = 'CNY' AND CC.CHART_OF_ACCOUNTS_ID = 50101 "
-      "AND CC.SEGMENT1 = '0101' AND CC.SUMMARY_FLAG = 'N'";
-  if (sqlite3_prepare_v2(db.db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
-    throw std::runtime_error(sqlite3_errmsg(db.db));
-  sqlite3_bind_int(st, 1, sob_id);
-  sqlite3_bind_text(st, 2, period.c_str(), -1, SQLITE_TRANSIENT);
+  LedgerDb db(path);
   double sum = 0;
-  while (sqlite3_step(st) == SQLITE_ROW) {
-    const std::string code = Text(st, 0);
-    if (code.compare(0, code_prefix.size(), code_prefix) != 0) continue;
-    if (code.size() % 2 != 0 && code[0] != '9') continue;
-    if (!project.empty() && Text(st, 1) != project) continue;
-    sum += sqlite3_column_double(st, 2) - sqlite3_column_double(st, 3) +
-           sqlite3_column_double(st, 4) - sqlite3_column_double(st, 5);
-  }
-  sqlite3_finalize(st);
+  db.Each("SELECT CC.SEGMENT3, CC.SEGMENT5, B.BEGIN_BALANCE_DR, B.BEGIN_BALANCE_CR, "
+          "B.PERIOD_NET_DR, B.PERIOD_NET_CR, B.PERIOD_NAME "
+          "FROM GL_BALANCES B JOIN GL_CODE_COMBINATIONS CC "
+          "ON CC.CODE_COMBINATION_ID = B.CODE_COMBINATION_ID "
+          "WHERE B.SET_OF_BOOKS_ID = " + std::to_string(sob_id) +
+              " AND B.ACTUAL_FLAG = 'A' AND B.CURRENCY_CODE = 'CNY' "
+              "AND CC.CHART_OF_ACCOUNTS_ID = 50101 AND CC.SEGMENT1 = '0101' "
+              "AND CC.SUMMARY_FLAG = 'N'",
+          [&](sqlite3_stmt* st) {
+            const std::string code = ColumnText(st, 0);
+            if (ColumnText(st, 6) != period) return;
+            if (code.compare(0, code_prefix.size(), code_prefix) != 0) return;
+            if (code.size() % 2 != 0 && code[0] != '9') return;
+            if (!project.empty() && ColumnText(st, 1) != project) return;
+            sum += sqlite3_column_double(st, 2) - sqlite3_column_double(st, 3) +
+                   sqlite3_column_double(st, 4) - sqlite3_column_double(st, 5);
+          });
   return (sign_type == "A" || sign_type == "E") ? sum : -sum;
 }
 
 std::string AccountType(const std::string& path, const std::string& code) {
-  Db db(path);
-  sqlite3_stmt* st = nullptr;
-  const char* sql =
-      "SELECT COMPILED_VALUE_ATTRIBUTES FROM FND_FLEX_VALUES "
-      "WHERE FLEX_VALUE_SET_ID = 1003 AND FLEX_VALUE = ?";
-  if (sqlite3_prepare_v2(db.db, sql, -1, &st, nullptr) != SQLITE_OK)
-    throw std::runtime_error(sqlite3_errmsg(db.db));
-  sqlite3_bind_text(st, 1, code.c_str(), -1, SQLITE_TRANSIENT);
+  LedgerDb db(path);
   std::string type;
-  if (sqlite3_step(st) == SQLITE_ROW) {
-    const std::string cva = Text(st, 0);
-    // Segment qualifiers separated by line breaks: the fifth character is the type.
-    if (cva.size() >= 5) type = cva.substr(4, 1);
-  }
-  sqlite3_finalize(st);
+  db.Each("SELECT FLEX_VALUE, COMPILED_VALUE_ATTRIBUTES FROM FND_FLEX_VALUES "
+          "WHERE FLEX_VALUE_SET_ID = 1003",
+          [&](sqlite3_stmt* st) {
+            // Segment qualifiers separated by line breaks: the fifth character is the type.
+            const std::string cva = ColumnText(st, 1);
+            if (ColumnText(st, 0) == code && cva.size() >= 5) type = cva.substr(4, 1);
+          });
   return type;
 }
 
