@@ -23,7 +23,8 @@ TDM::TDM(const Edition& edition)
     // Linked to its header, a line query runs once for all head accounts and steps
     // through them, rather than once per header row.
     if (!IsHeader(q))
-      QueryOf(q).SetDetailBatch("AcctCodeH", data::ParseSqlFile(QueryText(edition, q, true)).statement);
+      QueryOf(q).SetDetailBatch("AcctCodeH",
+                                data::ParseSqlFile(QueryText(edition, q, true)).statement);
   }
 }
 

@@ -120,9 +120,10 @@ std::string QueryText(const Edition& e, MultiQuery q, bool all_heads) {
       "CASE WHEN R.FILLER = 1 THEN NULL WHEN CN.COLNO = # THEN (R.PDR - R.PCR) * CN.SIGN "
       "ELSE 0 END P#",
       ",\n       ");
-  m["AM_ONE_HEAD_CC"] = all_heads ? ""
-                                   : "AND SUBSTR(CC.SEGMENT3, 1, LENGTH(:SeleCode1)) = :AcctCodeH\n"
-                                     "     AND CC.SEGMENT3 >= :AcctCodeH AND CC.SEGMENT3 < :AcctCodeH || '~'";
+  m["AM_ONE_HEAD_CC"] =
+      all_heads ? ""
+                : "AND SUBSTR(CC.SEGMENT3, 1, LENGTH(:SeleCode1)) = :AcctCodeH\n"
+                  "     AND CC.SEGMENT3 >= :AcctCodeH AND CC.SEGMENT3 < :AcctCodeH || '~'";
   m["AM_ONE_HEAD_R"] = all_heads ? "" : "WHERE R.HCODE = :AcctCodeH";
   return data::ExpandSql(FileText(IsHeader(q) ? "ProjBooksH.sql" : "ProjBooksL.sql"), m);
 }

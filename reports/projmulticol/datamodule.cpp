@@ -38,7 +38,8 @@ TDM::TDM(const Edition& edition)
     // Linked to its header, a line query runs once for all projects and steps through
     // them, rather than once per header row (per column page of every project).
     if (!IsHeader(q))
-      QueryOf(q).SetDetailBatch("ProjCode", data::ParseSqlFile(QueryText(edition, q, true)).statement);
+      QueryOf(q).SetDetailBatch("ProjCode",
+                                data::ParseSqlFile(QueryText(edition, q, true)).statement);
   }
 }
 

@@ -56,8 +56,8 @@ Rules RulesOf(const acctmulticol::Edition& e, MultiQuery q) {
   // The variants and editions as the queries' rules state them, not as the code under
   // test lists them: _N keeps codes of even length or beginning with 9 in its main
   // texts, _J has no rule; the SEGMENT2 line texts have none in either edition.
-  const bool unposted =
-      q == MultiQuery::ProjBooksHU || q == MultiQuery::ProjBooksLU || q == MultiQuery::ProjBooksLUJJ;
+  const bool unposted = q == MultiQuery::ProjBooksHU || q == MultiQuery::ProjBooksLU ||
+                        q == MultiQuery::ProjBooksLUJJ;
   const bool jj = q == MultiQuery::ProjBooksLJJ || q == MultiQuery::ProjBooksLUJJ;
   Rules r;
   r.posted_only = !unposted;

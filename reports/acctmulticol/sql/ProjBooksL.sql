@@ -2,12 +2,12 @@
 -- (:AcctCodeH, taken from the header row): its journal lines in the month range, each
 -- with the column page and column of its column account, its amount on the normal
 -- side of that column (Pn) and of the head account (PDCR); or one filler row when the
--- head account has an opening balance and no lines. The column map is the header query's, so a line falls in the column
--- that the header row heads. The codes of the head account also form a range of
--- SEGMENT3 (codes are digits, all before '~'), so an index finds its combinations.
--- The text for all head accounts at once (the detail link's batch) drops the head
--- account tests. The variants (posted only or not, project segment, parity rule)
--- differ in the placeholders only.
+-- head account has an opening balance and no lines. The column map is the header
+-- query's, so a line falls in the column that the header row heads. The codes of the
+-- head account also form a range of SEGMENT3 (codes are digits, all before '~'), so an
+-- index finds its combinations. The text for all head accounts at once (the detail
+-- link's batch) drops the head account tests. The variants (posted only or not,
+-- project segment, parity rule) differ in the placeholders only.
 -- param: SOB_ID integer 0
 -- param: INS_CODE text ''
 -- param: ACCT_ID integer 0

@@ -2,8 +2,8 @@
 -- and column page, with the headings and openings of the page's up to twelve analysis
 -- columns (the project's accounts in the range with an opening or a line, in code
 -- order, twelve to a page), and the project's opening on the side of its first column
--- account, the same on every page. The variants (posted only or not, project segment, parity rule) differ in
--- the placeholders only.
+-- account, the same on every page. The variants (posted only or not, project segment,
+-- parity rule) differ in the placeholders only.
 -- param: SOB_ID integer 0
 -- param: INS_CODE text ''
 -- param: ACCT_ID integer 0
