@@ -128,8 +128,9 @@ CN AS (
 ),
 HS AS (
   -- The head account's side: the total column and the running balance of every column
-  -- page add each line on it, as the head account's ledger balance does.
-  SELECT HL.HCODE, CASE WHEN TY.ATYPE IN ('A', 'E') THEN 1 ELSE -1 END HSIGN
+  -- page add each line on it, as the head account's ledger balance does. With the
+  -- length of its column accounts, which names a line's column.
+  SELECT HL.HCODE, HL.LEN, CASE WHEN TY.ATYPE IN ('A', 'E') THEN 1 ELSE -1 END HSIGN
     FROM HL
     LEFT JOIN TY ON TY.FLEX_VALUE = HL.HCODE
 ),
@@ -175,9 +176,10 @@ SELECT R.HCODE AcctCodeH, CN.PAGENO PageNo, CN.COLNO ColNo, R.PERIODNAME PeriodN
        R.PROJNO ProjNo, R.NAME Name, CN.SIGN AcctType,
        {{PIVOT_LINE_AMOUNTS}}
   FROM R
-  LEFT JOIN CN ON CN.HCODE = R.HCODE
-              AND SUBSTR(R.SEGMENT3, 1, LENGTH(CN.CCODE)) = CN.CCODE
   LEFT JOIN HS ON HS.HCODE = R.HCODE
+  -- A line's column: its account cut to the length of the head account's columns.
+  LEFT JOIN CN ON CN.HCODE = R.HCODE
+              AND CN.CCODE = SUBSTR(R.SEGMENT3, 1, HS.LEN)
  {{AM_ONE_HEAD_R}}
  ORDER BY R.HCODE, R.PERIODNAME, R.ADATE NULLS LAST, R.VOUCHERNAME NULLS LAST,
           R.SK1 NULLS LAST, R.SK2 NULLS LAST
