@@ -125,7 +125,7 @@ std::vector<Field*> DataSet::Fields() {
 
 const Value& DataSet::ValueAt(int row, int column) const {
   if (row < 0 || row >= row_count_ || column < 0 || column >= FieldCount()) return kNull;
-  return cells_[static_cast<size_t>(row) * columns_.size() + column];
+  return cells_[static_cast<size_t>(row_offset_ + row) * columns_.size() + column];
 }
 
 const Value& DataSet::CurrentValue(int column) const {
@@ -173,6 +173,8 @@ void DataSet::SetContents(std::vector<ColumnInfo> columns, std::vector<Value> ce
   const size_t width = columns_.size();
   cells_ = std::move(cells);
   row_count_ = width == 0 ? 0 : static_cast<int>(cells_.size() / width);
+  row_offset_ = 0;
+  ++contents_id_;
   active_ = true;
   cur_ = 0;
   bof_ = true;
@@ -186,8 +188,26 @@ void DataSet::ClearContents() {
   cells_.clear();
   cells_.shrink_to_fit();
   row_count_ = 0;
+  row_offset_ = 0;
+  ++contents_id_;
   cur_ = 0;
   bof_ = eof_ = true;
+  Notify();
+}
+
+int DataSet::ContentRowCount() const {
+  return columns_.empty() ? 0 : static_cast<int>(cells_.size() / columns_.size());
+}
+
+void DataSet::SetWindow(int first, int count) {
+  CheckActive();
+  const int total = ContentRowCount();
+  first = std::clamp(first, 0, total);
+  row_offset_ = first;
+  row_count_ = std::clamp(count, 0, total - first);
+  cur_ = 0;
+  bof_ = true;
+  eof_ = row_count_ == 0;
   Notify();
 }
 

@@ -4,6 +4,7 @@
 // freely and the engine can look ahead (RowCount/ValueAt) without moving it: a move
 // of the cursor re-runs linked detail queries, a look-ahead does not.
 #include "platform/runtime/api.h"
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -97,12 +98,22 @@ class NRV_API DataSet {
                       std::function<void()> on_destroy = {});
   void RemoveMoveListener(int id);
 
+  // Changes with every opening (and closing): a detail that holds rows for all rows
+  // of this dataset tells from it whether they are still the rows it was run for.
+  std::uint64_t ContentsId() const { return contents_id_; }
+
  protected:
   // Opens the dataset over these columns and rows (row-major, columns.size() values
   // per row) and positions it on the first row.
   void SetContents(std::vector<ColumnInfo> columns, std::vector<Value> cells);
   // Closes the dataset and drops its rows.
   void ClearContents();
+  // Shows only `count` rows of the contents from row `first` (0-based), positioned on
+  // the first of them, as if they were all the rows (the rows of one master row of a
+  // detail that holds those of every master row). The contents are kept.
+  void SetWindow(int first, int count);
+  // The number of rows held, whatever the window.
+  int ContentRowCount() const;
   // Raises when the dataset is closed.
   void CheckActive() const;
 
@@ -114,7 +125,9 @@ class NRV_API DataSet {
   bool active_ = false;
   std::vector<ColumnInfo> columns_;
   std::vector<Value> cells_;
-  int row_count_ = 0;
+  int row_count_ = 0;  // rows in view
+  int row_offset_ = 0;  // first row in view
+  std::uint64_t contents_id_ = 0;
   int cur_ = 0;
   bool eof_ = true;
   bool bof_ = true;

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 #include "platform/data/errors.h"
 #include "platform/data/odbc.h"
 #include "platform/data/oracle.h"
@@ -185,8 +187,22 @@ void Query::Execute() {
     if (AfterOpen) AfterOpen(*this);
     return;
   }
+  if (Batched()) {
+    RunBatch();
+    ShowBatchRows(*master_dataset_);
+    return;
+  }
+  std::vector<ColumnInfo> cols;
+  std::vector<Value> cells;
+  Fetch(sql_, &cols, &cells);
+  SetContents(std::move(cols), std::move(cells));
+  if (AfterOpen) AfterOpen(*this);
+}
+
+void Query::Fetch(const std::string& sql, std::vector<ColumnInfo>* cols_out,
+                  std::vector<Value>* cells_out) {
   StmtGuard guard;
-  sqlite3_stmt* st = PrepareReadOnly(session_, Name(), sql_, &guard);
+  sqlite3_stmt* st = PrepareReadOnly(session_, Name(), sql, &guard);
   sqlite3* db = session_->Handle();
 
   const int nparams = sqlite3_bind_parameter_count(st);
@@ -225,8 +241,68 @@ void Query::Execute() {
     }
   }
   if (rc != SQLITE_DONE) throw EDatabaseError(Name(), sqlite3_errmsg(db));
+  *cols_out = std::move(cols);
+  *cells_out = std::move(cells);
+}
+
+void Query::SetDetailBatch(std::string key, std::string all_rows_sql) {
+  batch_key_ = std::move(key);
+  batch_sql_ = batch_key_.empty() ? std::string() : std::move(all_rows_sql);
+  batch_rows_.clear();
+  Close();
+}
+
+bool Query::Batched() const {
+  return !batch_key_.empty() && master_dataset_ && master_dataset_->Active();
+}
+
+void Query::RunBatch() {
+  std::vector<ColumnInfo> cols;
+  std::vector<Value> cells;
+  Fetch(batch_sql_, &cols, &cells);
+  int key = -1;
+  for (size_t c = 0; c < cols.size() && key < 0; ++c)
+    if (IEquals(cols[c].name, batch_key_)) key = static_cast<int>(c);
+  if (key < 0) throw EDatabaseError(Name(), "Field '" + batch_key_ + "' not found");
+  const size_t width = cols.size();
+  const int rows = static_cast<int>(cells.size() / width);
+  auto key_of = [&](int r) { return cells[static_cast<size_t>(r) * width + key].AsString(); };
+  auto index = [&]() {
+    batch_rows_.clear();
+    for (int r = 0; r < rows;) {
+      const std::string k = key_of(r);
+      int end = r + 1;
+      while (end < rows && key_of(end) == k) ++end;
+      if (!batch_rows_.emplace(k, std::make_pair(r, end - r)).second) return false;
+      r = end;
+    }
+    return true;
+  };
+  if (!index()) {
+    // Rows of one key came apart: bring them together, keeping their order.
+    std::vector<int> order(rows);
+    for (int r = 0; r < rows; ++r) order[r] = r;
+    std::vector<std::string> keys(rows);
+    for (int r = 0; r < rows; ++r) keys[r] = key_of(r);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return keys[a] < keys[b]; });
+    std::vector<Value> sorted;
+    sorted.reserve(cells.size());
+    for (int r : order)
+      for (size_t c = 0; c < width; ++c) sorted.push_back(std::move(cells[r * width + c]));
+    cells = std::move(sorted);
+    index();
+  }
+  batch_for_ = master_dataset_->ContentsId();
   SetContents(std::move(cols), std::move(cells));
   if (AfterOpen) AfterOpen(*this);
+}
+
+void Query::ShowBatchRows(DataSet& master) {
+  const int idx = master.FieldIndex(batch_key_);
+  const Value& v = idx >= 0 ? master.CurrentValue(idx) : Value();
+  auto it = v.IsNull() ? batch_rows_.end() : batch_rows_.find(v.AsString());
+  if (it == batch_rows_.end()) SetWindow(0, 0);
+  else SetWindow(it->second.first, it->second.second);
 }
 
 void Query::SetMasterSource(DataSource* source) {
@@ -253,6 +329,11 @@ void Query::Unlink() {
 void Query::OnMasterMove(DataSet& master) {
   if (!master.Active()) {
     Close();
+    return;
+  }
+  if (!batch_key_.empty()) {
+    if (!Active() || batch_for_ != master.ContentsId()) RunBatch();
+    ShowBatchRows(master);
     return;
   }
   for (auto& p : params_) {

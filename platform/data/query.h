@@ -84,6 +84,16 @@ class NRV_API Query : public DataSet {
   void SetMasterSource(DataSource* source);
   DataSource* MasterSource() const { return master_; }
 
+  // Batched detail link, for a master with many rows. While the master is open, the
+  // statement `all_rows_sql` runs in place of this query's text, once for each opening
+  // of the master: the same query for all master rows at once, without the parameter
+  // `key`, its rows of one key together. Every move of the master then shows, without
+  // running anything, the rows whose column `key` equals the master's column `key`
+  // (compared as text; a NULL key shows none), in the statement's order. The other
+  // parameters keep their bound values (the master supplies only the key). An empty
+  // `key` ends the batching. With no open master, Open runs the query's own text.
+  void SetDetailBatch(std::string key, std::string all_rows_sql);
+
   // Runs after every successful Open/ExecSQL (for counting, logging by callers).
   std::function<void(Query&)> AfterOpen;
 
@@ -92,6 +102,11 @@ class NRV_API Query : public DataSet {
 
  private:
   void Execute();
+  // Runs a statement with this query's parameters and returns its columns and cells.
+  void Fetch(const std::string& sql, std::vector<ColumnInfo>* cols, std::vector<Value>* cells);
+  bool Batched() const;
+  void RunBatch();
+  void ShowBatchRows(DataSet& master);
   void OnMasterMove(DataSet& master);
   void Unlink();
 
@@ -103,6 +118,11 @@ class NRV_API Query : public DataSet {
   DataSource* master_ = nullptr;
   DataSet* master_dataset_ = nullptr;
   int master_listener_ = 0;
+  std::string batch_key_, batch_sql_;
+  // Of the batch held: the master contents it was run for, and the first row and row
+  // count of each key.
+  std::uint64_t batch_for_ = 0;
+  std::map<std::string, std::pair<int, int>, std::less<>> batch_rows_;
 };
 
 // SQL statements run one after another; each ends with ';' (at the end of a line,

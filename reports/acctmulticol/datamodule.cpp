@@ -1,5 +1,7 @@
 #include "reports/acctmulticol/datamodule.h"
 
+#include "platform/data/sqlfile.h"
+
 namespace acctmulticol {
 
 TDM::TDM(const Edition& edition)
@@ -18,6 +20,11 @@ TDM::TDM(const Edition& edition)
   for (int i = 0; i < kMultiQueryCount; ++i) {
     const auto q = static_cast<MultiQuery>(i);
     QueryOf(q).LoadSql(QueryText(edition, q));
+    // Linked to its header, a line query runs once for all head accounts and steps
+    // through them, rather than once per header row.
+    if (!IsHeader(q))
+      QueryOf(q).SetDetailBatch("AcctCodeH",
+                                data::ParseSqlFile(QueryText(edition, q, true)).statement);
   }
 }
 

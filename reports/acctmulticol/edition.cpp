@@ -87,7 +87,7 @@ bool IsJJChart(std::string_view coa_name) {
 
 std::string Year1(const std::string& year) { return year > "2006" ? year : "2006"; }
 
-std::string QueryText(const Edition& e, MultiQuery q) {
+std::string QueryText(const Edition& e, MultiQuery q, bool all_heads) {
   const bool unposted = IsUnposted(q), jj = IsJJ(q);
   // The SEGMENT2 chart's line texts have no parity rule in either edition.
   const frame::Parity parity = jj ? frame::Parity::None : e.parity;
@@ -115,11 +115,16 @@ std::string QueryText(const Edition& e, MultiQuery q) {
   m["PIVOT_SELECT_H"] = Columns("PV.H#", ", ");
   m["PIVOT_SELECT_B"] = Columns("PV.B#", ", ");
   m["PIVOT_LINE_TYPES"] = Columns("-- column: P# float", "\n");
-  m["AM_PDCR"] = "(R.PDR - R.PCR) * CN.SIGN PDCR,";
+  m["AM_PDCR"] = "CASE WHEN CN.COLNO IS NULL THEN NULL ELSE (R.PDR - R.PCR) * HS.HSIGN END PDCR,";
   m["PIVOT_LINE_AMOUNTS"] = Columns(
       "CASE WHEN R.FILLER = 1 THEN NULL WHEN CN.COLNO = # THEN (R.PDR - R.PCR) * CN.SIGN "
       "ELSE 0 END P#",
       ",\n       ");
+  m["AM_ONE_HEAD_CC"] =
+      all_heads ? ""
+                : "AND SUBSTR(CC.SEGMENT3, 1, LENGTH(:SeleCode1)) = :AcctCodeH\n"
+                  "     AND CC.SEGMENT3 >= :AcctCodeH AND CC.SEGMENT3 < :AcctCodeH || '~'";
+  m["AM_ONE_HEAD_R"] = all_heads ? "" : "WHERE R.HCODE = :AcctCodeH";
   return data::ExpandSql(FileText(IsHeader(q) ? "ProjBooksH.sql" : "ProjBooksL.sql"), m);
 }
 

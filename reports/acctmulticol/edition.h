@@ -45,7 +45,9 @@ bool IsJJChart(std::string_view coa_name);
 // YEAR1 of the queries: the year when it comes after "2006" in text order, else "2006".
 std::string Year1(const std::string& year);
 
-// The final text (header included, placeholders expanded) of a query.
-std::string QueryText(const Edition& e, MultiQuery q);
+// The final text (header included, placeholders expanded) of a query; of a line query
+// with `all_heads`, the text that returns the lines of every head account at once,
+// ordered by head account first.
+std::string QueryText(const Edition& e, MultiQuery q, bool all_heads = false);
 
 }  // namespace acctmulticol

@@ -136,7 +136,9 @@ void GroupHeaderBeforePrint(report::Script& s) {
 void DetailAfterPrint(report::Script& s) {
   const double pdr = s.Field("ProjBooksL", "PDR").AsFloat();
   const double pcr = s.Field("ProjBooksL", "PCR").AsFloat();
-  const double sign = s.Field("ProjBooksL", "ACCTTYPE").AsFloat();
+  // On the head account's side (the header's type, the same on all its column pages),
+  // whatever the line's column: the balance is the head account's. A filler row adds 0.
+  const double sign = s.Field("ProjBooksH", "ACCTTYPE").AsFloat();
   const double mtbal = s.Var("MTBAL").AsFloat() + (pdr - pcr) * sign;
   s.Var("MTBAL") = mtbal;
   s.Var("DRCR") = DirectionText(s.Field("ProjBooksH", "ACCTTYPE").AsInteger(), mtbal);

@@ -1,5 +1,7 @@
 #include "reports/projmulticol/datamodule.h"
 
+#include "platform/data/sqlfile.h"
+
 namespace projmulticol {
 
 std::string SeleProj1, SeleProj2;
@@ -33,6 +35,11 @@ TDM::TDM(const Edition& edition)
   for (int i = 0; i < kMultiQueryCount; ++i) {
     const auto q = static_cast<MultiQuery>(i);
     QueryOf(q).LoadSql(QueryText(edition, q));
+    // Linked to its header, a line query runs once for all projects and steps through
+    // them, rather than once per header row (per column page of every project).
+    if (!IsHeader(q))
+      QueryOf(q).SetDetailBatch("ProjCode",
+                                data::ParseSqlFile(QueryText(edition, q, true)).statement);
   }
 }
 

@@ -126,9 +126,10 @@ bool TFrm_Projmulticol::CheckInput() {
   for (const std::string& m :
        acctrange::RangeFaults("01", "01", frame::SeleCode1, frame::SeleCode2))
     fail(m);
-  if (sobCB->ItemIndex() < 0) fail(frame::kMsgNoSetOfBooks);
-  if (!frame::CheckPeriodTexts(YearCB, {&MonthCB1, &MonthCB2})) ok = false;
-  return ok;
+  // Typed texts as the other ledger dialogs check them: a set-of-books text that names
+  // no item, a year that is not one of the edition's, and a month other than "01" to "13"
+  // (it would bind a period that does not exist, or compare between the real months).
+  return frame::CheckTypedTexts(*sobCB, YearCB, {&MonthCB1, &MonthCB2}) && ok;
 }
 
 void TFrm_Projmulticol::SetSQLParam() {

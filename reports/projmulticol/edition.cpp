@@ -69,6 +69,7 @@ std::string ColumnMap(const frame::SqlBlockMap& m, const std::string& seg, bool 
   if (narrow) s += "     AND CC." + seg + " = :ProjCode\n";
   s += "     AND SUBSTR(CC.SEGMENT3, 1, LENGTH(:SeleCode1)) >= :SeleCode1\n"
        "     AND SUBSTR(CC.SEGMENT3, 1, LENGTH(:SeleCode2)) <= :SeleCode2\n"
+       "     " + m.at("PM_CODE_SPAN_CC") + "\n"
        "     " + parity + "\n"
        "),\n"
        "OB AS (\n"
@@ -90,6 +91,7 @@ std::string ColumnMap(const frame::SqlBlockMap& m, const std::string& seg, bool 
        "   WHERE L.SET_OF_BOOKS_ID = :SOB_ID\n"
        "     AND SUBSTR(L.PERIOD_NAME, 4, 4) = :YEAR\n"
        "     AND " + m.at("PERIOD_MONTHS_L") + "\n"
+       "     " + m.at("PM_PERIODS_L") + "\n"
        "     AND JH.ACTUAL_FLAG = 'A'\n"
        "     " + posted + "\n"
        "),\n"
@@ -179,15 +181,24 @@ QueryPair ChoosePair(const std::string& segment, bool unposted) {
 
 std::string Year1(const std::string& year) { return year > "2006" ? year : "2006"; }
 
-std::string QueryText(const Edition& e, MultiQuery q) {
+std::string QueryText(const Edition& e, MultiQuery q, bool all_projects) {
   const bool jj = IsJJ(q);
   // The SEGMENT2 chart's texts have no parity rule in either edition.
   frame::SqlBlockMap m = frame::SqlBlocks({14, jj ? frame::Parity::None : e.parity, 4});
   if (IsUnposted(q)) m["POSTED_L"] = "";
   const std::string seg = jj ? "SEGMENT2" : "SEGMENT5";
   m["PM_PROJ_SEG"] = seg;
+  // The same months and account range in forms an index answers: the period names
+  // themselves, and the codes between the range's ends (codes are digits, before '~').
+  m["PM_PERIODS_L"] = "AND L.PERIOD_NAME IN (SELECT M.MN || '-' || :YEAR FROM (" + m["MONTHS"] +
+                      ") M WHERE M.MN BETWEEN SUBSTR(:PERIOD_NAME1, 1, 2) AND "
+                      "SUBSTR(:PERIOD_NAME2, 1, 2))";
+  m["PM_CODE_SPAN_CC"] = "AND CC.SEGMENT3 >= :SeleCode1 AND CC.SEGMENT3 < :SeleCode2 || '~'";
   m["AM_STATUS"] = IsUnposted(q) ? "A" : "P";
-  m["PM_COLUMN_MAP"] = ColumnMap(m, seg, !IsHeader(q));
+  const bool one_project = !IsHeader(q) && !all_projects;
+  m["PM_COLUMN_MAP"] = ColumnMap(m, seg, one_project);
+  m["PM_ONE_PROJECT_CC"] = one_project ? "AND CC." + seg + " = :ProjCode" : "";
+  m["PM_ONE_PROJECT_R"] = one_project ? "WHERE R.PCODE = :ProjCode" : "";
   m["PIVOT_HEADING_TYPES"] = Columns("-- column: H# text", "\n");
   m["PIVOT_OPENING_TYPES"] = Columns("-- column: B# float", "\n");
   m["PIVOT_HEADINGS"] =

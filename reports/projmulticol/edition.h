@@ -50,7 +50,9 @@ QueryPair ChoosePair(const std::string& segment, bool unposted);
 std::string Year1(const std::string& year);
 
 // The final text (header included, placeholders expanded) of a ledger query.
-std::string QueryText(const Edition& e, MultiQuery q);
+// With `all_projects`, the line query's text for every project of the range at once,
+// ordered by project first.
+std::string QueryText(const Edition& e, MultiQuery q, bool all_projects = false);
 // The final text of SeleList (segment 5) or SeleListJJ (segment 2).
 std::string SeleListText(bool jj);
 

@@ -53,12 +53,18 @@ void SetGlobals(const Request& r) {
 }
 
 Rules RulesOf(const acctmulticol::Edition& e, MultiQuery q) {
+  // The variants and editions as the queries' rules state them, not as the code under
+  // test lists them: _N keeps codes of even length or beginning with 9 in its main
+  // texts, _J has no rule; the SEGMENT2 line texts have none in either edition.
+  const bool unposted = q == MultiQuery::ProjBooksHU || q == MultiQuery::ProjBooksLU ||
+                        q == MultiQuery::ProjBooksLUJJ;
+  const bool jj = q == MultiQuery::ProjBooksLJJ || q == MultiQuery::ProjBooksLUJJ;
   Rules r;
-  r.posted_only = !acctmulticol::IsUnposted(q);
-  r.unposted_status = acctmulticol::IsUnposted(q);
-  r.head_year_filter = !acctmulticol::IsUnposted(q);
-  r.segment2 = acctmulticol::IsJJ(q);
-  r.even_or_9 = !acctmulticol::IsJJ(q) && e.parity == frame::Parity::EvenOr9;
+  r.posted_only = !unposted;
+  r.unposted_status = unposted;
+  r.head_year_filter = !unposted;
+  r.segment2 = jj;
+  r.even_or_9 = !jj && e.edition == frame::Edition::N;
   return r;
 }
 

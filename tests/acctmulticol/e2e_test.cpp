@@ -9,6 +9,8 @@
 #include <filesystem>
 
 #include "ledger/facts.h"
+#include "reports/acctmulticol/edition.h"
+#include "tests/acctmulticol/common.h"
 #include "tests/support/support.h"
 
 namespace amc_test {
@@ -35,7 +37,30 @@ struct Case {
   std::vector<std::string> steps;
   std::vector<std::string> pdf_texts;  // each must appear in the PDF's text
   std::vector<std::string> cells;      // each must be a text cell of the workbook
+  // The request as the query test's reference takes it: its head account's closing
+  // balance (the opening and every line's total) must be printed.
+  bool jj_books, unposted;
+  const char* year;
+  const char* m1;
+  const char* m2;
+  const char* head;
 };
+
+// The last "本年累计" total of the head account's groups, by the query test's reference.
+double ReferenceClosing(const std::string& ledger, const Case& c) {
+  const Request r = MakeRequest(c.jj_books ? JJBooks() : MainBooks(), c.year, c.m1, c.m2,
+                                c.head, c.head);
+  const acctmulticol::Edition& e = acctmulticol::EditionOf(
+      std::string(c.package).ends_with("_N") ? frame::Edition::N : frame::Edition::J);
+  const acctmulticol::QueryPair p = acctmulticol::ChoosePair(c.jj_books, c.unposted);
+  const auto header = ReferenceHeader(ledger, r, RulesOf(e, p.header));
+  EXPECT_FALSE(header.empty());
+  if (header.empty()) return 0;
+  double closing = header.front().bal1;
+  for (const LineRow& l : ReferenceLines(ledger, r, RulesOf(e, p.line), c.head))
+    closing += l.pdcr.value_or(0);
+  return closing;
+}
 
 class EndToEnd : public ::testing::Test {
  protected:
@@ -63,18 +88,21 @@ TEST_F(EndToEnd, EachPackageWritesItsPdfAndExcel) {
        Steps({{"set:YearCB=2016", "choose:MonthCB2=12"}, Pick("SpeedButton1", "1002-银行存款"),
               Pick("SpeedButton2", "1002-银行存款"), {"click:Button1"}}),
        {"科目名称：1002-银行存款", "年初余额", "序号: 1页-1"},
-       {"本月合计", "2016年"}},
+       {"本月合计", "2016年"},
+       false, false, "2016", "01", "12", "1002"},
       {"J, unposted, December to 13", "Acctmulticol_J", ledger::kRespMain, ledger::kOrgMain,
        Steps({{"set:YearCB=2014", "choose:MonthCB1=12", "choose:MonthCB2=13"},
               Pick("SpeedButton1", "102-银行存款"), Pick("SpeedButton2", "102-银行存款"),
               {"click:CheckBox1", "click:Button1"}}),
        {"科目名称：102-银行存款", "期初余额", "含未过账"},
-       {"本年累计"}},
+       {"本年累计"},
+       false, true, "2014", "12", "13", "102"},
       {"J, JJCOA books", "Acctmulticol_J", ledger::kRespJJ, ledger::kOrgJJ,
        Steps({{"set:YearCB=2014", "choose:MonthCB2=12"}, Pick("SpeedButton1", "232-银行存款"),
               Pick("SpeedButton2", "232-银行存款"), {"click:Button1"}}),
        {"科目名称：232-", "年初余额"},
-       {"借（贷）方金额分析"}},
+       {"借（贷）方金额分析"},
+       true, false, "2014", "01", "12", "232"},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -93,6 +121,8 @@ TEST_F(EndToEnd, EachPackageWritesItsPdfAndExcel) {
     for (const std::string& h : headings) EXPECT_NE(text.find(h), std::string::npos) << h;
     for (const std::string& t : c.pdf_texts)
       EXPECT_NE(text.find(t), std::string::npos) << t << "\n" << text.substr(0, 3000);
+    const std::string closing = testsupport::DisplayAmount(ReferenceClosing(ledger_, c));
+    EXPECT_NE(text.find(closing), std::string::npos) << "closing " << closing;
 
     // A3 landscape.
     std::string info;

@@ -81,6 +81,9 @@ void FillFixture(frametest::LedgerFixture& fixture) {
   s.Value("2302", "应付账款", 'Y', 'L');
   s.Value("230201", "货款", 'Y', 'L');
   const int pay = s.Detail("23020101", "货款明细", 'L', "11010102");
+  // An odd-length detail under 230201: in _J's column 230201 with its opening and line,
+  // in no figure of _N.
+  const int pay_odd = s.Detail("2302011", "旧货款", 'L');
   s.Value("1001", "库存现金", 'Y', 'A');
   s.Value("100101", "本部", 'Y', 'A');
   const int cash = s.Detail("10010101", "本部现金", 'A');
@@ -96,6 +99,7 @@ void FillFixture(frametest::LedgerFixture& fixture) {
   s.Balance(cash, "01-2016", 300, 0);
   s.Balance(cash, "02-2016", 300, 0);
   s.Balance(pay, "01-2016", 0, 200);
+  s.Balance(pay_odd, "01-2016", 0, 50);
   s.Balance(exp[1], "01-2016", 100, 0);
   s.Balance(exp[1], "13-2016", 900, 0);
   s.Balance(zero, "01-2016", 2000, 0);
@@ -114,6 +118,7 @@ void FillFixture(frametest::LedgerFixture& fixture) {
   h = s.Header("记字0301-0004");
   s.Line(h, 1, pay, "03-2016", "2016-03-01", "NULL", "100", "欠款");
   s.Line(h, 2, recv, "03-2016", "2016-03-01", "100", "NULL", "借出");
+  s.Line(h, 3, pay_odd, "03-2016", "2016-03-01", "NULL", "20", "旧欠款");
   h = s.Header("记字0320-0005");
   s.Line(h, 1, exp[3], "03-2016", "2016-03-20", "7", "NULL", "未过账支出", "U");
   s.Line(h, 2, bank[12], "03-2016", "2016-03-20", "NULL", "7", "未过账付款", "U");
@@ -130,6 +135,22 @@ void FillFixture(frametest::LedgerFixture& fixture) {
   h = s.Header("记字0131-0008");
   for (int n = 1; n <= 45; ++n)
     s.Line(h, n, zero, "01-2016", "2016-01-" + Two(1 + n % 28), "NULL", "10", "额度支出" + Two(n));
+
+  // 1221 (A): 13 columns; the detail of the 13th, on column page 2, is a disabled value
+  // (no type, so its column is signed -1). A line on it and an opening on page 1.
+  s.Value("1221", "其他应收-单位", 'Y', 'A');
+  int other[14] = {};
+  for (int n = 1; n <= 13; ++n) {
+    const std::string col = "1221" + Two(n);
+    s.Value(col, "单位" + Two(n), 'Y', 'A');
+    other[n] = s.Detail(col + "01", "单位" + Two(n) + "明细", 'A');
+  }
+  s.Balance(other[1], "01-2016", 100, 0);
+  for (int n = 2; n <= 12; ++n) s.Balance(other[n], "01-2016", 1, 0);
+  s.Balance(other[13], "01-2016", 30, 0);
+  h = s.Header("记字0505-0009");
+  s.Line(h, 1, other[13], "05-2016", "2016-05-05", "10", "NULL", "暂付");
+  s.Line(h, 2, other[1], "05-2016", "2016-05-05", "NULL", "4", "收回");
 
   // 2006: accounts whose values start on 2007-01-01, with a balance and lines in 2006.
   // 1301 is undated, its column and detail are dated; 1302 is dated itself.
@@ -157,7 +178,8 @@ void FillFixture(frametest::LedgerFixture& fixture) {
       "INSERT INTO GL_BALANCES (SET_OF_BOOKS_ID, CODE_COMBINATION_ID, CURRENCY_CODE, PERIOD_NAME,"
       " ACTUAL_FLAG, BEGIN_BALANCE_DR, BEGIN_BALANCE_CR) VALUES\n" + s.balances + ";\n"
       "UPDATE FND_FLEX_VALUES SET START_DATE_ACTIVE = '2007-01-01 00:00:00'"
-      " WHERE FLEX_VALUE IN ('130101', '13010101', '1302', '130201', '13020101');\n");
+      " WHERE FLEX_VALUE IN ('130101', '13010101', '1302', '130201', '13020101');\n"
+      "UPDATE FND_FLEX_VALUES SET ENABLED_FLAG = 'N' WHERE FLEX_VALUE = '12211301';\n");
 }
 
 }  // namespace amc_test

@@ -59,7 +59,8 @@ const Case kCases[] = {
     {"opening and no lines", "02", "12", "1001", "1001", 1},
     {"lines and no balance row", "01", "12", "1215", "1215", 1},
     {"months 13 to 13", "13", "13", "5001", "5001", 1},
-    {"whole range", "01", "13", "1001", "5999", 7},
+    {"a column page whose column 1 has no type", "01", "12", "1221", "1221", 2},
+    {"whole range", "01", "13", "1001", "5999", 9},
     {"no head account in the months", "05", "12", "1215", "1215", 0},
 };
 
@@ -120,6 +121,40 @@ TEST_F(FixtureTest, LinesUseTheHeadersTypesAndHeadAccounts) {
     dm.ProjBooksLU.First();
     EXPECT_EQ(dm.ProjBooksLU.FieldByName("ColNo").AsInteger(), 1);
     EXPECT_DOUBLE_EQ(dm.ProjBooksLU.FieldByName("P1").AsFloat(), 30);
+  }
+}
+
+// Every column page of a head account opens with the head account's balance on the
+// head account's own side, whatever the type of the page's first column.
+TEST_F(FixtureTest, EveryColumnPageOpensWithTheHeadAccountsBalance) {
+  acctmulticol::TDM& dm = Open(MakeRequest(kBooks, "2016", "01", "12", "1221", "1221"));
+  data::Query& h = dm.ProjBooksH;
+  ASSERT_EQ(h.RecordCount(), 2);
+  for (h.First(); !h.Eof(); h.Next()) {
+    SCOPED_TRACE("page " + h.FieldByName("PageNo").AsString());
+    EXPECT_DOUBLE_EQ(h.FieldByName("BAL1").AsFloat(), 100 + 11 + 30);
+    EXPECT_EQ(h.FieldByName("AcctType").AsInteger(), 1);
+  }
+}
+
+// The editions' parity rule changes the figures of 2302: its odd-length detail counts
+// in _J (opening 250, two lines) and not in _N (opening 200, one line).
+TEST_F(FixtureTest, TheParityRuleOfEachEditionChangesTheFigures) {
+  const struct {
+    frame::Edition edition;
+    double bal1;
+    int lines;
+  } cases[] = {{frame::Edition::N, 200, 1}, {frame::Edition::J, 250, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.edition == frame::Edition::N ? "N" : "J");
+    dm_ = ConnectedDM(acctmulticol::EditionOf(c.edition), fixture_.Path());
+    SetGlobals(MakeRequest(kBooks, "2016", "01", "12", "2302", "2302"));
+    ASSERT_TRUE(dm_->OpenMulti(MultiQuery::ProjBooksH));
+    dm_->OpenMulti(MultiQuery::ProjBooksL);
+    dm_->ProjBooksH.First();
+    EXPECT_DOUBLE_EQ(dm_->ProjBooksH.FieldByName("BAL1").AsFloat(), c.bal1);
+    EXPECT_DOUBLE_EQ(dm_->ProjBooksH.FieldByName("B1").AsFloat(), c.bal1);
+    EXPECT_EQ(dm_->ProjBooksL.RecordCount(), c.lines);
   }
 }
 

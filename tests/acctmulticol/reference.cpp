@@ -12,29 +12,13 @@
 #include <stdexcept>
 #include <tuple>
 
+#include "tests/acctmulticol/ledger_db.h"
+
 namespace amc_test {
 namespace {
 
-struct Db {
-  sqlite3* db = nullptr;
-  explicit Db(const std::string& path) {
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-      throw std::runtime_error("cannot open " + path);
-  }
-  ~Db() { sqlite3_close(db); }
-  void Each(const std::string& sql, const std::function<void(sqlite3_stmt*)>& fn) {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
-      throw std::runtime_error(sqlite3_errmsg(db));
-    while (sqlite3_step(st) == SQLITE_ROW) fn(st);
-    sqlite3_finalize(st);
-  }
-};
-
-std::string Text(sqlite3_stmt* st, int i) {
-  const unsigned char* t = sqlite3_column_text(st, i);
-  return t ? reinterpret_cast<const char*>(t) : "";
-}
+using Db = multicol_test::LedgerDb;
+std::string Text(sqlite3_stmt* st, int i) { return multicol_test::ColumnText(st, i); }
 bool Null(sqlite3_stmt* st, int i) { return sqlite3_column_type(st, i) == SQLITE_NULL; }
 double Real(sqlite3_stmt* st, int i) { return sqlite3_column_double(st, i); }
 long long Int(sqlite3_stmt* st, int i) { return sqlite3_column_int64(st, i); }
@@ -324,12 +308,11 @@ std::vector<HeaderRow> ReferenceHeader(const std::string& path, const Request& r
         if (c.page != page) continue;
         row.h[c.col - 1] = m.Heading(c.code);
         row.b[c.col - 1] = m.ColumnOpening(c.code) * c.sign;
-        if (c.col == 1) {
-          row.acct_type = c.sign;
-          auto o = m.head_open.find(h);
-          row.bal1 = (o == m.head_open.end() ? 0 : o->second) * c.sign;
-        }
       }
+      // The head account's opening on its own normal side, on every column page.
+      row.acct_type = m.SignOf(h);
+      auto o = m.head_open.find(h);
+      row.bal1 = (o == m.head_open.end() ? 0 : o->second) * row.acct_type;
       row.astatus = rules.unposted_status ? "A" : "P";
       out.push_back(row);
     }
@@ -383,7 +366,7 @@ std::vector<LineRow> ReferenceLines(const std::string& path, const Request& r,
         row.page_no = col.page;
         row.col_no = col.col;
         row.acct_type = col.sign;
-        row.pdcr = net * col.sign;
+        row.pdcr = net * m.SignOf(head);  // on the head account's side
         row.p[col.col - 1] = net * col.sign;
       }
     }

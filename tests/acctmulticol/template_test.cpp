@@ -10,6 +10,7 @@
 #include "frame/datamodule.h"
 #include "platform/report/prepared.h"
 #include "reports/acctmulticol/templates.h"
+#include "tests/acctmulticol/closings.h"
 #include "tests/acctmulticol/common.h"
 #include "tests/acctmulticol/fixture_rows.h"
 
@@ -60,6 +61,30 @@ class TemplateTest : public ::testing::Test {
   frametest::LedgerFixture fixture_;
   std::unique_ptr<acctmulticol::TDM> dm_;
 };
+
+// Both column pages of 1221 (page 2's column a disabled value without a type) open and
+// close with the head account's balance on its debit side: 141 opening, +10 on the
+// disabled detail, -4.
+TEST_F(TemplateTest, EveryColumnPageOfAHeadEndsWithTheSameBalance) {
+  for (frame::Edition ed : {frame::Edition::N, frame::Edition::J}) {
+    SCOPED_TRACE(ed == frame::Edition::N ? "N" : "J");
+    const report::PreparedReport r = Run(ed, false, "01", "12", "1221", "1221");
+    ASSERT_EQ(r.pages.size(), 2u);
+    for (size_t page = 0; page < 2; ++page) {
+      SCOPED_TRACE("page " + std::to_string(page + 1));
+      EXPECT_EQ(On(r, page, "OpenTotalM"), Texts{"141.00"});
+      EXPECT_EQ(On(r, page, "OpenDirM"), Texts{"借"});
+      EXPECT_EQ(On(r, page, "TotalM"), (Texts{"10.00", "-4.00"}));
+      EXPECT_EQ(On(r, page, "YearSumM"), Texts{"147.00"});
+      EXPECT_EQ(On(r, page, "YearDirM"), Texts{"借"});
+    }
+    const auto closings = multicol_test::GroupClosings(r, "YearSumM", "YearDirM");
+    ASSERT_EQ(closings.size(), 2u);
+    EXPECT_DOUBLE_EQ(closings[0].balance, closings[1].balance);
+    // The disabled column keeps its own side in its analysis column.
+    EXPECT_EQ(On(r, 1, "P1M"), (Texts{"-10.00", ""}));
+  }
+}
 
 TEST_F(TemplateTest, ThirteenColumnsPrintTwoGroupsWithEveryLine) {
   for (frame::Edition ed : {frame::Edition::N, frame::Edition::J}) {

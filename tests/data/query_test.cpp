@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "ledger_fixture.h"
 #include "platform/data/errors.h"
@@ -218,6 +219,60 @@ TEST_F(QueryTest, DetailReexecutesOncePerMasterMove) {
   detail.SetMasterSource(nullptr);
   master.Open();
   EXPECT_EQ(runs, 4);
+}
+
+// A batched detail runs once per opening of its master and shows, on every move, the
+// rows the per-row query would return: the same rows in the same order.
+TEST_F(QueryTest, BatchedDetailRunsOnceAndShowsTheRowsOfEachMasterRow) {
+  Query master(&session, "Heads");
+  // Head 4 has no lines; a NULL head matches none.
+  master.SetSQL("SELECT HEAD_ID FROM HDR UNION ALL SELECT 4 UNION ALL SELECT NULL "
+                "ORDER BY 1 NULLS LAST");
+  const std::string per_row =
+      "SELECT HEAD_ID, LINE_NO, AMT FROM LIN WHERE HEAD_ID = :HEAD_ID ORDER BY LINE_NO DESC";
+  Query detail(&session, "Lines"), plain(&session, "Plain");
+  detail.SetSQL(per_row);
+  plain.SetSQL(per_row);
+  // The rows of one head come apart in this order: the batch brings them together.
+  detail.SetDetailBatch("HEAD_ID",
+                        "SELECT HEAD_ID, LINE_NO, AMT FROM LIN ORDER BY LINE_NO DESC, HEAD_ID");
+  int runs = 0;
+  detail.AfterOpen = [&](Query&) { ++runs; };
+  data::DataSource src(&master);
+  detail.SetMasterSource(&src);
+  master.Open();
+  EXPECT_EQ(runs, 1);
+  auto rows = [](Query& q) {
+    std::vector<std::string> out;
+    for (q.First(); !q.Eof(); q.Next())
+      out.push_back(q.FieldByName("HEAD_ID").AsString() + "/" +
+                    q.FieldByName("LINE_NO").AsString() + "/" + q.FieldByName("AMT").AsString());
+    return out;
+  };
+  for (int pass = 0; pass < 2; ++pass) {
+    for (master.First(); !master.Eof(); master.Next()) {
+      SCOPED_TRACE("head " + master.FieldByName("HEAD_ID").AsString());
+      plain.ParamByName("HEAD_ID").SetValue(master.FieldByName("HEAD_ID").AsValue());
+      plain.Open();
+      EXPECT_EQ(detail.RecNo(), plain.RecNo());
+      EXPECT_EQ(detail.RecordCount(), plain.RecordCount());
+      EXPECT_EQ(rows(detail), rows(plain));
+    }
+  }
+  EXPECT_EQ(runs, 1);
+  // A new opening of the master runs the batch again, once.
+  master.Open();
+  EXPECT_EQ(runs, 2);
+  master.Close();
+  EXPECT_FALSE(detail.Active());
+  // Without its master the query runs its own text.
+  detail.SetMasterSource(nullptr);
+  detail.ParamByName("HEAD_ID").AsInteger(3);
+  detail.Open();
+  EXPECT_EQ(runs, 3);
+  EXPECT_EQ(detail.RecordCount(), 3);
+  detail.First();
+  EXPECT_EQ(detail.FieldByName("LINE_NO").AsInteger(), 3);
 }
 
 TEST_F(QueryTest, DetailOutlivingItsMasterIsSafe) {

@@ -234,6 +234,52 @@ TEST_F(DialogTest, ChecksShowTheirMessagesInOrder) {
             (Texts{kMsgProjRange, kMsgAcctClass, acctrange::kMsgLevel, acctrange::kMsgOrder}));
 }
 
+// Typed month and set-of-books texts are checked as in the other ledger dialogs: a
+// refused request shows its message and prints nothing.
+TEST_F(DialogTest, TypedTextsAreChecked) {
+  const char* const kBadMonth = "月份应为01至13的两位数字！";
+  const char* const kNoBooks = "没有选择帐套！";
+  struct Case {
+    const char* m1;
+    const char* m2;
+    const char* sob;  // typed set-of-books text; nullptr: the first item
+    Texts messages;
+  };
+  const Case cases[] = {
+      {"01", "12", nullptr, {}},
+      {"13", "13", nullptr, {}},
+      {"05", "03", nullptr, {}},  // no month-order test in this dialog
+      {"5", "12", nullptr, {kBadMonth}},
+      {"5月", "12", nullptr, {kBadMonth}},
+      {" 5", "12", nullptr, {kBadMonth}},
+      {"01", "14", nullptr, {kBadMonth}},
+      {"", "12", nullptr, {kBadMonth}},
+      {"1", "2", nullptr, {kBadMonth}},  // one message for both
+      {"01", "12", "某账套", {kNoBooks}},
+      {"5", "12", "某账套", {kNoBooks, kBadMonth}},
+  };
+  auto& d = Open(frame::Edition::N);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.m1) + " / " + c.m2 + (c.sob ? std::string(" / ") + c.sob : ""));
+    d.ProjCB1.SetItemIndex(0);
+    d.ProjCB2.SetItemIndex(0);
+    Pick("5001", "5001");
+    if (c.sob) d.sobCB->SetText(c.sob);
+    else d.sobCB->SetItemIndex(0);
+    d.MonthCB1.SetText(c.m1);
+    d.MonthCB2.SetText(c.m2);
+    capture_.messages.clear();
+    capture_.reports.clear();
+    EXPECT_EQ(d.CheckInput(), c.messages.empty());
+    EXPECT_EQ(capture_.messages, c.messages);
+    if (c.messages.empty()) continue;
+    capture_.messages.clear();
+    d.Button1.UserClick();
+    EXPECT_EQ(capture_.messages, c.messages);
+    EXPECT_TRUE(capture_.reports.empty());
+  }
+}
+
 TEST_F(DialogTest, RequestPrintsEveryColumnPageOfTheProject) {
   struct Case {
     const char* what;

@@ -8,6 +8,8 @@
 #include <filesystem>
 
 #include "ledger/facts.h"
+#include "reports/projmulticol/edition.h"
+#include "tests/projmulticol/reference.h"
 #include "tests/support/support.h"
 
 namespace pmc_test {
@@ -34,7 +36,39 @@ struct Case {
   std::vector<std::string> steps;
   std::vector<std::string> pdf_texts;  // each must appear in the PDF's text
   std::vector<std::string> cells;      // each must be a text cell of the workbook
+  // The request as the query test's reference takes it (the project is the one the
+  // PDF names): the project's closing balance must be printed.
+  bool jj_books, unposted;
+  const char* year;
+  const char* m1;
+  const char* m2;
+  const char* code;
 };
+
+// The last "本年累计" total of the project's column pages, by the query test's reference.
+double ReferenceClosing(const std::string& ledger, const Case& c, const std::string& project) {
+  const Request r =
+      LedgerRequest(c.jj_books, c.year, c.m1, c.m2, project, project, c.code, c.code);
+  Rules rules;
+  rules.posted_only = !c.unposted;
+  rules.segment2 = c.jj_books;
+  rules.even_or_9 = !c.jj_books && std::string(c.package).ends_with("_N");
+  const auto header = ReferenceHeader(ledger, r, rules);
+  EXPECT_FALSE(header.empty());
+  if (header.empty()) return 0;
+  double closing = header.front().bal1.value_or(0);
+  for (const LineRow& l : ReferenceLines(ledger, r, rules, project)) closing += l.pdcr.value_or(0);
+  return closing;
+}
+
+// The project code the PDF names after "课题名称：".
+std::string PrintedProject(const std::string& text) {
+  const std::string label = "课题名称：";
+  const size_t at = text.find(label);
+  if (at == std::string::npos) return {};
+  const size_t from = at + label.size();
+  return text.substr(from, text.find('-', from) - from);
+}
 
 class EndToEnd : public ::testing::Test {
  protected:
@@ -62,18 +96,21 @@ TEST_F(EndToEnd, EachPackageWritesItsPdfAndExcel) {
        Steps({{"set:YearCB=2016", "choose:MonthCB2=12"}, Pick("SpeedButton1", "5001-业务活动费用"),
               Pick("SpeedButton2", "5001-业务活动费用"), {"click:Button1"}}),
        {"课题多栏式明细帐", "课题名称：", "年初余额", "序号: 1页-1", "序号: 1页-2"},
-       {"本月合计", "课题多栏式明细帐"}},
+       {"本月合计", "课题多栏式明细帐"},
+       false, false, "2016", "01", "12", "5001"},
       {"J, unposted, December to 13", "Projmulticol_J", ledger::kRespMain, ledger::kOrgMain,
        Steps({{"set:YearCB=2014", "choose:MonthCB1=12", "choose:MonthCB2=13"},
               Pick("SpeedButton1", "504-事业支出"), Pick("SpeedButton2", "504-事业支出"),
               {"click:CheckBox1", "click:Button1"}}),
        {"课题多栏式明细帐", "期初余额", "含未过账"},
-       {"本年累计"}},
+       {"本年累计"},
+       false, true, "2014", "12", "13", "504"},
       {"J, JJCOA books", "Projmulticol_J", ledger::kRespJJ, ledger::kOrgJJ,
        Steps({{"set:YearCB=2014", "choose:MonthCB2=12"}, Pick("SpeedButton1", "232-银行存款"),
               Pick("SpeedButton2", "232-银行存款"), {"click:Button1"}}),
        {"项目多栏式明细帐", "课题名称："},
-       {"借（贷）方金额分析"}},
+       {"借（贷）方金额分析"},
+       true, false, "2014", "01", "12", "232"},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -92,6 +129,11 @@ TEST_F(EndToEnd, EachPackageWritesItsPdfAndExcel) {
     for (const std::string& h : headings) EXPECT_NE(text.find(h), std::string::npos) << h;
     for (const std::string& t : c.pdf_texts)
       EXPECT_NE(text.find(t), std::string::npos) << t << "\n" << text.substr(0, 3000);
+    const std::string project = PrintedProject(text);
+    ASSERT_FALSE(project.empty());
+    const std::string closing =
+        testsupport::DisplayAmount(ReferenceClosing(ledger_, c, project));
+    EXPECT_NE(text.find(closing), std::string::npos) << project << " closing " << closing;
 
     std::string info;
     ASSERT_EQ(testsupport::Shell("pdfinfo " + Quote(pdf.string()) + " 2>&1", info), 0) << info;

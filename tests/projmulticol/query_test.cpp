@@ -87,20 +87,7 @@ class QueryTest : public ::testing::TestWithParam<frame::Edition> {
 };
 
 Request MakeRequest(const Case& c) {
-  Request r;
-  r.sob_id = c.jj_books ? ledger::kSobJJ : ledger::kSobMain;
-  r.acct_id = c.jj_books ? ledger::kChartJJ : ledger::kChartMain;
-  r.coa_id = c.jj_books ? ledger::kVsAccountJJ : ledger::kVsAccount;
-  r.proj_id = c.jj_books ? ledger::kVsProjectJJ : ledger::kVsProject;
-  r.ins_code = std::string(c.jj_books ? ledger::kUnitJJ : ledger::kUnitMain);
-  r.year = c.year;
-  r.period1 = std::string(c.m1) + "-" + c.year;
-  r.period2 = std::string(c.m2) + "-" + c.year;
-  r.proj1 = c.proj1;
-  r.proj2 = c.proj2;
-  r.code1 = c.code1;
-  r.code2 = c.code2;
-  return r;
+  return LedgerRequest(c.jj_books, c.year, c.m1, c.m2, c.proj1, c.proj2, c.code1, c.code2);
 }
 
 void SetGlobals(const Request& r) {
@@ -278,6 +265,12 @@ class FixtureTest : public ::testing::Test {
     const int p4_dec = combo("500104", "P4");
     line(p4_dec, "13-2016", "2016-12-31", 4, 0);
     line(p4_dec, "12-2016", "2016-12-20", 6, 0);
+    // Project Q1 (outside P1..P9): a line on 500101 and one on 50010101, whose code
+    // 500101 leads; each belongs to its own account's column only.
+    value(1005, "Q1", "课题Q1", 'E');
+    value(1003, "50010101", "费用1明细", 'E');
+    line(combo("500101", "Q1"), "07-2016", "2016-07-08", 50, 0);
+    line(combo("50010101", "Q1"), "07-2016", "2016-07-09", 100, 0);
     fx_.Exec(
         "INSERT INTO FND_FLEX_VALUES (FLEX_VALUE_ID, FLEX_VALUE_SET_ID, FLEX_VALUE, DESCRIPTION,"
         " ENABLED_FLAG, SUMMARY_FLAG, COMPILED_VALUE_ATTRIBUTES) VALUES\n" + values + ";\n"
@@ -290,6 +283,14 @@ class FixtureTest : public ::testing::Test {
         lines + ";\n"
         "INSERT INTO GL_BALANCES (SET_OF_BOOKS_ID, CODE_COMBINATION_ID, CURRENCY_CODE, PERIOD_NAME,"
         " ACTUAL_FLAG, BEGIN_BALANCE_DR, BEGIN_BALANCE_CR) VALUES\n" + balances + ";\n");
+  }
+
+  // A data module of the edition on the hand-made ledger.
+  std::unique_ptr<projmulticol::TDM> Connected(frame::Edition ed) const {
+    auto dm = std::make_unique<projmulticol::TDM>(projmulticol::EditionOf(ed));
+    dm->OraSession1.SetConnectString("sqlite:" + fx_.Path());
+    dm->OraSession1.Connect();
+    return dm;
   }
 
   Request MakeReq() const {
@@ -439,6 +440,11 @@ TEST_F(FixtureTest, TemplatePrintsBalancesAndPageMemos) {
     EXPECT_EQ(On(r, 0, "MonthSumM"), (Texts{"395.00", "420.00"}));
     EXPECT_EQ(On(r, 0, "YearSumM"), (Texts{"-117.00", "303.00"}));
     EXPECT_EQ(On(r, 0, "YearDirM"), (Texts{"贷", "贷"}));
+    // Page 2 of P1 opens and closes with the same balance and side as page 1.
+    EXPECT_EQ(On(r, 1, "OpenTotalM"), Texts{"-512.00"});
+    EXPECT_EQ(On(r, 1, "Memo63"), Texts{"贷"});
+    EXPECT_EQ(On(r, 1, "YearSumM"), (Texts{"-117.00", "303.00"}));
+    EXPECT_EQ(On(r, 1, "YearDirM"), (Texts{"贷", "贷"}));
     EXPECT_EQ(On(r, 0, "MonthP1M"), (Texts{"35.00", ""}));
     EXPECT_EQ(On(r, 0, "YearP1M"), (Texts{"35.00", "35.00"}));
     // Page 2: 500112 (120 in March) and 500113 (opening 500, no lines); the lines of
@@ -463,6 +469,47 @@ TEST_F(FixtureTest, TemplatePrintsBalancesAndPageMemos) {
     const Texts totals = n_ed ? Texts{"8.00", "-5.00", "6.00", "4.00"}
                               : Texts{"8.00", "-5.00", "-3.00", "6.00", "4.00"};
     EXPECT_EQ(On(r, 3, "TotalM"), totals);
+  }
+}
+
+// A line whose account code begins with another column account's code is in its own
+// account's column only: listed once, counted once in the month total.
+TEST_F(FixtureTest, ALineLedByAnotherColumnAccountIsInOneColumn) {
+  fx_.AddUserContext("0101");
+  fx_.GrantSetOfBooks(50001, 1001);
+  for (frame::Edition ed : {frame::Edition::N, frame::Edition::J}) {
+    SCOPED_TRACE(ed == frame::Edition::N ? "N" : "J");
+    const projmulticol::Edition& e = projmulticol::EditionOf(ed);
+    auto dm = Connected(ed);
+    Request r = MakeReq();
+    r.proj1 = r.proj2 = "Q1";
+    CheckPair(*dm, fx_.Path(), r, e, MultiQuery::ProjBooksH);
+    data::Query& l = dm->ProjBooksL;
+    ASSERT_EQ(l.RecordCount(), 2);
+    l.First();
+    EXPECT_EQ(l.FieldByName("ACCTCODE").AsString(), "500101");
+    EXPECT_EQ(l.FieldByName("COLNO").AsInteger(), 1);
+    l.Next();
+    EXPECT_EQ(l.FieldByName("ACCTCODE").AsString(), "50010101");
+    EXPECT_EQ(l.FieldByName("COLNO").AsInteger(), 2);
+    EXPECT_DOUBLE_EQ(l.FieldByName("P1").AsFloat(), 0);
+    EXPECT_DOUBLE_EQ(l.FieldByName("P2").AsFloat(), 100);
+    // The month total of the printed ledger.
+    frame::RESP_ID = 50001;
+    frame::ORG_ID = 81;
+    frame::SEGMENT = "SEGMENT5";
+    ASSERT_TRUE(dm->OpenBookSets());
+    SetGlobals(r);
+    dm->OpenMulti(MultiQuery::ProjBooksH);
+    dm->OpenMulti(MultiQuery::ProjBooksL);
+    report::Report rep;
+    projmulticol::BuildTemplate(rep, e, dm->frxDBDataset2, dm->frxDBDataset3, dm->BookSetsF);
+    const report::PreparedReport prepared = rep.PrepareReport();
+    ASSERT_EQ(prepared.pages.size(), 1u);
+    EXPECT_EQ(On(prepared, 0, "TotalM"), (Texts{"50.00", "100.00"}));
+    EXPECT_EQ(On(prepared, 0, "MonthSumM"), Texts{"150.00"});
+    EXPECT_EQ(On(prepared, 0, "MonthP1M"), Texts{"50.00"});
+    EXPECT_EQ(On(prepared, 0, "MonthP2M"), Texts{"100.00"});
   }
 }
 

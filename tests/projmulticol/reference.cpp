@@ -10,29 +10,14 @@
 #include <stdexcept>
 #include <tuple>
 
+#include "ledger/facts.h"
+#include "tests/acctmulticol/ledger_db.h"
+
 namespace pmc_test {
 namespace {
 
-struct Db {
-  sqlite3* db = nullptr;
-  explicit Db(const std::string& path) {
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-      throw std::runtime_error("cannot open " + path);
-  }
-  ~Db() { sqlite3_close(db); }
-  void Each(const std::string& sql, const std::function<void(sqlite3_stmt*)>& fn) {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
-      throw std::runtime_error(sqlite3_errmsg(db));
-    while (sqlite3_step(st) == SQLITE_ROW) fn(st);
-    sqlite3_finalize(st);
-  }
-};
-
-std::string Text(sqlite3_stmt* st, int i) {
-  const unsigned char* t = sqlite3_column_text(st, i);
-  return t ? reinterpret_cast<const char*>(t) : "";
-}
+using Db = multicol_test::LedgerDb;
+std::string Text(sqlite3_stmt* st, int i) { return multicol_test::ColumnText(st, i); }
 double Real(sqlite3_stmt* st, int i) { return sqlite3_column_double(st, i); }
 long long Int(sqlite3_stmt* st, int i) { return sqlite3_column_int64(st, i); }
 
@@ -204,6 +189,25 @@ int SignOf(const Model& m, const std::string& code) {
 
 }  // namespace
 
+Request LedgerRequest(bool jj_books, const std::string& year, const std::string& m1,
+                      const std::string& m2, const std::string& proj1, const std::string& proj2,
+                      const std::string& code1, const std::string& code2) {
+  Request r;
+  r.sob_id = jj_books ? ledger::kSobJJ : ledger::kSobMain;
+  r.acct_id = jj_books ? ledger::kChartJJ : ledger::kChartMain;
+  r.coa_id = jj_books ? ledger::kVsAccountJJ : ledger::kVsAccount;
+  r.proj_id = jj_books ? ledger::kVsProjectJJ : ledger::kVsProject;
+  r.ins_code = std::string(jj_books ? ledger::kUnitJJ : ledger::kUnitMain);
+  r.year = year;
+  r.period1 = m1 + "-" + year;
+  r.period2 = m2 + "-" + year;
+  r.proj1 = proj1;
+  r.proj2 = proj2;
+  r.code1 = code1;
+  r.code2 = code2;
+  return r;
+}
+
 std::vector<HeaderRow> ReferenceHeader(const std::string& path, const Request& r,
                                        const Rules& rules) {
   std::vector<HeaderRow> out;
@@ -228,9 +232,11 @@ std::vector<HeaderRow> ReferenceHeader(const std::string& path, const Request& r
         const std::string& code = cols[i];
         const int sign = SignOf(m, code);
         if (n == 0) {
-          h.acct_type = sign;
+          // The project's opening and direction on the side of its first column
+          // account, the same on every column page.
+          h.acct_type = SignOf(m, cols[0]);
           auto po = m.proj_open.find(p);
-          if (po != m.proj_open.end()) h.bal1 = po->second * sign;
+          if (po != m.proj_open.end()) h.bal1 = po->second * h.acct_type;
         }
         std::string name;
         auto v = raw.accounts.find(code);
@@ -283,9 +289,15 @@ std::vector<LineRow> ReferenceLines(const std::string& path, const Request& r,
     base.note = l.desc.empty() ? " " : l.desc;
     base.pdr = l.dr;
     base.pcr = l.cr;
+    // One column to a line: its own account's, else the longest column code that
+    // leads its code.
+    const std::string* best = nullptr;
+    for (const auto& [code, pcs] : map)
+      if (Prefix(c->second.seg3, code.size()) == code && (!best || code.size() > best->size()))
+        best = &code;
     bool joined = false;
     for (const auto& [code, pcs] : map) {
-      if (Prefix(c->second.seg3, code.size()) != code) continue;
+      if (&code != best) continue;
       joined = true;
       LineRow row = base;
       const auto [page, col, sign] = pcs;

@@ -42,6 +42,12 @@ struct LineRow {
   std::optional<double> p[12];
 };
 
+// A request on the small ledger's main books (or the "JJCOA" books): months m1 to m2 of
+// `year`, projects proj1 to proj2, accounts code1 to code2.
+Request LedgerRequest(bool jj_books, const std::string& year, const std::string& m1,
+                      const std::string& m2, const std::string& proj1, const std::string& proj2,
+                      const std::string& code1, const std::string& code2);
+
 std::vector<HeaderRow> ReferenceHeader(const std::string& path, const Request& r,
                                        const Rules& rules);
 std::vector<LineRow> ReferenceLines(const std::string& path, const Request& r,

@@ -41,6 +41,7 @@ TEST_F(ExprTest, ExpandsFieldsVariablesOperatorsAndFunctions) {
       {"[A.\"S\"]", "ab"},
       {"[<A.\"S\">]", "ab"},
       {"[a.\"s\"]", "ab"},                         // names ignore case
+      {"[iIf(<a.\"p\">=2,<v>,'no')]", "v"},          // functions and variables too
       {"x[V]y", "xvy"},
       {"[<V>]", "v"},
       {"[1+2*3]", "7"},

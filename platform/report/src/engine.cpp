@@ -671,6 +671,8 @@ void Engine::EndPage() {
   if (!page_open_) return;
   if (lay_->column_footer) PrintBand(*lay_->column_footer);
   if (lay_->page_footer) PrintBand(*lay_->page_footer);
+  // A finished page keeps no spare room: a long report holds thousands of them.
+  out_.pages.back().objects.shrink_to_fit();
   page_open_ = false;
 }
 

@@ -1,27 +1,35 @@
 #include <algorithm>
-#include <cctype>
 
 #include "platform/report/src/impl.h"
 
 namespace report {
 
+namespace {
+
+// ASCII upper case, inline: names are compared this way for every field a memo reads,
+// and the C library's locale-aware call costs a good part of a preparation.
+inline unsigned char Up(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return u >= 'a' && u <= 'z' ? static_cast<unsigned char>(u - ('a' - 'A')) : u;
+}
+
+}  // namespace
+
 bool NoCaseLess::operator()(const std::string& a, const std::string& b) const {
-  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::toupper(static_cast<unsigned char>(x)) < std::toupper(static_cast<unsigned char>(y));
-  });
+  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                      [](char x, char y) { return Up(x) < Up(y); });
 }
 
 std::string UpperAscii(std::string_view s) {
   std::string r(s);
-  for (char& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (char& c : r) c = static_cast<char>(Up(c));
   return r;
 }
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-      return false;
+    if (Up(a[i]) != Up(b[i])) return false;
   return true;
 }
 

@@ -2,7 +2,8 @@
 -- the range and column page, with the head account's name and opening balance and, for
 -- the up to twelve analysis columns of the page (the accounts one level below the head
 -- account that are in use, in code order, twelve to a page), their headings and
--- opening balances on the normal side of the column.
+-- opening balances on the normal side of the column. The head account's opening and
+-- AcctType are on the head account's normal side, the same on all its pages.
 -- Head accounts are the first LENGTH(:SeleCode1) characters of SEGMENT3; the length of
 -- the column accounts comes from NRV_NFLEX_LEN. The posted-only and the unposted
 -- variants and the editions differ in the placeholders only.
@@ -153,12 +154,16 @@ CO AS (
    GROUP BY CN.HCODE, CN.CCODE
 ),
 CH AS (
-  -- Heading of each column: its name after the last '-'.
+  -- Heading of each column: its name after the last '-'. The head account's opening
+  -- and direction take the head account's own type, so that every column page of a
+  -- head account starts from the same balance.
   SELECT CN.HCODE, CN.HNAME, CN.CCODE, CN.SIGN, CN.PAGENO, CN.COLNO,
          SUBSTR(NM.CNAME, INSTR(NM.CNAME, '-', -1) + 1) HEADING,
          NVL(CO.OPENING, 0) * CN.SIGN COLBAL,
-         NVL(HO.OPENING, 0) * CN.SIGN HEADBAL
+         CASE WHEN HT.ATYPE IN ('A', 'E') THEN 1 ELSE -1 END HSIGN,
+         NVL(HO.OPENING, 0) * CASE WHEN HT.ATYPE IN ('A', 'E') THEN 1 ELSE -1 END HEADBAL
     FROM CN
+    LEFT JOIN TY HT ON HT.FLEX_VALUE = CN.HCODE
     LEFT JOIN (SELECT V.FLEX_VALUE,
                       NVL(CASE WHEN :YEAR1 = '2006' THEN V.ATTRIBUTE5 ELSE V.ATTRIBUTE6 END,
                           V.DESCRIPTION) CNAME
@@ -173,7 +178,7 @@ PV AS (
          {{PIVOT_HEADINGS}},
          MAX(CASE WHEN CH.COLNO = 1 THEN CH.HEADBAL END) BAL1,
          {{PIVOT_OPENINGS}},
-         MAX(CASE WHEN CH.COLNO = 1 THEN CH.SIGN END) ACCTTYPE
+         MAX(CH.HSIGN) ACCTTYPE
     FROM CH
    GROUP BY CH.HCODE, CH.HNAME, CH.PAGENO
 )

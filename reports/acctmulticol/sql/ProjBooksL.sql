@@ -1,12 +1,13 @@
 -- The line rows of the multi-column subsidiary ledger for one head account
 -- (:AcctCodeH, taken from the header row): its journal lines in the month range, each
--- with the column page and column of its column account and its amount on the normal
--- side of that column; or one filler row when the head account has an opening balance
--- and no lines. The column map is the header query's, so a line falls in the column
--- that the header row heads. The codes of the head account also form a range of
--- SEGMENT3 (codes are digits, all before '~'), so an index finds its combinations.
--- The variants (posted only or not, project segment, parity
--- rule) differ in the placeholders only.
+-- with the column page and column of its column account, its amount on the normal
+-- side of that column (Pn) and of the head account (PDCR); or one filler row when the
+-- head account has an opening balance and no lines. The column map is the header
+-- query's, so a line falls in the column that the header row heads. The codes of the
+-- head account also form a range of SEGMENT3 (codes are digits, all before '~'), so an
+-- index finds its combinations. The text for all head accounts at once (the detail
+-- link's batch) drops the head account tests. The variants (posted only or not,
+-- project segment, parity rule) differ in the placeholders only.
 -- param: SOB_ID integer 0
 -- param: INS_CODE text ''
 -- param: ACCT_ID integer 0
@@ -45,8 +46,7 @@ WITH RC AS (
      AND CC.SUMMARY_FLAG = 'N'
      AND SUBSTR(CC.SEGMENT3, 1, LENGTH(:SeleCode1)) >= :SeleCode1
      AND SUBSTR(CC.SEGMENT3, 1, LENGTH(:SeleCode2)) <= :SeleCode2
-     AND SUBSTR(CC.SEGMENT3, 1, LENGTH(:SeleCode1)) = :AcctCodeH
-     AND CC.SEGMENT3 >= :AcctCodeH AND CC.SEGMENT3 < :AcctCodeH || '~'
+     {{AM_ONE_HEAD_CC}}
      {{PARITY_CC}}
 ),
 OB AS (
@@ -126,6 +126,14 @@ CN AS (
          (CM.R + 12) - TRUNC((CM.R - 1 + 12) / 12) * 12 COLNO
     FROM CM
 ),
+HS AS (
+  -- The head account's side: the total column and the running balance of every column
+  -- page add each line on it, as the head account's ledger balance does. With the
+  -- length of its column accounts, which names a line's column.
+  SELECT HL.HCODE, HL.LEN, CASE WHEN TY.ATYPE IN ('A', 'E') THEN 1 ELSE -1 END HSIGN
+    FROM HL
+    LEFT JOIN TY ON TY.FLEX_VALUE = HL.HCODE
+),
 R AS (
   -- The journal lines (the set of books fixes the chart).
   SELECT SUBSTR(CC.SEGMENT3, 1, LENGTH(:SeleCode1)) HCODE, CC.SEGMENT3,
@@ -151,8 +159,7 @@ R AS (
      AND CC.SUMMARY_FLAG = 'N'
      AND SUBSTR(CC.SEGMENT3, 1, LENGTH(:SeleCode1)) >= :SeleCode1
      AND SUBSTR(CC.SEGMENT3, 1, LENGTH(:SeleCode2)) <= :SeleCode2
-     AND SUBSTR(CC.SEGMENT3, 1, LENGTH(:SeleCode1)) = :AcctCodeH
-     AND CC.SEGMENT3 >= :AcctCodeH AND CC.SEGMENT3 < :AcctCodeH || '~'
+     {{AM_ONE_HEAD_CC}}
      {{PARITY_CC}}
   UNION ALL
   -- A head account with an opening balance and no lines.
@@ -169,8 +176,10 @@ SELECT R.HCODE AcctCodeH, CN.PAGENO PageNo, CN.COLNO ColNo, R.PERIODNAME PeriodN
        R.PROJNO ProjNo, R.NAME Name, CN.SIGN AcctType,
        {{PIVOT_LINE_AMOUNTS}}
   FROM R
+  LEFT JOIN HS ON HS.HCODE = R.HCODE
+  -- A line's column: its account cut to the length of the head account's columns.
   LEFT JOIN CN ON CN.HCODE = R.HCODE
-              AND SUBSTR(R.SEGMENT3, 1, LENGTH(CN.CCODE)) = CN.CCODE
- WHERE R.HCODE = :AcctCodeH
+              AND CN.CCODE = SUBSTR(R.SEGMENT3, 1, HS.LEN)
+ {{AM_ONE_HEAD_R}}
  ORDER BY R.HCODE, R.PERIODNAME, R.ADATE NULLS LAST, R.VOUCHERNAME NULLS LAST,
           R.SK1 NULLS LAST, R.SK2 NULLS LAST

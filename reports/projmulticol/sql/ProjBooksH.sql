@@ -1,9 +1,9 @@
 -- The header rows of the project multi-column ledger: one row per project of the range
 -- and column page, with the headings and openings of the page's up to twelve analysis
 -- columns (the project's accounts in the range with an opening or a line, in code
--- order, twelve to a page), and the project's opening on the side of the page's first
--- column. The variants (posted only or not, project segment, parity rule) differ in
--- the placeholders only.
+-- order, twelve to a page), and the project's opening on the side of its first column
+-- account, the same on every page. The variants (posted only or not, project segment,
+-- parity rule) differ in the placeholders only.
 -- param: SOB_ID integer 0
 -- param: INS_CODE text ''
 -- param: ACCT_ID integer 0
@@ -35,12 +35,19 @@ NM AS (
     FROM FND_FLEX_VALUES_VL V
    WHERE V.FLEX_VALUE_SET_ID = :COA_ID
 ),
+FC AS (
+  -- The side of the project's first column account: every column page of the project
+  -- tells its opening and direction on that side, so that all its pages carry the
+  -- same balance.
+  SELECT CN.PROJCODE, CN.ACCTTYPE FROM CN WHERE CN.PAGENO = 1 AND CN.COLNO = 1
+),
 CH AS (
-  SELECT CN.PROJCODE, CN.PROJNAME, CN.PAGENO, CN.COLNO, CN.ACCTTYPE,
+  SELECT CN.PROJCODE, CN.PROJNAME, CN.PAGENO, CN.COLNO, FC.ACCTTYPE,
          CN.ACCTCODE || NVL(NM.ANAME, '') HEADING,
          NVL(AO.OPENING * CN.ACCTTYPE, 0) BAL,
-         PO.OPENING * CN.ACCTTYPE BAL1
+         PO.OPENING * FC.ACCTTYPE BAL1
     FROM CN
+    JOIN FC ON FC.PROJCODE = CN.PROJCODE
     LEFT JOIN NM ON NM.FLEX_VALUE = CN.ACCTCODE
     LEFT JOIN AO ON AO.PCODE = CN.PROJCODE AND AO.SEGMENT3 = CN.ACCTCODE
     LEFT JOIN PO ON PO.PCODE = CN.PROJCODE

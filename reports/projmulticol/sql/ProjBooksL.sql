@@ -2,8 +2,9 @@
 -- from the header row): its journal lines in the month range, each with the column
 -- page and column of its account and its amount signed by that account; or one zero
 -- line when the project has an opening balance and no lines. The column map is the
--- header query's, narrowed to the project. The variants (posted only or not, project
--- segment, parity rule) differ in the placeholders only.
+-- header query's, narrowed to the project; the text for all projects at once (the
+-- detail link's batch) drops the project tests. The variants (posted only or not,
+-- project segment, parity rule) differ in the placeholders only.
 -- param: SOB_ID integer 0
 -- param: INS_CODE text ''
 -- param: ACCT_ID integer 0
@@ -51,15 +52,17 @@ R AS (
    WHERE L.SET_OF_BOOKS_ID = :SOB_ID
      AND SUBSTR(L.PERIOD_NAME, 4, 4) = :YEAR
      AND {{PERIOD_MONTHS_L}}
+     {{PM_PERIODS_L}}
      AND JH.ACTUAL_FLAG = 'A'
      {{POSTED_L}}
      AND CC.SEGMENT1 = :INS_CODE
      AND CC.SUMMARY_FLAG = 'N'
      AND CC.{{PM_PROJ_SEG}} >= :SeleProj1
      AND CC.{{PM_PROJ_SEG}} <= :SeleProj2
-     AND CC.{{PM_PROJ_SEG}} = :ProjCode
+     {{PM_ONE_PROJECT_CC}}
      AND SUBSTR(CC.SEGMENT3, 1, LENGTH(:SeleCode1)) >= :SeleCode1
      AND SUBSTR(CC.SEGMENT3, 1, LENGTH(:SeleCode2)) <= :SeleCode2
+     {{PM_CODE_SPAN_CC}}
      {{PARITY_CC}}
   UNION ALL
   -- A project with an opening balance and no lines.
@@ -76,8 +79,15 @@ SELECT R.PCODE ProjCode, R.SEGMENT3 AcctCode, CN.PAGENO PageNo, CN.COLNO ColNo,
        CN.ACCTTYPE AcctType,
        {{PIVOT_LINE_AMOUNTS}}
   FROM R
+  -- One column to a line: its own account's, else the longest column account that
+  -- leads its code (the longest of the leading parts of one code is the greatest).
   LEFT JOIN CN ON CN.PROJCODE = R.PCODE
-              AND SUBSTR(R.SEGMENT3, 1, LENGTH(CN.ACCTCODE)) = CN.ACCTCODE
- WHERE R.PCODE = :ProjCode
+              AND CN.ACCTCODE = COALESCE(
+                    (SELECT C1.ACCTCODE FROM CN C1
+                      WHERE C1.PROJCODE = R.PCODE AND C1.ACCTCODE = R.SEGMENT3),
+                    (SELECT MAX(C2.ACCTCODE) FROM CN C2
+                      WHERE C2.PROJCODE = R.PCODE
+                        AND SUBSTR(R.SEGMENT3, 1, LENGTH(C2.ACCTCODE)) = C2.ACCTCODE))
+ {{PM_ONE_PROJECT_R}}
  ORDER BY R.PCODE, R.PERIODNAME, R.ADATE NULLS LAST, R.VOUCHERNAME NULLS LAST,
           R.SK1 NULLS LAST, R.SK2 NULLS LAST, CN.ACCTCODE NULLS LAST
