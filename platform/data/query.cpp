@@ -163,25 +163,9 @@ void Query::ExecSQL() { Execute(); }
 void Query::Close() { ClearContents(); }
 
 void Query::Execute() {
-  if (session_ && session_->Odbc()) {
-    // The driver binds by position: each :NAME becomes a marker, bound from its param.
-    std::vector<std::string> names;
-    const std::string text = PositionalMarkers(sql_, &names);
-    std::vector<Value> values;
-    values.reserve(names.size());
-    for (const auto& n : names) {
-      const Param* p = FindParam(n);
-      values.push_back(p ? p->AsValue() : Value());
-    }
-    std::vector<ColumnInfo> decls, cols;
-    for (const auto& d : column_decls_) decls.push_back({d.name, d.type});
-    std::vector<Value> cells;
-    session_->Odbc()->Run(Name(), text, values, decls, &cols, &cells);
-    SetContents(std::move(cols), std::move(cells));
-    if (AfterOpen) AfterOpen(*this);
-    return;
-  }
-  if (IsSessionNoOp(sql_)) {
+  const bool odbc = session_ && session_->Odbc();
+  // On ODBC the session script goes to the server (see OdbcConnection::Run).
+  if (!odbc && IsSessionNoOp(sql_)) {
     if (!session_ || !session_->Connected()) throw EDatabaseError(Name(), "the session is not connected");
     SetContents({}, {});
     if (AfterOpen) AfterOpen(*this);
@@ -201,6 +185,21 @@ void Query::Execute() {
 
 void Query::Fetch(const std::string& sql, std::vector<ColumnInfo>* cols_out,
                   std::vector<Value>* cells_out) {
+  if (session_ && session_->Odbc()) {
+    // The driver binds by position: each :NAME becomes a marker, bound from its param.
+    std::vector<std::string> names;
+    const std::string text = PositionalMarkers(sql, &names);
+    std::vector<Value> values;
+    values.reserve(names.size());
+    for (const auto& n : names) {
+      const Param* p = FindParam(n);
+      values.push_back(p ? p->AsValue() : Value());
+    }
+    std::vector<ColumnInfo> decls;
+    for (const auto& d : column_decls_) decls.push_back({d.name, d.type});
+    session_->Odbc()->Run(Name(), text, values, decls, cols_out, cells_out);
+    return;
+  }
   StmtGuard guard;
   sqlite3_stmt* st = PrepareReadOnly(session_, Name(), sql, &guard);
   sqlite3* db = session_->Handle();
