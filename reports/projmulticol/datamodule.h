@@ -6,6 +6,7 @@
 // datasets "ProjBooksH" and "ProjBooksL", and the family's range globals.
 #include <string>
 
+#include "frame/chosen_books.h"
 #include "frame/datamodule.h"
 #include "platform/data/dataset.h"
 #include "platform/data/query.h"
@@ -27,6 +28,8 @@ class TDM : public frame::TDM {
   const Edition& GetEdition() const { return edition_; }
 
   data::Query SeleList, SeleListJJ;  // columns PROJCODE, PROJNAME
+  // The chosen set of books with the project value set of its own chart.
+  frame::ChosenBooks ChosenSetOfBooks{*this};
   data::Query ProjBooksH, ProjBooksHU, ProjBooksJJH, ProjBooksJJHU;
   data::Query ProjBooksL, ProjBooksLU, ProjBooksJJL, ProjBooksJJLU;
   // Over the four header queries: the master sources of the matching line queries.

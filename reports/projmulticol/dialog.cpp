@@ -135,8 +135,8 @@ bool TFrm_Projmulticol::CheckInput() {
 void TFrm_Projmulticol::SetSQLParam() {
   TDM* dm = DataModule();
   frame::SOB_NO = sobCB->ItemIndex() + 1;
-  dm->TakeSetOfBooks(frame::SOB_NO);
-  frame::PROJ_ID = static_cast<std::int32_t>(dm->BookSets.FieldByName("PROJ_ID").AsInteger());
+  // The query pair and the project value set follow the chosen set of books' chart.
+  dm->ChosenSetOfBooks.Take(frame::SOB_NO);
   SeleProj1 = projlists::ProjectBound(ProjCB1.Text());
   SeleProj2 = projlists::ProjectBound(ProjCB2.Text());
   frame::YEAR = YearCB.Text();
@@ -148,8 +148,9 @@ void TFrm_Projmulticol::Button1Click(forms::Control&) {
   if (!CheckInput()) return;
   SetSQLParam();
   TDM* dm = DataModule();
-  // The pair follows the project segment fixed at start-up.
-  const QueryPair pair = ChoosePair(frame::SEGMENT, CheckBox1.Checked());
+  // The pair follows the chosen set of books' chart: the books of the other chart than
+  // the first set of books' keep their project in the other segment.
+  const QueryPair pair = ChoosePair(frame::ProjectSegmentOf(frame::COA_NAME), CheckBox1.Checked());
   last_pair_ = pair;
   has_last_pair_ = true;
   dm->OpenMulti(pair.header);

@@ -18,6 +18,8 @@
 #include "reports/acctthreecol/range_pick.h"
 #include "reports/projmulticol/dialog.h"
 #include "reports/projmulticol/templates.h"
+#include "tests/frame/both_charts.h"
+#include "tests/frame/fixture.h"
 #include "tests/support/support.h"
 
 namespace pmc_test {
@@ -85,7 +87,8 @@ class DialogTest : public ::testing::Test {
     dlg_.reset();
   }
   projmulticol::TFrm_Projmulticol& Open(frame::Edition ed, int resp = ledger::kRespMain,
-                                        int org = ledger::kOrgMain) {
+                                        int org = ledger::kOrgMain,
+                                        const std::string& ledger_file = std::string()) {
     Close();
     frame::ResetGlobals();
     frame::ResetCodeDictGlobals();
@@ -93,7 +96,7 @@ class DialogTest : public ::testing::Test {
     rt::App().Reset();
     capture_.messages.clear();
     capture_.reports.clear();
-    const std::string text = "sqlite:" + path_;
+    const std::string text = "sqlite:" + (ledger_file.empty() ? path_ : ledger_file);
     frame::SetHostLink({[text] { return text; }, [resp] { return std::to_string(resp); },
                         [org] { return std::to_string(org); }});
     frame::PackageIdentity pkg;
@@ -351,6 +354,45 @@ TEST_F(DialogTest, RequestPrintsEveryColumnPageOfTheProject) {
     }
     EXPECT_EQ(First(r, 0, "H1M").rfind(c.code, 0), 0u) << First(r, 0, "H1M");
     EXPECT_FALSE(On(r, 0, "MonthTotalM").empty());
+  }
+}
+
+}  // namespace
+}  // namespace pmc_test
+
+namespace pmc_test {
+namespace {
+
+// A user who sees books of both charts: the request on the "JJCOA" books reads their own
+// chart's query pair and project value set, whichever chart the first set of books has.
+TEST_F(DialogTest, ThePairFollowsTheChosenSetOfBooksChart) {
+  frametest::LedgerFixture fixture;
+  vouchertest::AddBooksOfBothCharts(fixture);
+  struct Case {
+    int item;
+    projmulticol::MultiQuery header;
+    std::int32_t proj_id;
+  };
+  const Case cases[] = {{1, projmulticol::MultiQuery::ProjBooksJJH, 2002},
+                        {0, projmulticol::MultiQuery::ProjBooksH, 1005}};
+  auto& d = Open(frame::Edition::N, vouchertest::kBothResp, vouchertest::kBothOrg, fixture.Path());
+  ASSERT_TRUE(capture_.messages.empty()) << capture_.messages.front();
+  ASSERT_EQ(d.sobCB->Items().Count(), 2);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    d.sobCB->UserChoose(c.item);
+    d.YearCB.UserChoose("2016");
+    // The account range as a pick leaves it (the dictionary is not what this checks).
+    frame::SeleCode1 = frame::SeleCode2 = "232010";
+    d.CodeE1.SetText("232010");
+    d.CodeE2.SetText("232010");
+    d.Button1.UserClick();
+    ASSERT_TRUE(capture_.messages.empty()) << capture_.messages.front();
+    projmulticol::QueryPair pair{projmulticol::MultiQuery::ProjBooksH,
+                                 projmulticol::MultiQuery::ProjBooksL};
+    ASSERT_TRUE(d.LastPair(pair));
+    EXPECT_EQ(pair.header, c.header);
+    EXPECT_EQ(frame::PROJ_ID, c.proj_id);
   }
 }
 
