@@ -677,8 +677,7 @@ TEST(LedgerGenerator, SameSeedSameLedger) {
     EXPECT_FALSE(bytes.empty()) << size;
     EXPECT_TRUE(bytes == FileBytes(b)) << size << ": two runs of seed 7 differ";
   }
-  std::string a = (dir / "a.db").string(), c = (dir / "c.db").string();
-  ASSERT_EQ(0, RunGen("--size small --seed 7 --out " + a));
+  std::string a = (dir / "small_a.db").string(), c = (dir / "c.db").string();
   ASSERT_EQ(0, RunGen("--size small --seed 8 --out " + c));
   EXPECT_NE(Digest(a), Digest(c));
   // Writing over an existing ledger replaces it whole; no temporary file stays behind.
@@ -686,7 +685,7 @@ TEST(LedgerGenerator, SameSeedSameLedger) {
   EXPECT_EQ(Digest(a), Digest(c));
   int files = 0;
   for (auto& e : std::filesystem::directory_iterator(dir)) (void)e, ++files;
-  EXPECT_EQ(6, files);
+  EXPECT_EQ(5, files);
   std::filesystem::remove_all(dir);
 }
 
