@@ -80,6 +80,9 @@ inline constexpr std::array<int, 5> kYearsSmall = {2006, 2007, 2014, 2015, 2016}
 inline constexpr std::array<int, 3> kYearsDemo = {2014, 2015, 2016};
 inline constexpr int kFirstYearLarge = 2011;
 inline constexpr int kLastYearLarge = 2020;
+// The large ledger's busy year: the main unit's books hold over 100,000 journal lines in
+// it (periods 01 to 12, accounts 1001 to 9999), the other years about 75,000.
+inline constexpr int kBusyYearLarge = 2016;
 
 // ---- Account codes (value set kVsAccount) --------------------------------------------
 

@@ -98,6 +98,8 @@ struct SizeConfig {
   int jj_groups;
   int vendors;
   int journals_main, journals_unit2, journals_sob2, journals_jj;  // per period
+  // A busy year of the main unit: its journals per period in that year (none: 0).
+  int busy_year = 0, journals_busy = 0;
   int ap_docs;         // payables documents per month
   int managers;
 };
@@ -145,6 +147,7 @@ struct Book {
   bool jj;
   int journals;
   bool main;  // the main books: payables, payroll, special cases
+  int busy_journals = 0;  // journals per period in the busy year, when it has one
 };
 
 struct Ccid {

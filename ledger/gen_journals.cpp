@@ -348,7 +348,9 @@ bool Generator::ManualJournal(const Book& b, int year, Journal* j) {
 
 void Generator::GenerateBook(const Book& b, int year, int month) {
   Era era = EraOf(b, year);
-  int n = month == 13 ? 2 : b.journals;
+  int n = month == 13                                  ? 2
+          : year == cfg_.busy_year && b.busy_journals > 0 ? b.busy_journals
+                                                          : b.journals;
   int last_day = month == 13 ? 31 : DaysIn(year, month);
   std::vector<int> days;
   for (int i = 0; i < n; ++i) days.push_back(static_cast<int>(rng_.Range(1, last_day)));

@@ -30,6 +30,8 @@ SizeConfig ConfigFor(Size size) {
       c.extra_accounts = 350; c.nested = 18;
       c.groups = 25; c.projects_per_group = 20; c.jj_groups = 5; c.vendors = 300;
       c.journals_main = 1750; c.journals_unit2 = 200; c.journals_sob2 = 200; c.journals_jj = 300;
+      // The main unit's busy year: over 100,000 journal lines, for benchmarks of a year's books.
+      c.busy_year = ledger::kBusyYearLarge; c.journals_busy = 2550;
       c.ap_docs = 60; c.managers = 40;
       break;
   }
@@ -109,7 +111,8 @@ Stats Generator::Run() {
 
   using namespace ledger;
   books_ = {
-      {kSobMain, 0, std::string(kUnitMain), kChartMain, false, cfg_.journals_main, true},
+      {kSobMain, 0, std::string(kUnitMain), kChartMain, false, cfg_.journals_main, true,
+       cfg_.journals_busy},
       {kSobMain, 0, std::string(kUnitSecond), kChartMain, false, cfg_.journals_unit2, false},
       {kSobSecond, 1, std::string(kUnitMain), kChartMain, false, cfg_.journals_sob2, false},
       {kSobJJ, 2, std::string(kUnitJJ), kChartJJ, true, cfg_.journals_jj, true},

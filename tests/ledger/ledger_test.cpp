@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <tuple>
@@ -658,21 +660,32 @@ std::string Digest(const std::string& path) {
   return d;
 }
 
+std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The same size and seed give the same file, byte for byte; another seed another ledger.
 TEST(LedgerGenerator, SameSeedSameLedger) {
   auto dir = std::filesystem::temp_directory_path() / ("ledgergen_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
-  std::string a = (dir / "a.db").string(), b = (dir / "b.db").string(), c = (dir / "c.db").string();
-  ASSERT_EQ(0, RunGen("--size small --seed 7 --out " + a));
-  ASSERT_EQ(0, RunGen("--size small --seed 7 --out " + b));
+  for (std::string size : {"small", "demo"}) {
+    std::string a = (dir / (size + "_a.db")).string(), b = (dir / (size + "_b.db")).string();
+    ASSERT_EQ(0, RunGen("--size " + size + " --seed 7 --out " + a));
+    ASSERT_EQ(0, RunGen("--size " + size + " --seed 7 --out " + b));
+    std::string bytes = FileBytes(a);
+    EXPECT_FALSE(bytes.empty()) << size;
+    EXPECT_TRUE(bytes == FileBytes(b)) << size << ": two runs of seed 7 differ";
+  }
+  std::string a = (dir / "small_a.db").string(), c = (dir / "c.db").string();
   ASSERT_EQ(0, RunGen("--size small --seed 8 --out " + c));
-  EXPECT_EQ(Digest(a), Digest(b));
   EXPECT_NE(Digest(a), Digest(c));
   // Writing over an existing ledger replaces it whole; no temporary file stays behind.
   ASSERT_EQ(0, RunGen("--size small --seed 8 --out " + a));
   EXPECT_EQ(Digest(a), Digest(c));
   int files = 0;
   for (auto& e : std::filesystem::directory_iterator(dir)) (void)e, ++files;
-  EXPECT_EQ(3, files);
+  EXPECT_EQ(5, files);
   std::filesystem::remove_all(dir);
 }
 
