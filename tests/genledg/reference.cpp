@@ -1,4 +1,5 @@
 #include "tests/genledg/reference.h"
+#include "tests/support/ledger_db.h"
 
 #include <sqlite3.h>
 
@@ -12,21 +13,7 @@
 namespace genledg_test {
 namespace {
 
-struct Db {
-  sqlite3* db = nullptr;
-  explicit Db(const std::string& path) {
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-      throw std::runtime_error("cannot open " + path);
-  }
-  ~Db() { sqlite3_close(db); }
-  void Each(const std::string& sql, const std::function<void(sqlite3_stmt*)>& fn) {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
-      throw std::runtime_error(sqlite3_errmsg(db));
-    while (sqlite3_step(st) == SQLITE_ROW) fn(st);
-    sqlite3_finalize(st);
-  }
-};
+using Db = testsupport::LedgerDb;
 
 std::string Text(sqlite3_stmt* st, int i) {
   const unsigned char* t = sqlite3_column_text(st, i);

@@ -1,4 +1,5 @@
 #include "tests/jevchprint/reference.h"
+#include "tests/support/ledger_db.h"
 
 #include <sqlite3.h>
 
@@ -16,21 +17,7 @@ namespace {
 using jevchprint::Mode;
 using jevchprint::VoucherQuery;
 
-struct Db {
-  sqlite3* db = nullptr;
-  explicit Db(const std::string& path) {
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-      throw std::runtime_error("cannot open " + path);
-  }
-  ~Db() { sqlite3_close(db); }
-  void Each(const std::string& sql, const std::function<void(sqlite3_stmt*)>& fn) {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
-      throw std::runtime_error(sqlite3_errmsg(db));
-    while (sqlite3_step(st) == SQLITE_ROW) fn(st);
-    sqlite3_finalize(st);
-  }
-};
+using Db = testsupport::LedgerDb;
 
 // A raw value: NULL or a text / number as stored.
 struct Raw {
