@@ -14,7 +14,7 @@
 namespace {
 
 std::string OdbcLogon(const std::string& path) {
-  return "odbc:DRIVER=SQLite3;Database=" + path + ";LoadExt=" NRV_ORACLE_EXTENSION;
+  return "odbc:DRIVER=" NRV_SQLITE_ODBC_DRIVER ";Database=" + path + ";LoadExt=" NRV_ORACLE_EXTENSION;
 }
 
 class OdbcTest : public ::testing::Test {
@@ -153,7 +153,7 @@ TEST(OdbcConnect, FailuresNameTheCauseAndNeverTheSecret) {
   const Case cases[] = {
       {"odbc:DSN=NoSuchSource;UID=ledger;PWD=geheim42", "IM002"},
       {"odbc:DRIVER=/nonexistent/libnodriver.so;PWD={ge;heim42}", "libnodriver"},
-      {"odbc:DRIVER=SQLite3;Database=/nonexistent/dir/ledger.db;PWD=geheim42", ""},
+      {"odbc:DRIVER=" NRV_SQLITE_ODBC_DRIVER ";Database=/nonexistent/dir/ledger.db;PWD=geheim42", ""},
   };
   for (const auto& c : cases) {
     data::Session s;

@@ -3,16 +3,17 @@
 # logon and on the ODBC logon (unixODBC, the SQLite ODBC driver, the Oracle functions
 # loaded as an extension) over the same ledger, and requires the same messages and
 # byte-identical text output.
-# Usage: compare.sh BIN_DIR LEDGER
+# Usage: compare.sh BIN_DIR LEDGER [DRIVER]   (the SQLite ODBC driver's file or name)
 set -uo pipefail
 bin=$1
 ledger=$(realpath "$2")
+driver=${3:-SQLite3}
 here=$(dirname "$0")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export QT_QPA_PLATFORM=offscreen NRV_RESP_ID=50601 NRV_ORG_ID=101 XDG_RUNTIME_DIR=$work/xdg
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-odbc="odbc:DRIVER=SQLite3;Database=$ledger;NoCreat=1;LoadExt=$(realpath "$bin")/libnrv_oracle_functions"
+odbc="odbc:DRIVER=$driver;Database=$ledger;NoCreat=1;LoadExt=$(realpath "$bin")/libnrv_oracle_functions"
 failed=0
 n=0
 while IFS= read -r line; do
