@@ -68,7 +68,7 @@ LP AS (
    WHERE L.SET_OF_BOOKS_ID = :SOB_ID
      AND JH.ACTUAL_FLAG = 'A'
      AND CC.SEGMENT1 = :INS_CODE
-     AND SUBSTR(L.PERIOD_NAME, 4, 4) = :YEAR
+     AND {{YEAR_PERIODS_L}}
      AND SUBSTR(L.PERIOD_NAME, 1, 2) BETWEEN SUBSTR(:PERIOD_NAME1, 1, 2)
                                          AND SUBSTR(:PERIOD_NAME2, 1, 2)
      AND SUBSTR({{PT_PROJ_CC}}, 1, LENGTH(:SeleProj1)) >= :SeleProj1
