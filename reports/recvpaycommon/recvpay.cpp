@@ -100,15 +100,18 @@ frame::SqlBlockMap Blocks(Family f, frame::Edition e) {
       "CASE WHEN INSTR(:COA_NAME, 'JJCOA') > 0 THEN CC.SEGMENT2 ELSE CC.SEGMENT5 END";
   // The general-ledger-only lines of the counterparty 99999 with their journal, source,
   // account and range-level value, and the tests every query puts on them (no date test).
+  // The few combinations of the accounts lead (CROSS JOIN keeps SQLite from starting at
+  // the journals, which reads every line of the ledger); their lines are found by index.
   m["RP_GL_ONLY_FROM"] =
-      "GL_JE_LINES L\n"
+      "GL_CODE_COMBINATIONS CC\n"
+      "          CROSS JOIN GL_JE_LINES L\n"
       "          JOIN GL_JE_HEADERS JH ON JH.JE_HEADER_ID = L.JE_HEADER_ID\n"
       "          JOIN GL_JE_SOURCES_TL GJS\n"
       "            ON GJS.JE_SOURCE_NAME = JH.JE_SOURCE AND GJS.LANGUAGE = 'ZHS'\n"
-      "          JOIN GL_CODE_COMBINATIONS CC ON CC.CODE_COMBINATION_ID = L.CODE_COMBINATION_ID\n"
       "          JOIN FND_FLEX_VALUES_VL FVL ON " + m["RP_RANGE_CC"];
   m["RP_GL_ONLY_WHERE"] =
-      "L.SET_OF_BOOKS_ID = :SOB_ID\n"
+      "L.CODE_COMBINATION_ID = CC.CODE_COMBINATION_ID\n"
+      "           AND L.SET_OF_BOOKS_ID = :SOB_ID\n"
       "           AND L.STATUS = 'P'\n"
       "           AND JH.ACTUAL_FLAG = 'A'\n"
       "           AND +L.GL_SL_LINK_ID IS NULL\n"
