@@ -118,22 +118,27 @@ frame::SqlBlockMap Blocks(Family f, frame::Edition e) {
       "           AND CC.SEGMENT1 = :INS_CODE\n"
       "           " + prefix + "\n"
       "           AND " + m["RP_VENDOR_GL"] + " = :SELE_VENDOR";
+  // The general-ledger-only lines as the row source GL, for the detail tables, which read
+  // them three times (opening, empty row, lines of the range): one pass over the ledger.
+  m["RP_GL_ONLY_LINES"] =
+      "SELECT FVL.FLEX_VALUE CODE, FVL.DESCRIPTION CODENAME,\n"
+      "               TO_CHAR(L.EFFECTIVE_DATE, 'YYYY-MM-DD') LDATE, " + m["VOUCHER_NO_JH"] +
+      " VNO,\n"
+      "               CC.SEGMENT3 ICODE, " + m["RP_PROJ_CC"] + " IPROJ,\n"
+      "               GJS.DESCRIPTION SDESC, L.ACCOUNTED_DR DR, L.ACCOUNTED_CR CR\n"
+      "          FROM " + m["RP_GL_ONLY_FROM"] + "\n"
+      "         WHERE " + m["RP_GL_ONLY_WHERE"];
   // The detail tables' empty row of counterparty 99999: its opening before :SelePeriod1
-  // is not zero and it has no line from :SelePeriod1 to :SelePeriod2.
+  // is not zero and it has no line from :SelePeriod1 to :SelePeriod2 (rows of GL).
   m["RP_GL_ONLY_EMPTY_ROW"] =
       "SELECT NULL, NULL, " + m["RP_VENDOR_GL"] + ", '其它', 99999, '总帐',\n"
       "               NULL, NULL, NULL, NULL, NULL, NULL, 0, 0, NULL\n"
-      "          FROM (SELECT SUM(NVL(L.ACCOUNTED_DR, 0)) - SUM(NVL(L.ACCOUNTED_CR, 0)) BAL\n"
-      "                  FROM " + m["RP_GL_ONLY_FROM"] + "\n"
-      "                 WHERE " + m["RP_GL_ONLY_WHERE"] + "\n"
-      "                   AND TO_CHAR(L.EFFECTIVE_DATE, 'YYYY-MM-DD') < :SelePeriod1) G\n"
+      "          FROM (SELECT SUM(NVL(GL.DR, 0)) - SUM(NVL(GL.CR, 0)) BAL\n"
+      "                  FROM GL\n"
+      "                 WHERE GL.LDATE < :SelePeriod1) G\n"
       "         WHERE ROUND(G.BAL, 6) <> 0\n"
-      "           AND NOT EXISTS (\n"
-      "                 SELECT 1\n"
-      "                   FROM " + m["RP_GL_ONLY_FROM"] + "\n"
-      "                  WHERE " + m["RP_GL_ONLY_WHERE"] + "\n"
-      "                    AND TO_CHAR(L.EFFECTIVE_DATE, 'YYYY-MM-DD')\n"
-      "                        BETWEEN :SelePeriod1 AND :SelePeriod2)";
+      "           AND NOT EXISTS (SELECT 1 FROM GL\n"
+      "                            WHERE GL.LDATE BETWEEN :SelePeriod1 AND :SelePeriod2)";
   return m;
 }
 
