@@ -139,6 +139,16 @@ frame::SqlBlockMap Blocks(Family f, frame::Edition e) {
       "         WHERE ROUND(G.BAL, 6) <> 0\n"
       "           AND NOT EXISTS (SELECT 1 FROM GL\n"
       "                            WHERE GL.LDATE BETWEEN :SelePeriod1 AND :SelePeriod2)";
+  // The detail tables' rows of counterparty 99999 in the range, one per account, project,
+  // day and voucher number (rows of GL).
+  m["RP_GL_ONLY_RANGE_ROWS"] =
+      "SELECT GL.CODE, GL.CODENAME, " + m["RP_VENDOR_GL"] + ", '其它', 99999, '总帐',\n"
+      "               GL.LDATE, ' ', GL.VNO,\n"
+      "               GL.ICODE, GL.IPROJ, '总帐应收款业务：' || NVL(GL.SDESC, ''),\n"
+      "               SUM(GL.DR), SUM(GL.CR), ' '\n"
+      "          FROM GL\n"
+      "         WHERE GL.LDATE BETWEEN :SelePeriod1 AND :SelePeriod2\n"
+      "         GROUP BY GL.CODE, GL.CODENAME, GL.SDESC, GL.LDATE, GL.VNO, GL.ICODE, GL.IPROJ";
   return m;
 }
 

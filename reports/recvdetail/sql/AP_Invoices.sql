@@ -121,13 +121,7 @@ SELECT :SELE_CODE1 SELE_CODE1,
         UNION ALL
         -- General-ledger-only lines of the range, one row per account, project, day and
         -- voucher number.
-        SELECT GL.CODE, GL.CODENAME, {{RP_VENDOR_GL}}, '其它', 99999, '总帐',
-               GL.LDATE, ' ', GL.VNO,
-               GL.ICODE, GL.IPROJ, '总帐应收款业务：' || NVL(GL.SDESC, ''),
-               SUM(GL.DR), SUM(GL.CR), ' '
-          FROM GL
-         WHERE GL.LDATE BETWEEN :SelePeriod1 AND :SelePeriod2
-         GROUP BY GL.CODE, GL.CODENAME, GL.SDESC, GL.LDATE, GL.VNO, GL.ICODE, GL.IPROJ
+        {{RP_GL_ONLY_RANGE_ROWS}}
        ) A
   LEFT JOIN (
         -- Opening sums per supplier.
