@@ -5,6 +5,9 @@ namespace {
 
 std::string Num(int n) { return std::to_string(n); }
 
+// A month as in period names: "01" .. "13".
+std::string Month(int i) { return (i < 10 ? "0" : "") + Num(i); }
+
 // Account range on a code expression: the leading characters of the code, as many as
 // the bound end has, compared as text with each end.
 std::string RangeOn(const std::string& code, const std::string& from, const std::string& to) {
@@ -82,8 +85,12 @@ SqlBlockMap SqlBlocks(const SqlConstants& c) {
   m["JE_JOIN"] =
       "GL_JE_LINES L JOIN GL_JE_HEADERS JH ON JH.JE_HEADER_ID = L.JE_HEADER_ID "
       "JOIN GL_CODE_COMBINATIONS CC ON CC.CODE_COMBINATION_ID = L.CODE_COMBINATION_ID";
+  std::string year_periods;
+  for (int i = 1; i <= 13; ++i)
+    year_periods += std::string(i > 1 ? ", " : "") + "'" + Month(i) + "-' || :YEAR";
+  m["YEAR_PERIODS_L"] = "L.PERIOD_NAME IN (" + year_periods + ")";
   m["JE_FILTER"] =
-      "L.SET_OF_BOOKS_ID = :SOB_ID AND SUBSTR(L.PERIOD_NAME, 4, 4) = :YEAR "
+      "L.SET_OF_BOOKS_ID = :SOB_ID AND " + m["YEAR_PERIODS_L"] + " "
       "AND CC.CHART_OF_ACCOUNTS_ID = :ACCT_ID AND CC.SEGMENT1 = :INS_CODE "
       "AND JH.ACTUAL_FLAG = 'A'";
   m["POSTED_L"] = "AND L.STATUS = 'P'";
@@ -113,8 +120,7 @@ SqlBlockMap SqlBlocks(const SqlConstants& c) {
   std::string months;
   for (int i = 1; i <= 13; ++i) {
     if (!months.empty()) months += " UNION ALL ";
-    const std::string mn = (i < 10 ? "0" : "") + Num(i);
-    months += "SELECT '" + mn + "' MN FROM DUAL";
+    months += "SELECT '" + Month(i) + "' MN FROM DUAL";
   }
   m["MONTHS"] = months;
   m["PREFIX_LENGTHS"] =

@@ -52,9 +52,13 @@
 //   {{JE_JOIN}}         GL_JE_LINES L JOIN GL_JE_HEADERS JH ON JH.JE_HEADER_ID =
 //                       L.JE_HEADER_ID JOIN GL_CODE_COMBINATIONS CC ON
 //                       CC.CODE_COMBINATION_ID = L.CODE_COMBINATION_ID
-//   {{JE_FILTER}}       L.SET_OF_BOOKS_ID = :SOB_ID AND SUBSTR(L.PERIOD_NAME, 4, 4) = :YEAR
+//   {{JE_FILTER}}       L.SET_OF_BOOKS_ID = :SOB_ID AND {{YEAR_PERIODS_L}}
 //                       AND CC.CHART_OF_ACCOUNTS_ID = :ACCT_ID AND CC.SEGMENT1 = :INS_CODE
 //                       AND JH.ACTUAL_FLAG = 'A'
+//   {{YEAR_PERIODS_L}}  L.PERIOD_NAME IN ('01-' || :YEAR, ..., '13-' || :YEAR): the lines
+//                       of the year (period names are 'MM-YYYY', months 01 to 13). The
+//                       same rows as SUBSTR(L.PERIOD_NAME, 4, 4) = :YEAR, but an index
+//                       on PERIOD_NAME answers it, so a year's lines are read, not all.
 //   {{POSTED_L}}        AND L.STATUS = 'P'      (left out of the unposted variants)
 //   {{PERIOD_MONTHS_L}} SUBSTR(L.PERIOD_NAME, 1, 2) BETWEEN SUBSTR(:PERIOD_NAME1, 1, 2)
 //                       AND SUBSTR(:PERIOD_NAME2, 1, 2)          (period activity)

@@ -100,37 +100,55 @@ frame::SqlBlockMap Blocks(Family f, frame::Edition e) {
       "CASE WHEN INSTR(:COA_NAME, 'JJCOA') > 0 THEN CC.SEGMENT2 ELSE CC.SEGMENT5 END";
   // The general-ledger-only lines of the counterparty 99999 with their journal, source,
   // account and range-level value, and the tests every query puts on them (no date test).
+  // The few combinations of the accounts lead (CROSS JOIN keeps SQLite from starting at
+  // the journals, which reads every line of the ledger); their lines are found by index.
   m["RP_GL_ONLY_FROM"] =
-      "GL_JE_LINES L\n"
+      "GL_CODE_COMBINATIONS CC\n"
+      "          CROSS JOIN GL_JE_LINES L\n"
       "          JOIN GL_JE_HEADERS JH ON JH.JE_HEADER_ID = L.JE_HEADER_ID\n"
       "          JOIN GL_JE_SOURCES_TL GJS\n"
       "            ON GJS.JE_SOURCE_NAME = JH.JE_SOURCE AND GJS.LANGUAGE = 'ZHS'\n"
-      "          JOIN GL_CODE_COMBINATIONS CC ON CC.CODE_COMBINATION_ID = L.CODE_COMBINATION_ID\n"
       "          JOIN FND_FLEX_VALUES_VL FVL ON " + m["RP_RANGE_CC"];
   m["RP_GL_ONLY_WHERE"] =
-      "L.SET_OF_BOOKS_ID = :SOB_ID\n"
+      "L.CODE_COMBINATION_ID = CC.CODE_COMBINATION_ID\n"
+      "           AND L.SET_OF_BOOKS_ID = :SOB_ID\n"
       "           AND L.STATUS = 'P'\n"
       "           AND JH.ACTUAL_FLAG = 'A'\n"
       "           AND +L.GL_SL_LINK_ID IS NULL\n"
       "           AND CC.SEGMENT1 = :INS_CODE\n"
       "           " + prefix + "\n"
       "           AND " + m["RP_VENDOR_GL"] + " = :SELE_VENDOR";
+  // The general-ledger-only lines as the row source GL, for the detail tables, which read
+  // them three times (opening, empty row, lines of the range): one pass over the ledger.
+  m["RP_GL_ONLY_LINES"] =
+      "SELECT FVL.FLEX_VALUE CODE, FVL.DESCRIPTION CODENAME,\n"
+      "               TO_CHAR(L.EFFECTIVE_DATE, 'YYYY-MM-DD') LDATE, " + m["VOUCHER_NO_JH"] +
+      " VNO,\n"
+      "               CC.SEGMENT3 ICODE, " + m["RP_PROJ_CC"] + " IPROJ,\n"
+      "               GJS.DESCRIPTION SDESC, L.ACCOUNTED_DR DR, L.ACCOUNTED_CR CR\n"
+      "          FROM " + m["RP_GL_ONLY_FROM"] + "\n"
+      "         WHERE " + m["RP_GL_ONLY_WHERE"];
   // The detail tables' empty row of counterparty 99999: its opening before :SelePeriod1
-  // is not zero and it has no line from :SelePeriod1 to :SelePeriod2.
+  // is not zero and it has no line from :SelePeriod1 to :SelePeriod2 (rows of GL).
   m["RP_GL_ONLY_EMPTY_ROW"] =
       "SELECT NULL, NULL, " + m["RP_VENDOR_GL"] + ", '其它', 99999, '总帐',\n"
       "               NULL, NULL, NULL, NULL, NULL, NULL, 0, 0, NULL\n"
-      "          FROM (SELECT SUM(NVL(L.ACCOUNTED_DR, 0)) - SUM(NVL(L.ACCOUNTED_CR, 0)) BAL\n"
-      "                  FROM " + m["RP_GL_ONLY_FROM"] + "\n"
-      "                 WHERE " + m["RP_GL_ONLY_WHERE"] + "\n"
-      "                   AND TO_CHAR(L.EFFECTIVE_DATE, 'YYYY-MM-DD') < :SelePeriod1) G\n"
+      "          FROM (SELECT SUM(NVL(GL.DR, 0)) - SUM(NVL(GL.CR, 0)) BAL\n"
+      "                  FROM GL\n"
+      "                 WHERE GL.LDATE < :SelePeriod1) G\n"
       "         WHERE ROUND(G.BAL, 6) <> 0\n"
-      "           AND NOT EXISTS (\n"
-      "                 SELECT 1\n"
-      "                   FROM " + m["RP_GL_ONLY_FROM"] + "\n"
-      "                  WHERE " + m["RP_GL_ONLY_WHERE"] + "\n"
-      "                    AND TO_CHAR(L.EFFECTIVE_DATE, 'YYYY-MM-DD')\n"
-      "                        BETWEEN :SelePeriod1 AND :SelePeriod2)";
+      "           AND NOT EXISTS (SELECT 1 FROM GL\n"
+      "                            WHERE GL.LDATE BETWEEN :SelePeriod1 AND :SelePeriod2)";
+  // The detail tables' rows of counterparty 99999 in the range, one per account, project,
+  // day and voucher number (rows of GL).
+  m["RP_GL_ONLY_RANGE_ROWS"] =
+      "SELECT GL.CODE, GL.CODENAME, " + m["RP_VENDOR_GL"] + ", '其它', 99999, '总帐',\n"
+      "               GL.LDATE, ' ', GL.VNO,\n"
+      "               GL.ICODE, GL.IPROJ, '总帐应收款业务：' || NVL(GL.SDESC, ''),\n"
+      "               SUM(GL.DR), SUM(GL.CR), ' '\n"
+      "          FROM GL\n"
+      "         WHERE GL.LDATE BETWEEN :SelePeriod1 AND :SelePeriod2\n"
+      "         GROUP BY GL.CODE, GL.CODENAME, GL.SDESC, GL.LDATE, GL.VNO, GL.ICODE, GL.IPROJ";
   return m;
 }
 

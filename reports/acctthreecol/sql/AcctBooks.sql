@@ -49,7 +49,7 @@ WITH LP AS (
    WHERE L.SET_OF_BOOKS_ID = :SOB_ID
      AND JH.ACTUAL_FLAG = 'A'
      AND CC.SEGMENT1 = :INS_CODE
-     AND SUBSTR(L.PERIOD_NAME, 4, 4) = :YEAR
+     AND {{YEAR_PERIODS_L}}
      AND SUBSTR(L.PERIOD_NAME, 1, 2) BETWEEN SUBSTR(:PERIOD_NAME1, 1, 2)
                                          AND SUBSTR(:PERIOD_NAME2, 1, 2)
      AND {{ACCT_RANGE_CC}}
@@ -80,6 +80,11 @@ AB AS (
      AND B.CURRENCY_CODE = 'CNY'
      AND B.PERIOD_NAME IN (:PERIOD_NAME0, :PERIOD_NAME1)
    GROUP BY HC.CODE
+),
+MO AS (
+  -- The months '01' .. '13'. DISTINCT (a no-op) makes SQLite build them once; as a bare
+  -- union it copies each filler source once per month, with all its look-ups.
+  SELECT DISTINCT X.MN FROM ({{MONTHS}}) X
 ),
 AP AS (
   -- The account values of the picked level in the range. Values longer than the cut can
@@ -120,7 +125,7 @@ SELECT R.CODE, R.PROJNO, R.PERIODNAME, R.ADATE, R.AYEAR, R.AMONTH, R.ADAY, R.ZP,
         SELECT C.CODE, NULL, M.MN || '-' || :YEAR, NULL, :YEAR, M.MN, NULL, NULL,
                NULL, NULL, NULL, 0, 0, NULL, '{{AB_STATUS}}', NULL, NULL
           FROM (SELECT DISTINCT LP.CODE FROM LP) C
-         CROSS JOIN ({{MONTHS}}) M
+         CROSS JOIN MO M
          WHERE NOT EXISTS (SELECT 1 FROM LP X
                             WHERE X.CODE = C.CODE AND X.PERIOD_NAME = M.MN || '-' || :YEAR)
         UNION ALL
@@ -129,7 +134,7 @@ SELECT R.CODE, R.PROJNO, R.PERIODNAME, R.ADATE, R.AYEAR, R.AMONTH, R.ADAY, R.ZP,
                NULL, NULL, NULL, 0, 0, NULL, '{{AB_STATUS}}', NULL, NULL
           FROM (SELECT DISTINCT HC.CODE FROM HC) H
           LEFT JOIN AB ON AB.CODE = H.CODE
-         CROSS JOIN ({{MONTHS}}) M
+         CROSS JOIN MO M
          WHERE ROUND(NVL(AB.BDR1, 0) - NVL(AB.BCR1, 0), 6) <> 0
            AND NOT EXISTS (SELECT 1 FROM LP X
                             WHERE X.CODE = H.CODE AND X.CHART_ID = :ACCT_ID

@@ -80,7 +80,7 @@ SELECT R.CODETYPE, R.CODE, R.PERIODNAME, R.ADATE, R.AYEAR, R.AMONTH, R.ADAY, R.Z
           FROM {{JE_JOIN}}
          WHERE L.SET_OF_BOOKS_ID = :SOB_ID
            AND CC.SEGMENT1 = :INS_CODE
-           AND SUBSTR(L.PERIOD_NAME, 4, 4) = :YEAR
+           AND {{YEAR_PERIODS_L}}
            AND {{PERIOD_MONTHS_L}}
            AND SUBSTR(CC.SEGMENT3, 1, LENGTH(:SELE_CODE)) = :SELE_CODE
            {{PARITY_CC}}
@@ -101,7 +101,7 @@ SELECT R.CODETYPE, R.CODE, R.PERIODNAME, R.ADATE, R.AYEAR, R.AMONTH, R.ADAY, R.Z
                    JOIN GL_JE_HEADERS JH ON JH.JE_HEADER_ID = L.JE_HEADER_ID
                    JOIN HC ON HC.CODE_COMBINATION_ID = L.CODE_COMBINATION_ID
                   WHERE L.SET_OF_BOOKS_ID = :SOB_ID
-                    AND SUBSTR(L.PERIOD_NAME, 4, 4) = :YEAR
+                    AND {{YEAR_PERIODS_L}}
                     AND {{PERIOD_MONTHS_L}}
                     AND JH.ACTUAL_FLAG = 'A'
                     {{POSTED_L}})

@@ -32,7 +32,7 @@ WITH GRID AS (
           AND CC.SUMMARY_FLAG = 'N'
           AND JH.ACTUAL_FLAG = 'A'
           {{POSTED_L}}
-          AND SUBSTR(L.PERIOD_NAME, 4, 4) = :YEAR
+          AND {{YEAR_PERIODS_L}}
           AND SUBSTR(L.PERIOD_NAME, 1, 2) <= SUBSTR(:PERIOD_NAME2, 1, 2)
           {{GL_DETAIL_CC}}
           AND {{ACCT_RANGE_CC}}),

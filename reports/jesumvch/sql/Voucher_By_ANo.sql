@@ -92,8 +92,10 @@ SELECT Fnd_Profile.VALUE('GL_MONITOR') MONITOR,
           JOIN (SELECT 1 SIDE FROM DUAL UNION ALL SELECT 2 SIDE FROM DUAL) K
             ON (K.SIDE = 1 AND ROUND(G.SDR, 6) <> 0) OR (K.SIDE = 2 AND ROUND(G.SCR, 6) <> 0)) S
   -- One account name per cut code (the first by name), so that several values sharing
-  -- a cut code do not repeat the row and double the voucher's totals.
-  LEFT JOIN (SELECT SUBSTR(V.FLEX_VALUE, 1, {{CUT}}) CODE,
+  -- a cut code do not repeat the row and double the voucher's totals. The cut code is
+  -- typed as text, so that SQLite indexes the names for the join (a bare expression has
+  -- no type, and the join would scan them per line).
+  LEFT JOIN (SELECT CAST(SUBSTR(V.FLEX_VALUE, 1, {{CUT}}) AS VARCHAR2(14)) CODE,
                     MIN({{CODE_NAME_V}}) CODENAME
                FROM FND_FLEX_VALUES_VL V
               WHERE V.FLEX_VALUE_SET_ID = :COA_ID

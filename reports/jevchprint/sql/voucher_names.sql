@@ -27,7 +27,9 @@
                 AND SYSDATE BETWEEN SP.EFFECTIVE_START_DATE AND SP.EFFECTIVE_END_DATE
               GROUP BY UP.USER_ID) FH
          ON FH.USER_ID = JH.CREATED_BY
-  LEFT JOIN (SELECT SUBSTR(V.FLEX_VALUE, 1, {{VCH_CUT}}) CODE,
+  -- The cut code is typed as text, so that SQLite indexes the grouped names for the
+  -- join (a bare expression has no type, and the join would scan them per line).
+  LEFT JOIN (SELECT CAST(SUBSTR(V.FLEX_VALUE, 1, {{VCH_CUT}}) AS VARCHAR2(14)) CODE,
                     MIN({{CODE_NAME_V}}) CODENAME
                FROM FND_FLEX_VALUES_VL V
               WHERE V.FLEX_VALUE_SET_ID = :COA_ID

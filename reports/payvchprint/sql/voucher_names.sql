@@ -2,7 +2,9 @@
 -- with one cut code the first by name), the project name, and the last names of the
 -- preparer and the last updater (of a person's rows the latest, so a change of name
 -- never prints a line twice).
-  LEFT JOIN (SELECT SUBSTR(V.FLEX_VALUE, 1, {{PV_CUT}}) CODE,
+  -- The cut code is typed as text, so that SQLite indexes the grouped names for the
+  -- join (a bare expression has no type, and the join would scan them per line).
+  LEFT JOIN (SELECT CAST(SUBSTR(V.FLEX_VALUE, 1, {{PV_CUT}}) AS VARCHAR2(14)) CODE,
                     MIN({{CODE_NAME_V}}) CODENAME
                FROM FND_FLEX_VALUES_VL V
               WHERE V.FLEX_VALUE_SET_ID = :COA_ID

@@ -22,11 +22,23 @@ SELECT X.PCODE,
          WHERE {{BAL_FILTER}}
            AND B.PERIOD_NAME = :PERIOD_NAME1
         UNION ALL
+        -- The lines of the accounts under the funds parents only (the join below drops the
+        -- others): their combinations lead, so that the rest of the year is never read.
         SELECT 'L' K, CC.SEGMENT5 PCODE, CC.SEGMENT3 ACODE, SUBSTR(L.PERIOD_NAME, 1, 2) MN,
                L.ACCOUNTED_DR DR, L.ACCOUNTED_CR CR
-          FROM {{JE_JOIN}}
-         WHERE {{JE_FILTER}}
+          FROM GL_CODE_COMBINATIONS CC
+         CROSS JOIN GL_JE_LINES L
+          JOIN GL_JE_HEADERS JH ON JH.JE_HEADER_ID = L.JE_HEADER_ID
+         WHERE L.CODE_COMBINATION_ID = CC.CODE_COMBINATION_ID
+           AND {{JE_FILTER}}
            AND CC.SUMMARY_FLAG = 'N'
+           AND EXISTS (SELECT 1
+                         FROM FND_FLEX_VALUE_NORM_HIERARCHY FH
+                        WHERE FH.FLEX_VALUE_SET_ID = :COA_ID
+                          AND FH.PARENT_FLEX_VALUE IN ('9700102', '9700103', '9700104',
+                                                       '9700105', '9700106')
+                          AND CC.SEGMENT3 BETWEEN FH.CHILD_FLEX_VALUE_LOW
+                                              AND FH.CHILD_FLEX_VALUE_HIGH)
            {{POSTED_L}}
            AND L.PERIOD_NAME IN (SELECT M.MN || '-' || :YEAR FROM ({{MONTHS}}) M
                                   WHERE M.MN <= SUBSTR(:PERIOD_NAME1, 1, 2))) X

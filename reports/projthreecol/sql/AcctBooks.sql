@@ -68,7 +68,7 @@ LP AS (
    WHERE L.SET_OF_BOOKS_ID = :SOB_ID
      AND JH.ACTUAL_FLAG = 'A'
      AND CC.SEGMENT1 = :INS_CODE
-     AND SUBSTR(L.PERIOD_NAME, 4, 4) = :YEAR
+     AND {{YEAR_PERIODS_L}}
      AND SUBSTR(L.PERIOD_NAME, 1, 2) BETWEEN SUBSTR(:PERIOD_NAME1, 1, 2)
                                          AND SUBSTR(:PERIOD_NAME2, 1, 2)
      AND SUBSTR({{PT_PROJ_CC}}, 1, LENGTH(:SeleProj1)) >= :SeleProj1
@@ -99,8 +99,10 @@ PB AS (
 AV AS (
   -- The account values, cut to the edition's code length. Values longer than the cut
   -- can share a cut code (50010101010101 and 50010101010102 at 13): the first of them
-  -- in code order names it, so that no ledger row is joined twice.
-  SELECT SUBSTR(V.FLEX_VALUE, 1, {{CUT}}) CODE,
+  -- in code order names it, so that no ledger row is joined twice. DISTINCT (a no-op:
+  -- one row per code already) and the text type of the code make SQLite build these rows
+  -- once and index them, instead of reading the whole value set for each pair.
+  SELECT DISTINCT CAST(SUBSTR(V.FLEX_VALUE, 1, {{CUT}}) AS VARCHAR2(14)) CODE,
          {{CODE_NAME_V}} CODENAME,
          {{ACCT_TYPE_V}} ATYPE
     FROM FND_FLEX_VALUES_VL V

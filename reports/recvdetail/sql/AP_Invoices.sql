@@ -37,6 +37,10 @@
 -- column: ERR text
 -- column: BALDR float
 -- column: BALCR float
+WITH GL AS (
+  -- The general-ledger-only lines of the accounts, read once for the three uses below.
+  {{RP_GL_ONLY_LINES}}
+)
 SELECT :SELE_CODE1 SELE_CODE1,
        :SELE_CODE2 SELE_CODE2,
        :SelePeriod1 SELEPERIOD1,
@@ -117,16 +121,7 @@ SELECT :SELE_CODE1 SELE_CODE1,
         UNION ALL
         -- General-ledger-only lines of the range, one row per account, project, day and
         -- voucher number.
-        SELECT FVL.FLEX_VALUE, FVL.DESCRIPTION, {{RP_VENDOR_GL}}, '其它', 99999, '总帐',
-               TO_CHAR(L.EFFECTIVE_DATE, 'YYYY-MM-DD'), ' ', {{VOUCHER_NO_JH}},
-               CC.SEGMENT3, {{RP_PROJ_CC}}, '总帐应收款业务：' || NVL(GJS.DESCRIPTION, ''),
-               SUM(L.ACCOUNTED_DR), SUM(L.ACCOUNTED_CR), ' '
-          FROM {{RP_GL_ONLY_FROM}}
-         WHERE {{RP_GL_ONLY_WHERE}}
-           AND TO_CHAR(L.EFFECTIVE_DATE, 'YYYY-MM-DD') BETWEEN :SelePeriod1 AND :SelePeriod2
-         GROUP BY FVL.FLEX_VALUE, FVL.DESCRIPTION, GJS.DESCRIPTION,
-                  TO_CHAR(L.EFFECTIVE_DATE, 'YYYY-MM-DD'), {{VOUCHER_NO_JH}},
-                  CC.SEGMENT3, {{RP_PROJ_CC}}
+        {{RP_GL_ONLY_RANGE_ROWS}}
        ) A
   LEFT JOIN (
         -- Opening sums per supplier.
@@ -149,11 +144,10 @@ SELECT :SELE_CODE1 SELE_CODE1,
         UNION ALL
         -- Opening sums of the general-ledger-only lines (always one row).
         SELECT 99999,
-               NVL(SUM(NVL(L.ACCOUNTED_DR, 0)), 0),
-               NVL(SUM(NVL(L.ACCOUNTED_CR, 0)), 0)
-          FROM {{RP_GL_ONLY_FROM}}
-         WHERE {{RP_GL_ONLY_WHERE}}
-           AND TO_CHAR(L.EFFECTIVE_DATE, 'YYYY-MM-DD') < :SelePeriod1
+               NVL(SUM(NVL(GL.DR, 0)), 0),
+               NVL(SUM(NVL(GL.CR, 0)), 0)
+          FROM GL
+         WHERE GL.LDATE < :SelePeriod1
        ) B ON B.NO = A.NO
  ORDER BY A.NO, A.IDATE NULLS LAST, A.INO NULLS LAST, A.INUM NULLS LAST, A.ICODE NULLS LAST,
           A.IPROJ NULLS LAST

@@ -72,10 +72,12 @@ SELECT SUBSTR(:PERIOD_NAME1, 4, 4) PeriodYear,
                                          WHERE {{BAL_FILTER}}
                                            AND B.PERIOD_NAME = :PERIOD_NAME1
                                         UNION ALL
+                                        -- Summed per account here, so that the names
+                                        -- are joined to one row per account, not per line.
                                         SELECT CC.SEGMENT3 KCode, 0 BDR1, 0 BCR1,
-                                               CASE WHEN {{PERIOD_MONTHS_L}} THEN L.ACCOUNTED_DR END PDR,
-                                               CASE WHEN {{PERIOD_MONTHS_L}} THEN L.ACCOUNTED_CR END PCR,
-                                               L.ACCOUNTED_DR YDR, L.ACCOUNTED_CR YCR
+                                               SUM(CASE WHEN {{PERIOD_MONTHS_L}} THEN L.ACCOUNTED_DR END) PDR,
+                                               SUM(CASE WHEN {{PERIOD_MONTHS_L}} THEN L.ACCOUNTED_CR END) PCR,
+                                               SUM(L.ACCOUNTED_DR) YDR, SUM(L.ACCOUNTED_CR) YCR
                                           FROM GL_JE_LINES L
                                           CROSS JOIN GL_CODE_COMBINATIONS CC
                                           CROSS JOIN GL_JE_HEADERS JH
@@ -85,7 +87,8 @@ SELECT SUBSTR(:PERIOD_NAME1, 4, 4) PeriodYear,
                                            {{POSTED_L}}
                                            AND {{YTD_MONTHS_L}}
                                            AND L.PERIOD_NAME IN (SELECT M.MN || '-' || :YEAR FROM ({{MONTHS}}) M
-                                                                 WHERE M.MN <= SUBSTR(:PERIOD_NAME2, 1, 2))) K
+                                                                 WHERE M.MN <= SUBSTR(:PERIOD_NAME2, 1, 2))
+                                         GROUP BY CC.SEGMENT3) K
                                   JOIN FND_FLEX_VALUES_VL V
                                     ON V.FLEX_VALUE_SET_ID = :COA_ID
                                    AND V.FLEX_VALUE = K.KCode
