@@ -14,6 +14,7 @@
 
 #include "platform/render/internal.h"
 #include "platform/render/paint.h"
+#include "platform/runtime/application.h"
 
 namespace render {
 
@@ -348,6 +349,7 @@ void PaintPages(QPainter& painter, QPagedPaintDevice& device,
     }
     double px_per_mm = device.logicalDpiX() / 25.4;
     PaintPage(painter, pages[i], px_per_mm);
+    rt::ProgressStep(i - first + 1, last - first + 1);
   }
 }
 
@@ -367,6 +369,7 @@ void PrintReport(const report::PreparedReport& rep, QPrinter& printer) {
   detail::ApplyLayout(printer, detail::LayoutFor(rep.pages[first]));
   QPainter painter;
   if (!painter.begin(&printer)) detail::Fail("打印失败：无法启动打印机");
+  rt::Progress progress("正在打印…");
   detail::PaintPages(painter, printer, rep.pages, first, last);
   if (!painter.end()) detail::Fail("打印失败");
 }
