@@ -15,6 +15,7 @@
 #include "platform/render/internal.h"
 #include "platform/render/paint.h"
 #include "platform/runtime/application.h"
+#include "platform/runtime/exceptions.h"
 
 namespace render {
 
@@ -370,7 +371,12 @@ void PrintReport(const report::PreparedReport& rep, QPrinter& printer) {
   QPainter painter;
   if (!painter.begin(&printer)) detail::Fail("打印失败：无法启动打印机");
   rt::Progress progress("正在打印…");
-  detail::PaintPages(painter, printer, rep.pages, first, last);
+  try {
+    detail::PaintPages(painter, printer, rep.pages, first, last);
+  } catch (const rt::EAbort&) {
+    printer.abort();  // cancelled: nothing goes to the printer
+    throw;
+  }
   if (!painter.end()) detail::Fail("打印失败");
 }
 
