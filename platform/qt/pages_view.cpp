@@ -42,9 +42,9 @@ void PagesView::SetShownPages(int count) {
   }
 }
 
-void PagesView::MoveReport(const report::PreparedReport* rep) {
+void PagesView::MoveReport(const report::PreparedReport* rep, int count) {
   rep_ = rep;
-  SetShownPages(-1);
+  SetShownPages(count);
 }
 
 void PagesView::SetReport(const report::PreparedReport* rep) {

@@ -21,8 +21,8 @@ class PagesView : public QAbstractScrollArea {
   // are not complete). -1: all. Keeps the scroll position.
   void SetShownPages(int count);
   // The same report's pages at another place (its preparation ended): keeps the scroll
-  // position and shows all pages.
-  void MoveReport(const report::PreparedReport* rep);
+  // position and shows `count` pages (-1: all).
+  void MoveReport(const report::PreparedReport* rep, int count = -1);
   int PageCount() const;
   double Zoom() const { return zoom_; }
   void SetZoom(double zoom);

@@ -161,8 +161,7 @@ PreviewWindow::PreviewWindow(const report::PreparedReport* live, int ready, Prev
 
 void PreviewWindow::PagesReady(const report::PreparedReport* live, int ready) {
   rep_ = live;
-  view_->MoveReport(live);
-  view_->SetShownPages(ready);
+  view_->MoveReport(live, ready);
   page_box_->blockSignals(true);
   page_box_->setRange(1, std::max(1, PageCount()));
   page_box_->blockSignals(false);

@@ -170,7 +170,7 @@ void QtFrontend::ShowReport(const report::PreparedReport& prepared, const rt::Pr
   previews_.pop_back();
 }
 
-void QtFrontend::ShowReport(rt::ReportJob& job, const rt::PreviewOptions& options) {
+void QtFrontend::PrepareAndShow(rt::ReportJob& job, const rt::PreviewOptions& options) {
   if (terminated_) return;
   FormWindow::FlushAll();
   const PreviewConfig cfg = ConfigFor(options);

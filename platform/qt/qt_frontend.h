@@ -31,7 +31,7 @@ class QtFrontend : public rt::Frontend {
   // two-pass report, the first page of the second pass) and shows the later pages as
   // they come; the window's events are handled at page boundaries. Closing the window
   // or "取消" stops the preparation (rt::EAbort).
-  void ShowReport(rt::ReportJob& job, const rt::PreviewOptions& options) override;
+  void PrepareAndShow(rt::ReportJob& job, const rt::PreviewOptions& options) override;
   // A modal box with "取消" over the windows, or the progress row of the preview whose
   // report is being prepared.
   bool ShowProgress(const rt::ProgressInfo& progress) override;

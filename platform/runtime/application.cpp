@@ -8,7 +8,9 @@ namespace rt {
 
 Frontend::~Frontend() = default;
 ReportJob::~ReportJob() = default;
-void Frontend::ShowReport(ReportJob& job, const PreviewOptions& options) { ShowReport(job.Prepare(nullptr), options); }
+void Frontend::PrepareAndShow(ReportJob& job, const PreviewOptions& options) {
+  ShowReport(job.Prepare(nullptr), options);
+}
 bool Frontend::ShowProgress(const ProgressInfo&) { return true; }
 void Frontend::HideProgress() {}
 void Frontend::ShowException(const std::exception& e) { ShowMessage(e.what()); }
@@ -57,7 +59,7 @@ void Application::ShowReport(const report::PreparedReport& prepared,
 }
 
 void Application::ShowReport(ReportJob& job, const PreviewOptions& options) {
-  if (frontend_) frontend_->ShowReport(job, options);
+  if (frontend_) frontend_->PrepareAndShow(job, options);
   else job.Prepare(nullptr);
   events_.push_back({RecordedEvent::Kind::Report, options.title, options.package, MsgResult::None});
 }

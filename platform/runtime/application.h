@@ -69,7 +69,7 @@ class NRV_API Frontend {
   virtual void ShowReport(const report::PreparedReport& prepared,
                           const PreviewOptions& options) = 0;
   // Prepares and shows a report. Default: prepare it all, then ShowReport(prepared).
-  virtual void ShowReport(ReportJob& job, const PreviewOptions& options);
+  virtual void PrepareAndShow(ReportJob& job, const PreviewOptions& options);
   // Long work goes on (called often once it has lasted half a second, at most every
   // few hundredths of a second); returns false when the user asked to stop it. Default:
   // nothing shown, never stopped.
