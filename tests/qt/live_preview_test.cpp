@@ -8,11 +8,15 @@
 #include <QTimer>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 #include "platform/data/memtable.h"
 #include "platform/data/query.h"
@@ -24,6 +28,7 @@
 #include "platform/report/report.h"
 #include "platform/runtime/application.h"
 #include "platform/runtime/exceptions.h"
+#include "tests/qt/fixtures.h"
 
 namespace {
 
@@ -69,6 +74,28 @@ struct PagedReport {
     page.AddBand(BandKind::PageFooter, "PF", 10).AddMemo("PageNoM", {0, 0, 50, 10}).Text("[Page#]/[TotalPages#]");
   }
 };
+
+// `pages` dense ledger pages: 30 rows of ten framed cells with amounts.
+report::PreparedReport DenseReport(int pages) {
+  report::PreparedReport rep = qttest::SampleReport(1);
+  const report::PreparedObject cell = rep.pages[0].objects[3];
+  rep.pages.clear();
+  rep.outline.clear();
+  for (int p = 0; p < pages; ++p) {
+    report::PreparedPage& pg = rep.pages.emplace_back();
+    for (int r = 0; r < 30; ++r)
+      for (int c = 0; c < 10; ++c) {
+        report::PreparedObject& o = pg.objects.emplace_back(cell);
+        o.x = 10 + 19 * c;
+        o.y = 10 + 9 * r;
+        o.w = 19;
+        o.number = p * 1000.0 + r * 10 + c + 0.25;
+        o.text = std::to_string(p * 1000 + r * 10 + c) + ".25";
+        o.memo_name = "Memo" + std::to_string(c);
+      }
+  }
+  return rep;
+}
 
 struct LiveFixture : ::testing::Test {
   qtui::QtFrontend frontend;
@@ -202,6 +229,61 @@ TEST_F(LiveFixture, CancelStopsALongPreparation) {
     EXPECT_EQ(Visible<qtui::ProgressDialog>(), nullptr);
     EXPECT_FALSE(rt::App().ProgressCancelled());  // the next work starts afresh
   }
+}
+
+// An export cancelled in its progress box leaves the file that was there as it was, and
+// no partial or temporary file beside it.
+TEST_F(LiveFixture, CancelledExportLeavesNoPartialFile) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::path(::testing::TempDir()) / ("qt_cancel_export_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  qtui::PreviewConfig cfg;
+  cfg.ask_before_overwrite = false;
+  struct Case {
+    const char* name;
+    int pages;
+  };
+  for (const Case c : {Case{"report.pdf", 200}, Case{"report.xlsx", 600}}) {
+    const std::string name = c.name;
+    SCOPED_TRACE(name);
+    qtui::PreviewWindow w(DenseReport(c.pages), cfg);
+    const fs::path path = dir / name;
+    std::ofstream(path) << "old";
+    bool clicked = false;
+    tick = [&] {
+      if (clicked) return;
+      if (auto* d = Visible<qtui::ProgressDialog>()) {
+        QTest::mouseClick(CancelButtonOf(d), Qt::LeftButton);
+        clicked = true;
+      }
+    };
+    QString error;
+    const QString target = QString::fromStdString(path.string());
+    bool ok = true;
+    {
+      // Work that has lasted half a second already: the box shows at the export's first page.
+      rt::Progress work("正在导出…");
+      std::this_thread::sleep_for(std::chrono::milliseconds(550));
+      ok = name.ends_with(".pdf") ? w.ExportPdfTo(target, &error) : w.ExportXlsxTo(target, &error);
+    }
+    tick = nullptr;
+    EXPECT_TRUE(clicked);
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();  // a cancel is no error
+    std::ifstream in(path);
+    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(content, "old");
+    int files = 0;
+    for (const auto& e : fs::directory_iterator(dir)) {
+      (void)e;
+      ++files;
+    }
+    EXPECT_EQ(files, 1);
+    EXPECT_EQ(Visible<qtui::ProgressDialog>(), nullptr);
+    fs::remove(path);
+  }
+  fs::remove_all(dir);
 }
 
 #ifdef QT_SMALL_LEDGER
