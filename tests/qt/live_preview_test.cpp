@@ -244,7 +244,7 @@ TEST_F(LiveFixture, CancelledExportLeavesNoPartialFile) {
     const char* name;
     int pages;
   };
-  for (const Case c : {Case{"report.pdf", 200}, Case{"report.xlsx", 600}}) {
+  for (const Case c : {Case{"report.pdf", 200}, Case{"report.xlsx", 900}}) {
     const std::string name = c.name;
     SCOPED_TRACE(name);
     qtui::PreviewWindow w(DenseReport(c.pages), cfg);
