@@ -112,6 +112,16 @@ struct LiveFixture : ::testing::Test {
     });
     poll.start();
   }
+  // Clicks "取消" in the progress box once it shows; *clicked tells whether it did.
+  void CancelInTheProgressBox(bool* clicked) {
+    tick = [clicked] {
+      if (*clicked) return;
+      if (auto* d = Visible<qtui::ProgressDialog>()) {
+        QTest::mouseClick(CancelButtonOf(d), Qt::LeftButton);
+        *clicked = true;
+      }
+    };
+  }
   void TearDown() override {
     poll.stop();
     QApplication::processEvents();
@@ -251,13 +261,7 @@ TEST_F(LiveFixture, CancelledExportLeavesNoPartialFile) {
     const fs::path path = dir / name;
     std::ofstream(path) << "old";
     bool clicked = false;
-    tick = [&] {
-      if (clicked) return;
-      if (auto* d = Visible<qtui::ProgressDialog>()) {
-        QTest::mouseClick(CancelButtonOf(d), Qt::LeftButton);
-        clicked = true;
-      }
-    };
+    CancelInTheProgressBox(&clicked);
     QString error;
     const QString target = QString::fromStdString(path.string());
     bool ok = true;
@@ -297,13 +301,7 @@ TEST_F(LiveFixture, CancelInterruptsALongQuery) {
   q.SetSQL("WITH RECURSIVE c(x) AS (SELECT 1 FROM DUAL UNION ALL SELECT x + 1 FROM c WHERE x < 2000000000) "
            "SELECT COUNT(*) N FROM c");
   bool clicked = false;
-  tick = [&] {
-    if (clicked) return;
-    if (auto* d = Visible<qtui::ProgressDialog>()) {
-      QTest::mouseClick(CancelButtonOf(d), Qt::LeftButton);
-      clicked = true;
-    }
-  };
+  CancelInTheProgressBox(&clicked);
   const auto start = std::chrono::steady_clock::now();
   EXPECT_THROW(q.Open(), rt::EAbort);
   tick = nullptr;
