@@ -35,6 +35,10 @@ void PagesView::SetShownPages(int count) {
   shown_ = count;
   Relayout();
   viewport()->update();
+  NoteCurrentPage();
+}
+
+void PagesView::NoteCurrentPage() {
   const int cur = CurrentPage();
   if (cur != last_current_) {
     last_current_ = cur;
@@ -123,11 +127,7 @@ void PagesView::ScrollToPage(int page, double y_mm) {
   const int y = tops_[page] + static_cast<int>(std::lround(y_mm * PxPerMm()));
   verticalScrollBar()->setValue(y_mm <= 0 ? tops_[page] - kGap / 2 : y);
   viewport()->update();
-  const int cur = CurrentPage();
-  if (cur != last_current_) {
-    last_current_ = cur;
-    emit currentPageChanged(cur);
-  }
+  NoteCurrentPage();
 }
 
 void PagesView::SetHighlight(int page, const QRectF& box_mm) {
@@ -216,11 +216,7 @@ void PagesView::resizeEvent(QResizeEvent* event) {
 
 void PagesView::scrollContentsBy(int, int) {
   viewport()->update();
-  const int cur = CurrentPage();
-  if (cur != last_current_) {
-    last_current_ = cur;
-    emit currentPageChanged(cur);
-  }
+  NoteCurrentPage();
 }
 
 void PagesView::wheelEvent(QWheelEvent* event) {

@@ -57,6 +57,8 @@ class PagesView : public QAbstractScrollArea {
 
  private:
   void Relayout();
+  // Tells of a change of the current page.
+  void NoteCurrentPage();
   int PageAt(int content_y) const;
   int PageLeft(int page) const;
   QSize PageArea() const;
