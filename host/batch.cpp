@@ -28,6 +28,7 @@ BatchFrontend::BatchFrontend(std::vector<Step> steps, OutputOptions output, std:
 }
 
 void BatchFrontend::FailWith(int code, const std::string& message, bool stop) {
+  HideProgress();
   err_ << "nrvhost: " << message << std::endl;
   if (fail_code_ == kExitSuccess) fail_code_ = code;
   if (stop) stopped_ = true;
@@ -77,6 +78,24 @@ void BatchFrontend::ShowException(const std::exception& e) {
   const std::string where = next_ == 0 ? std::string("start-up")
                                        : "step " + std::to_string(next_) + " \"" + steps_[next_ - 1].text + "\"";
   FailWith(kExitFailure, where + ": error: " + e.what(), false);
+}
+
+bool BatchFrontend::ShowProgress(const rt::ProgressInfo& progress) {
+  if (!progress_shown_) return true;
+  err_ << "\r" << progress.what;
+  if (progress.done > 0) {
+    err_ << ' ' << progress.done;
+    if (progress.total > 0) err_ << " / " << progress.total;
+  }
+  err_ << "\x1b[K" << std::flush;  // the rest of the earlier line is cleared
+  progress_line_ = true;
+  return true;
+}
+
+void BatchFrontend::HideProgress() {
+  if (!progress_line_) return;
+  err_ << "\r\x1b[K" << std::flush;
+  progress_line_ = false;
 }
 
 bool BatchFrontend::ApplyNext() {

@@ -44,6 +44,11 @@ class BatchFrontend : public rt::Frontend {
   int RunModal(forms::Form& form) override;
   void ShowReport(const report::PreparedReport& prepared, const rt::PreviewOptions& options) override;
   void ShowException(const std::exception& e) override;
+  // One line on the error stream, rewritten in place (a terminal's carriage return),
+  // when progress is shown; nothing otherwise.
+  bool ShowProgress(const rt::ProgressInfo& progress) override;
+  void HideProgress() override;
+  void SetProgressShown(bool on) { progress_shown_ = on; }
 
   // Runs `dialog`: shows it, applies the steps, closes it; returns the exit code.
   int Run(forms::Form& dialog);
@@ -71,6 +76,8 @@ class BatchFrontend : public rt::Frontend {
   int fail_code_ = kExitSuccess;
   bool stopped_ = false;
   bool told_nothing_written_ = false;
+  bool progress_shown_ = false;
+  bool progress_line_ = false;  // a progress line stands on the terminal
 };
 
 }  // namespace host

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <iostream>
 
+#include <unistd.h>
+
 #include "platform/forms/form.h"
 #include "platform/runtime/application.h"
 #include "platform/runtime/exceptions.h"
@@ -81,6 +83,8 @@ int RunDialog(const HostOptions& opt, const std::string& class_name, std::vector
   (void)kind;
 #endif
   BatchFrontend fe(std::move(steps), out, std::cout, std::cerr);
+  // Progress of long work is for a person watching a terminal, never for a log.
+  fe.SetProgressShown(::isatty(STDERR_FILENO) == 1);
   rt::Frontend* previous = rt::App().SetFrontend(&fe);
   int code;
   try {

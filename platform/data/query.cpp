@@ -8,6 +8,8 @@
 #include "platform/data/odbc.h"
 #include "platform/data/oracle.h"
 #include "platform/data/sql_lexer.h"
+#include "platform/runtime/application.h"
+#include "platform/runtime/exceptions.h"
 
 namespace data {
 
@@ -71,6 +73,28 @@ int BindValue(sqlite3_stmt* st, int i, const Value& v) {
 struct StmtGuard {
   sqlite3_stmt* st = nullptr;
   ~StmtGuard() { sqlite3_finalize(st); }
+};
+
+// A statement's run as long work: SQLite calls back every few thousand virtual-machine
+// steps, so the application can show progress, and a cancel interrupts the statement.
+class StatementProgress {
+ public:
+  explicit StatementProgress(sqlite3* db) : db_(db), progress_("正在查询…") {
+    sqlite3_progress_handler(db_, kSteps, &StatementProgress::Tick, nullptr);
+  }
+  ~StatementProgress() { sqlite3_progress_handler(db_, 0, nullptr, nullptr); }
+  StatementProgress(const StatementProgress&) = delete;
+  StatementProgress& operator=(const StatementProgress&) = delete;
+  // After the statement stopped with SQLITE_INTERRUPT: rt::EAbort when it was cancelled.
+  static void ThrowIfCancelled() {
+    if (rt::App().ProgressCancelled()) throw rt::EAbort();
+  }
+
+ private:
+  static constexpr int kSteps = 20000;
+  static int Tick(void*) { return rt::App().StepProgress(0, 0) ? 0 : 1; }
+  sqlite3* db_;
+  rt::Progress progress_;
 };
 
 // Prepares one statement of a session; refuses writes (the ledger is read-only).
@@ -225,6 +249,7 @@ void Query::Fetch(const std::string& sql, std::vector<ColumnInfo>* cols_out,
 
   std::vector<Value> cells;
   int rc;
+  StatementProgress progress(db);
   while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
     for (int c = 0; c < ncols; ++c) {
       switch (sqlite3_column_type(st, c)) {
@@ -239,6 +264,7 @@ void Query::Fetch(const std::string& sql, std::vector<ColumnInfo>* cols_out,
       }
     }
   }
+  if (rc == SQLITE_INTERRUPT) StatementProgress::ThrowIfCancelled();
   if (rc != SQLITE_DONE) throw EDatabaseError(Name(), sqlite3_errmsg(db));
   *cols_out = std::move(cols);
   *cells_out = std::move(cells);

@@ -25,8 +25,35 @@ PagesView::PagesView(QWidget* parent) : QAbstractScrollArea(parent) {
   horizontalScrollBar()->setSingleStep(20);
 }
 
+int PagesView::PageCount() const {
+  if (!rep_) return 0;
+  const int all = static_cast<int>(rep_->pages.size());
+  return shown_ < 0 ? all : std::min(shown_, all);
+}
+
+void PagesView::SetShownPages(int count) {
+  shown_ = count;
+  Relayout();
+  viewport()->update();
+  NoteCurrentPage();
+}
+
+void PagesView::NoteCurrentPage() {
+  const int cur = CurrentPage();
+  if (cur != last_current_) {
+    last_current_ = cur;
+    emit currentPageChanged(cur);
+  }
+}
+
+void PagesView::MoveReport(const report::PreparedReport* rep, int count) {
+  rep_ = rep;
+  SetShownPages(count);
+}
+
 void PagesView::SetReport(const report::PreparedReport* rep) {
   rep_ = rep;
+  shown_ = -1;
   highlight_page_ = -1;
   last_current_ = -1;
   Relayout();
@@ -58,7 +85,8 @@ void PagesView::Relayout() {
     const double s = PxPerMm();
     int y = kGap;
     int w = 0;
-    for (const auto& pg : rep_->pages) {
+    for (int i = 0; i < PageCount(); ++i) {
+      const auto& pg = rep_->pages[i];
       tops_.push_back(y);
       y += static_cast<int>(std::lround(pg.height_mm * s)) + kGap;
       w = std::max(w, static_cast<int>(std::lround(pg.width_mm * s)));
@@ -99,11 +127,7 @@ void PagesView::ScrollToPage(int page, double y_mm) {
   const int y = tops_[page] + static_cast<int>(std::lround(y_mm * PxPerMm()));
   verticalScrollBar()->setValue(y_mm <= 0 ? tops_[page] - kGap / 2 : y);
   viewport()->update();
-  const int cur = CurrentPage();
-  if (cur != last_current_) {
-    last_current_ = cur;
-    emit currentPageChanged(cur);
-  }
+  NoteCurrentPage();
 }
 
 void PagesView::SetHighlight(int page, const QRectF& box_mm) {
@@ -133,14 +157,14 @@ QSize PagesView::PageArea() const {
 }
 
 double PagesView::FitWidthZoom() const {
-  if (!rep_ || rep_->pages.empty()) return zoom_;
+  if (PageCount() == 0) return zoom_;
   double w = 0;
-  for (const auto& pg : rep_->pages) w = std::max(w, pg.width_mm);
+  for (int i = 0; i < PageCount(); ++i) w = std::max(w, rep_->pages[i].width_mm);
   return std::max(0.1, PageArea().width() / (w * logicalDpiX() / 25.4));
 }
 
 double PagesView::FitPageZoom() const {
-  if (!rep_ || rep_->pages.empty()) return zoom_;
+  if (PageCount() == 0) return zoom_;
   const int p = std::max(0, CurrentPage());
   const auto& pg = rep_->pages[p];
   const double unit = logicalDpiX() / 25.4;
@@ -192,11 +216,7 @@ void PagesView::resizeEvent(QResizeEvent* event) {
 
 void PagesView::scrollContentsBy(int, int) {
   viewport()->update();
-  const int cur = CurrentPage();
-  if (cur != last_current_) {
-    last_current_ = cur;
-    emit currentPageChanged(cur);
-  }
+  NoteCurrentPage();
 }
 
 void PagesView::wheelEvent(QWheelEvent* event) {

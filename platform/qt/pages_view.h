@@ -17,6 +17,13 @@ class PagesView : public QAbstractScrollArea {
   explicit PagesView(QWidget* parent = nullptr);
 
   void SetReport(const report::PreparedReport* rep);
+  // While a report is being prepared: only its first `count` pages are shown (the rest
+  // are not complete). -1: all. Keeps the scroll position.
+  void SetShownPages(int count);
+  // The same report's pages at another place (its preparation ended): keeps the scroll
+  // position and shows `count` pages (-1: all).
+  void MoveReport(const report::PreparedReport* rep, int count = -1);
+  int PageCount() const;
   double Zoom() const { return zoom_; }
   void SetZoom(double zoom);
   // Device pixels per millimetre at the current zoom.
@@ -50,11 +57,14 @@ class PagesView : public QAbstractScrollArea {
 
  private:
   void Relayout();
+  // Tells of a change of the current page.
+  void NoteCurrentPage();
   int PageAt(int content_y) const;
   int PageLeft(int page) const;
   QSize PageArea() const;
 
   const report::PreparedReport* rep_ = nullptr;
+  int shown_ = -1;  // pages shown, -1: all
   double zoom_ = 1.0;
   std::vector<int> tops_;  // content y of every page's top edge
   int content_w_ = 0, content_h_ = 0;

@@ -33,9 +33,12 @@
 
 #include "platform/qt/page_setup.h"
 #include "platform/qt/pages_view.h"
+#include "platform/qt/progress_dialog.h"
 #include "platform/qt/report_file.h"
 #include "platform/render/export.h"
 #include "platform/render/paint.h"
+#include "platform/runtime/application.h"
+#include "platform/runtime/exceptions.h"
 
 namespace qtui {
 namespace {
@@ -144,6 +147,65 @@ PreviewWindow::PreviewWindow(const report::PreparedReport* borrowed, PreviewConf
   Init();
 }
 
+PreviewWindow::PreviewWindow(const report::PreparedReport* live, int ready, PreviewConfig cfg, QWidget* parent)
+    : QDialog(parent), rep_(live), cfg_(cfg), printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
+  Init();
+  preparing_ = true;
+  SetWaitingActionsEnabled(false);
+  rt::ProgressInfo start;
+  start.what = "正在准备报表…";
+  progress_row_->Show(start);
+  progress_row_->show();
+  PagesReady(live, ready);
+}
+
+void PreviewWindow::PagesReady(const report::PreparedReport* live, int ready) {
+  rep_ = live;
+  view_->MoveReport(live, ready);
+  page_box_->blockSignals(true);
+  page_box_->setRange(1, std::max(1, PageCount()));
+  page_box_->blockSignals(false);
+  UpdateNavigator();
+}
+
+void PreviewWindow::ShowPreparationProgress(const rt::ProgressInfo& info) { progress_row_->Show(info); }
+
+void PreviewWindow::PreparationDone(const report::PreparedReport* prepared) {
+  preparing_ = false;
+  rep_ = prepared;
+  view_->MoveReport(prepared);
+  progress_row_->hide();
+  SetWaitingActionsEnabled(true);
+  LoadOutline();
+  const bool has_outline = !rep_->outline.empty();
+  outline_act_->setEnabled(has_outline);
+  outline_act_->setChecked(has_outline);
+  outline_->setVisible(has_outline);
+  page_box_->blockSignals(true);
+  page_box_->setRange(rep_->pages.empty() ? 0 : 1, std::max(1, PageCount()));
+  page_box_->blockSignals(false);
+  UpdateNavigator();
+}
+
+void PreviewWindow::SetWaitingActionsEnabled(bool on) {
+  for (QAction* a : waiting_actions_) a->setEnabled(on);
+  for (QWidget* w : waiting_widgets_) w->setEnabled(on);
+}
+
+void PreviewWindow::done(int result) {
+  // Closed while its report is being prepared: the preparation stops.
+  if (preparing_) cancel_requested_ = true;
+  QDialog::done(result);
+}
+
+int PreviewWindow::PageCount() const { return view_->PageCount(); }
+
+bool PreviewWindow::StillPreparing(QString* error) const {
+  if (!preparing_) return false;
+  if (error) *error = QStringLiteral("报表还在准备中，请稍候。");
+  return true;
+}
+
 void PreviewWindow::Init() {
   hooks_ = DefaultHooks(this);
   setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
@@ -236,8 +298,11 @@ void PreviewWindow::BuildUi() {
   QAction* print = add(QStringLiteral("打印"), QStyle::SP_ComputerIcon, QKeySequence::Print, [this] { Print(); });
   const QIcon printer_icon = QIcon::fromTheme(QStringLiteral("document-print"));
   if (!printer_icon.isNull()) print->setIcon(printer_icon);
-  add(QStringLiteral("打开"), QStyle::SP_DialogOpenButton, QKeySequence::Open, [this] { Open(); });
-  add(QStringLiteral("保存"), QStyle::SP_DialogSaveButton, QKeySequence::Save, [this] { Save(); });
+  waiting_actions_.push_back(print);
+  waiting_actions_.push_back(
+      add(QStringLiteral("打开"), QStyle::SP_DialogOpenButton, QKeySequence::Open, [this] { Open(); }));
+  waiting_actions_.push_back(
+      add(QStringLiteral("保存"), QStyle::SP_DialogSaveButton, QKeySequence::Save, [this] { Save(); }));
   {
     auto* menu = new QMenu(this);
     connect(menu->addAction(QStringLiteral("PDF 文件...")), &QAction::triggered, this, [this] { ExportPdf(); });
@@ -249,6 +314,7 @@ void PreviewWindow::BuildUi() {
     b->setPopupMode(QToolButton::InstantPopup);
     b->setMenu(menu);
     bar->addWidget(b);
+    waiting_widgets_.push_back(b);
   }
   bar->addSeparator();
 
@@ -310,7 +376,8 @@ void PreviewWindow::BuildUi() {
   outline_act_ = bar->addAction(st->standardIcon(QStyle::SP_FileDialogListView), QStringLiteral("大纲"));
   outline_act_->setCheckable(true);
   outline_act_->setObjectName(QStringLiteral("outlineAction"));
-  add(QStringLiteral("页面设置"), QStyle::SP_FileDialogDetailedView, QKeySequence(), [this] { PageSetup(); });
+  waiting_actions_.push_back(
+      add(QStringLiteral("页面设置"), QStyle::SP_FileDialogDetailedView, QKeySequence(), [this] { PageSetup(); }));
   bar->addSeparator();
 
   add(QStringLiteral("首页"), QStyle::SP_MediaSkipBackward, QKeySequence(Qt::CTRL | Qt::Key_Home),
@@ -348,6 +415,13 @@ void PreviewWindow::BuildUi() {
   splitter_->setStretchFactor(1, 1);
   splitter_->setSizes({200, 900});
   layout->addWidget(splitter_, 1);
+
+  // The progress of a preparation still under way, with its cancel button.
+  progress_row_ = new ProgressRow(this);
+  progress_row_->setObjectName(QStringLiteral("preparationProgress"));
+  connect(progress_row_, &ProgressRow::cancelRequested, this, [this] { cancel_requested_ = true; });
+  layout->addWidget(progress_row_);
+  progress_row_->hide();
 
   connect(outline_act_, &QAction::toggled, outline_, &QWidget::setVisible);
   connect(outline_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* it, int) {
@@ -410,7 +484,8 @@ void PreviewWindow::ReportChanged() {
 }
 
 void PreviewWindow::UpdateNavigator() {
-  page_count_->setText(QStringLiteral(" / %1 ").arg(PageCount()));
+  // While the report is prepared, the count grows and is marked as not final.
+  page_count_->setText(preparing_ ? QStringLiteral(" / %1… ").arg(PageCount()) : QStringLiteral(" / %1 ").arg(PageCount()));
   page_box_->blockSignals(true);
   page_box_->setValue(CurrentPage() + 1);
   page_box_->blockSignals(false);
@@ -463,13 +538,13 @@ void PreviewWindow::ZoomOut() {
 int PreviewWindow::CurrentPage() const { return view_->CurrentPage(); }
 
 void PreviewWindow::GoToPage(int page, double y_mm) {
-  if (rep_->pages.empty()) return;
+  if (PageCount() == 0) return;
   view_->ScrollToPage(std::clamp(page, 0, PageCount() - 1), y_mm);
   UpdateNavigator();
 }
 
 bool PreviewWindow::FindNext(const QString& text) {
-  if (text.isEmpty() || rep_->pages.empty()) return false;
+  if (text.isEmpty() || PageCount() == 0) return false;
   int page = match_page_, obj = match_object_ + 1;
   if (text != last_find_ || match_page_ < 0) {
     // A new search starts at the page on screen.
@@ -498,6 +573,7 @@ bool PreviewWindow::FindNext(const QString& text) {
 
 bool PreviewWindow::MayWrite(const QString& path, QString* error) {
   if (error) error->clear();
+  if (StillPreparing(error)) return false;
   if (!cfg_.ask_before_overwrite || !QFileInfo::exists(path)) return true;
   return hooks_.confirm(QStringLiteral("%1 已存在。\n要替换它吗？").arg(QDir::toNativeSeparators(path)));
 }
@@ -508,6 +584,8 @@ bool PreviewWindow::ExportPdfTo(const QString& path, QString* error) {
   try {
     render::ExportPdf(*rep_, path.toStdString());
     return true;
+  } catch (const rt::EAbort&) {
+    return false;  // cancelled: no file, nothing to say
   } catch (const std::exception& e) {
     if (error) *error = QString::fromUtf8(e.what());
     return false;
@@ -520,6 +598,8 @@ bool PreviewWindow::ExportXlsxTo(const QString& path, QString* error) {
   try {
     render::ExportXlsx(*rep_, path.toStdString());
     return true;
+  } catch (const rt::EAbort&) {
+    return false;
   } catch (const std::exception& e) {
     if (error) *error = QString::fromUtf8(e.what());
     return false;
@@ -527,6 +607,7 @@ bool PreviewWindow::ExportXlsxTo(const QString& path, QString* error) {
 }
 
 bool PreviewWindow::SaveTo(const QString& path, QString* error) {
+  if (StillPreparing(error)) return false;
   BusyCursor busy;
   std::string err;
   if (SaveReportFile(*rep_, path.toStdString(), &err)) return true;
@@ -535,6 +616,7 @@ bool PreviewWindow::SaveTo(const QString& path, QString* error) {
 }
 
 bool PreviewWindow::OpenFrom(const QString& path, QString* error) {
+  if (StillPreparing(error)) return false;
   BusyCursor busy;
   std::string err;
   report::PreparedReport rep;
@@ -574,6 +656,7 @@ void PreviewWindow::Print() {
 }
 
 bool PreviewWindow::PrintWith(QPrinter& printer, QString* error) {
+  if (StillPreparing(error)) return false;
   if (rep_->pages.empty()) return true;
   // The page range is the printing routine's; the current page is one page of it.
   if (printer.printRange() == QPrinter::CurrentPage) {
@@ -586,6 +669,8 @@ bool PreviewWindow::PrintWith(QPrinter& printer, QString* error) {
     if (print_paper_) PrintFitted(printer);
     else render::PrintReport(*rep_, printer);
     return true;
+  } catch (const rt::EAbort&) {
+    return false;
   } catch (const std::exception& e) {
     if (error) *error = QString::fromUtf8(e.what());
     return false;
@@ -611,6 +696,17 @@ void PreviewWindow::PrintFitted(QPrinter& printer) {
   }
   QPainter painter;
   if (!painter.begin(&printer)) throw std::runtime_error("打印失败：无法启动打印机");
+  rt::Progress progress("正在打印…");
+  try {
+    PrintFittedPages(printer, painter, first, last);
+  } catch (const rt::EAbort&) {
+    printer.abort();  // cancelled: nothing goes to the printer
+    throw;
+  }
+  if (!painter.end()) throw std::runtime_error("打印失败");
+}
+
+void PreviewWindow::PrintFittedPages(QPrinter& printer, QPainter& painter, int first, int last) {
   for (int i = first; i <= last; ++i) {
     if (i > first && !printer.newPage()) {
       painter.end();
@@ -626,8 +722,8 @@ void PreviewWindow::PrintFitted(QPrinter& printer) {
     painter.scale(scale, scale);
     render::PaintPage(painter, pg, dev_per_mm);
     painter.restore();
+    rt::ProgressStep(i - first + 1, last - first + 1);
   }
-  if (!painter.end()) throw std::runtime_error("打印失败");
 }
 
 void PreviewWindow::PageSetup() {

@@ -18,10 +18,12 @@
 #include <QString>
 
 #include "platform/report/prepared.h"
+#include "platform/runtime/application.h"
 
 class QAction;
 class QLabel;
 class QLineEdit;
+class QPainter;
 class QPrinter;
 class QSpinBox;
 class QSplitter;
@@ -32,6 +34,7 @@ class QComboBox;
 namespace qtui {
 
 class PagesView;
+class ProgressRow;
 
 struct PreviewConfig {
   // The plain editions ask before an export overwrites an existing file; the _N and _J
@@ -64,6 +67,20 @@ class PreviewWindow : public QDialog {
   // report is not held twice).
   PreviewWindow(const report::PreparedReport* borrowed, PreviewConfig cfg, QWidget* parent = nullptr);
 
+  // A report still being prepared: `live` holds its pages so far, of which the first
+  // `ready` are complete. The window shows those, with the preparation's progress and
+  // "取消"; print, export, save and open wait for the end, find searches what is ready.
+  // Closing the window or "取消" asks the preparation to stop (CancelRequested).
+  PreviewWindow(const report::PreparedReport* live, int ready, PreviewConfig cfg, QWidget* parent = nullptr);
+  bool Preparing() const { return preparing_; }
+  // More pages are complete (`live` may have moved since: it is read again).
+  void PagesReady(const report::PreparedReport* live, int ready);
+  void ShowPreparationProgress(const rt::ProgressInfo& info);
+  // The preparation ended: `prepared` is the whole report, kept alive by the caller.
+  void PreparationDone(const report::PreparedReport* prepared);
+  bool CancelRequested() const { return cancel_requested_; }
+  void done(int result) override;
+
   const report::PreparedReport& Report() const { return *rep_; }
   void SetHooks(PreviewHooks hooks);
 
@@ -83,7 +100,7 @@ class PreviewWindow : public QDialog {
   static void ForgetSession();
 
   // Navigator; pages are 0-based here and shown 1-based.
-  int PageCount() const { return static_cast<int>(rep_->pages.size()); }
+  int PageCount() const;
   int CurrentPage() const;
   void GoToPage(int page, double y_mm = 0);
 
@@ -139,10 +156,13 @@ class PreviewWindow : public QDialog {
   void UpdateNavigator();
   bool MayWrite(const QString& path, QString* error);
   void PrintFitted(QPrinter& printer);
+  void PrintFittedPages(QPrinter& printer, QPainter& painter, int first, int last);
   void ShowError(const QString& msg);
   QString ChooseFile(PreviewHooks::FileKind kind, const QString& suggested);
 
   void Init();
+  void SetWaitingActionsEnabled(bool on);
+  bool StillPreparing(QString* error) const;
 
   report::PreparedReport owned_;             // the report when the window holds its own
   const report::PreparedReport* rep_ = nullptr;  // the report shown
@@ -164,6 +184,11 @@ class PreviewWindow : public QDialog {
   QString last_find_;
   int match_page_ = -1;
   int match_object_ = -1;
+  bool preparing_ = false;
+  bool cancel_requested_ = false;
+  std::vector<QAction*> waiting_actions_;  // wait for the end of a preparation
+  std::vector<QWidget*> waiting_widgets_;
+  ProgressRow* progress_row_ = nullptr;
 };
 
 }  // namespace qtui

@@ -1,6 +1,9 @@
 #include "platform/qt/qt_frontend.h"
 
+#include <algorithm>
+
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QMessageBox>
 #include <QPointer>
@@ -10,12 +13,24 @@
 #include "platform/forms/form.h"
 #include "platform/qt/form_window.h"
 #include "platform/qt/preview_window.h"
-#include "platform/report/prepared.h"
+#include "platform/qt/progress_dialog.h"
+#include "platform/report/report.h"
+#include "platform/runtime/exceptions.h"
 
 namespace qtui {
 namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// While a report is prepared, the preview handles its events this often.
+constexpr int kPreviewEventsMs = 40;
+
+PreviewConfig ConfigFor(const rt::PreviewOptions& options) {
+  PreviewConfig cfg;
+  cfg.ask_before_overwrite = !options.overwrite_without_asking;
+  cfg.title = options.title;
+  return cfg;
+}
 
 QString AppTitle() {
   QString t = QApplication::applicationDisplayName();
@@ -147,16 +162,89 @@ void QtFrontend::RunUntilClosed(forms::Form& form) {
 void QtFrontend::ShowReport(const report::PreparedReport& prepared, const rt::PreviewOptions& options) {
   if (terminated_) return;
   FormWindow::FlushAll();
-  PreviewConfig cfg;
-  cfg.ask_before_overwrite = !options.overwrite_without_asking;
-  cfg.title = options.title;
-  PreviewWindow win(&prepared, cfg, DialogParent());  // the caller's report, not a copy
+  PreviewWindow win(&prepared, ConfigFor(options), DialogParent());  // the caller's report, not a copy
   win.setWindowModality(Qt::ApplicationModal);
   previews_.push_back(&win);
   win.ShowAtSessionSize();
   win.exec();
   previews_.pop_back();
 }
+
+void QtFrontend::PrepareAndShow(rt::ReportJob& job, const rt::PreviewOptions& options) {
+  if (terminated_) return;
+  FormWindow::FlushAll();
+  const PreviewConfig cfg = ConfigFor(options);
+  std::unique_ptr<PreviewWindow> win;
+
+  struct Live : report::PreparationObserver {
+    QtFrontend& fe;
+    const PreviewConfig& cfg;
+    std::unique_ptr<PreviewWindow>& win;
+    QElapsedTimer since_events;
+    Live(QtFrontend& f, const PreviewConfig& c, std::unique_ptr<PreviewWindow>& w) : fe(f), cfg(c), win(w) {}
+    void PagesReady(const report::PreparedReport& so_far, int ready, bool final_pass) override {
+      if (!final_pass) return;  // a first pass only counts pages: its progress shows
+      if (!win) {
+        win = std::make_unique<PreviewWindow>(&so_far, ready, cfg, fe.DialogParent());
+        win->setWindowModality(Qt::ApplicationModal);
+        fe.previews_.push_back(win.get());
+        fe.live_preview_ = win.get();
+        fe.progress_.reset();  // the window shows the progress from now on
+        win->ShowAtSessionSize();
+        QApplication::processEvents();  // the first page on screen now
+        since_events.start();
+      } else if (since_events.elapsed() >= kPreviewEventsMs) {
+        win->PagesReady(&so_far, ready);
+        QApplication::processEvents();
+        since_events.restart();
+      }
+      if (win->CancelRequested() || fe.terminated_) throw rt::EAbort();
+    }
+  } live(*this, cfg, win);
+
+  // The window leaves the stack however the preparation ends; one that still shows
+  // pages of an unfinished preparation is destroyed before any event can paint them.
+  struct Unwind {
+    QtFrontend& fe;
+    std::unique_ptr<PreviewWindow>& win;
+    ~Unwind() {
+      if (!win) return;
+      fe.live_preview_ = nullptr;
+      auto it = std::find(fe.previews_.begin(), fe.previews_.end(), win.get());
+      if (it != fe.previews_.end()) fe.previews_.erase(it);
+      win.reset();
+    }
+  } unwind{*this, win};
+
+  const report::PreparedReport& prepared = job.Prepare(&live);
+  if (!win) {
+    win = std::make_unique<PreviewWindow>(&prepared, cfg, DialogParent());
+    win->setWindowModality(Qt::ApplicationModal);
+    previews_.push_back(win.get());
+    win->ShowAtSessionSize();
+  } else {
+    live_preview_ = nullptr;
+    win->PreparationDone(&prepared);
+  }
+  // Closed just as the last page came: nothing more to wait for.
+  if (!terminated_ && win->isVisible()) win->exec();
+}
+
+bool QtFrontend::ShowProgress(const rt::ProgressInfo& progress) {
+  if (terminated_) return false;
+  if (live_preview_) {
+    live_preview_->ShowPreparationProgress(progress);
+  } else {
+    if (!progress_) progress_ = std::make_unique<ProgressDialog>(DialogParent());
+    progress_->Show(progress);
+  }
+  QApplication::processEvents();
+  if (terminated_) return false;
+  if (live_preview_) return !live_preview_->CancelRequested();
+  return !(progress_ && progress_->Cancelled());
+}
+
+void QtFrontend::HideProgress() { progress_.reset(); }
 
 void QtFrontend::Terminated() {
   terminated_ = true;

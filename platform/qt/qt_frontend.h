@@ -14,6 +14,8 @@ class QWidget;
 namespace qtui {
 
 class FormWindow;
+class PreviewWindow;
+class ProgressDialog;
 
 class QtFrontend : public rt::Frontend {
  public:
@@ -25,6 +27,15 @@ class QtFrontend : public rt::Frontend {
                            rt::MsgButtons buttons) override;
   int RunModal(forms::Form& form) override;
   void ShowReport(const report::PreparedReport& prepared, const rt::PreviewOptions& options) override;
+  // Opens the preview on the report's first page as soon as it is prepared (in a
+  // two-pass report, the first page of the second pass) and shows the later pages as
+  // they come; the window's events are handled at page boundaries. Closing the window
+  // or "取消" stops the preparation (rt::EAbort).
+  void PrepareAndShow(rt::ReportJob& job, const rt::PreviewOptions& options) override;
+  // A modal box with "取消" over the windows, or the progress row of the preview whose
+  // report is being prepared.
+  bool ShowProgress(const rt::ProgressInfo& progress) override;
+  void HideProgress() override;
   void ShowException(const std::exception& e) override;
   void FormOpened(forms::Form& form) override;
   void FormClosed(forms::Form& form) override;
@@ -43,6 +54,8 @@ class QtFrontend : public rt::Frontend {
   // Running loops, innermost last, with the form each waits for.
   std::vector<std::pair<const forms::Form*, QEventLoop*>> loops_;
   std::vector<QWidget*> previews_;   // open preview windows, innermost last
+  PreviewWindow* live_preview_ = nullptr;  // the preview whose report is being prepared
+  std::unique_ptr<ProgressDialog> progress_;
   bool terminated_ = false;
 };
 

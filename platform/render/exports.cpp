@@ -12,6 +12,7 @@
 #include "platform/render/export.h"
 #include "platform/render/internal.h"
 #include "platform/render/paint.h"
+#include "platform/runtime/application.h"
 
 namespace render {
 
@@ -67,6 +68,7 @@ std::string NameOr(const std::string& s) { return s.empty() ? "-" : s; }
 void ExportPdf(const report::PreparedReport& rep, const std::string& path) {
   EnsureGuiApplication();
   const auto& pages = PagesOrBlank(rep);
+  rt::Progress progress("正在导出 PDF 文件…");
   detail::PendingFile out(path);
   {
     QPdfWriter writer(QString::fromStdString(out.temp_path()));

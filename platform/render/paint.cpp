@@ -14,6 +14,8 @@
 
 #include "platform/render/internal.h"
 #include "platform/render/paint.h"
+#include "platform/runtime/application.h"
+#include "platform/runtime/exceptions.h"
 
 namespace render {
 
@@ -348,6 +350,7 @@ void PaintPages(QPainter& painter, QPagedPaintDevice& device,
     }
     double px_per_mm = device.logicalDpiX() / 25.4;
     PaintPage(painter, pages[i], px_per_mm);
+    rt::ProgressStep(i - first + 1, last - first + 1);
   }
 }
 
@@ -367,7 +370,13 @@ void PrintReport(const report::PreparedReport& rep, QPrinter& printer) {
   detail::ApplyLayout(printer, detail::LayoutFor(rep.pages[first]));
   QPainter painter;
   if (!painter.begin(&printer)) detail::Fail("打印失败：无法启动打印机");
-  detail::PaintPages(painter, printer, rep.pages, first, last);
+  rt::Progress progress("正在打印…");
+  try {
+    detail::PaintPages(painter, printer, rep.pages, first, last);
+  } catch (const rt::EAbort&) {
+    printer.abort();  // cancelled: nothing goes to the printer
+    throw;
+  }
   if (!painter.end()) detail::Fail("打印失败");
 }
 

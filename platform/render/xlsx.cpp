@@ -22,6 +22,7 @@
 
 #include "platform/render/export.h"
 #include "platform/render/internal.h"
+#include "platform/runtime/application.h"
 
 namespace render {
 
@@ -449,7 +450,9 @@ class XlsxWriter {
     // First the role of every unit, so the headings found anywhere go to the top.
     std::vector<std::vector<Role>> roles(rep_.pages.size());
     PageGrid g;
+    const long steps = 2 * static_cast<long>(rep_.pages.size());
     for (size_t i = 0; i < rep_.pages.size(); ++i) {
+      rt::ProgressStep(static_cast<long>(i), steps);
       LayPage(rep_.pages[i], cols_, g);
       for (const Unit& u : Units(g)) {
         Role role = Classify(u, g);
@@ -461,6 +464,7 @@ class XlsxWriter {
 
     NewSheet();
     for (size_t i = 0; i < rep_.pages.size(); ++i) {
+      rt::ProgressStep(static_cast<long>(rep_.pages.size() + i), steps);
       if (std::find(roles[i].begin(), roles[i].end(), Role::Body) == roles[i].end()) continue;
       LayPage(rep_.pages[i], cols_, g);
       std::vector<Unit> units = Units(g);
@@ -802,6 +806,7 @@ class XlsxWriter {
 }  // namespace
 
 void ExportXlsx(const report::PreparedReport& rep, const std::string& path) {
+  rt::Progress progress("正在导出 Excel 文件…");
   detail::PendingFile out(path);
   {
     XlsxWriter w(rep, out.temp_path());

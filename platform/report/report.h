@@ -261,6 +261,22 @@ class NRV_API Page {
   std::deque<Band> bands;
 };
 
+// Told of a report's pages while it is being prepared, at every page boundary, on the
+// thread that prepares it: a preview can show the first pages before the last is done.
+class NRV_API PreparationObserver {
+ public:
+  virtual ~PreparationObserver();
+  // The first `ready` pages of `so_far` are complete and stay as they are, except that
+  // the page count ([TotalPages#], [TotalPages]) prints as kPendingPageCount until the
+  // last page is done (in the second pass of a two-pass report, as the count the first
+  // pass found). `so_far` is valid during the call only. `final_pass` is false in the
+  // first of two passes, whose pages are thrown away. May throw (rt::EAbort stops the
+  // preparation).
+  virtual void PagesReady(const PreparedReport& so_far, int ready, bool final_pass) = 0;
+};
+// What the page count prints while it is not known yet.
+inline constexpr const char* kPendingPageCount = "…";
+
 class Script;
 using HandlerFn = std::function<void(Script&)>;
 using FunctionFn = std::function<Value(const std::vector<Value>& args)>;
@@ -299,7 +315,10 @@ class NRV_API Report {
   // only counts pages), so a handler keeps its running state in script variables.
   // [TotalPages#] and [TotalPages] print the right count in one pass as in two.
   PreparedReport PrepareReport();
-  // Prepare, then hand the pages to the application's preview (rt::App().ShowReport).
+  // The same, telling `observer` of the pages as they are completed.
+  PreparedReport PrepareReport(PreparationObserver& observer);
+  // Hand the report to the application's preview (rt::App().ShowReport), which prepares
+  // it: the window host opens the preview on the first page while the rest is prepared.
   void ShowReport();
   void ShowReport(const rt::PreviewOptions& options);
   // Removes pages, bands, datasets, variables and handlers.

@@ -7,6 +7,12 @@
 namespace rt {
 
 Frontend::~Frontend() = default;
+ReportJob::~ReportJob() = default;
+void Frontend::PrepareAndShow(ReportJob& job, const PreviewOptions& options) {
+  ShowReport(job.Prepare(nullptr), options);
+}
+bool Frontend::ShowProgress(const ProgressInfo&) { return true; }
+void Frontend::HideProgress() {}
 void Frontend::ShowException(const std::exception& e) { ShowMessage(e.what()); }
 void Frontend::FormOpened(forms::Form&) {}
 void Frontend::FormClosed(forms::Form&) {}
@@ -50,6 +56,64 @@ void Application::ShowReport(const report::PreparedReport& prepared,
                              const PreviewOptions& options) {
   events_.push_back({RecordedEvent::Kind::Report, options.title, options.package, MsgResult::None});
   if (frontend_) frontend_->ShowReport(prepared, options);
+}
+
+void Application::ShowReport(ReportJob& job, const PreviewOptions& options) {
+  if (frontend_) frontend_->PrepareAndShow(job, options);
+  else job.Prepare(nullptr);
+  events_.push_back({RecordedEvent::Kind::Report, options.title, options.package, MsgResult::None});
+}
+
+namespace {
+// Progress is shown once work has lasted this long, and then refreshed this often.
+constexpr auto kProgressDelay = std::chrono::milliseconds(500);
+constexpr auto kProgressInterval = std::chrono::milliseconds(40);
+}  // namespace
+
+void Application::BeginProgress(const std::string& what) {
+  if (progress_.empty()) {
+    progress_start_ = std::chrono::steady_clock::now();
+    progress_last_ = progress_start_;
+    progress_shown_ = false;
+    progress_cancelled_ = false;
+  }
+  progress_.push_back({what, 0, 0});
+}
+
+bool Application::StepProgress(long done, long total) {
+  if (progress_cancelled_) return false;
+  if (progress_.empty()) return true;
+  progress_.back().done = done;
+  progress_.back().total = total;
+  if (!frontend_) return true;
+  const auto now = std::chrono::steady_clock::now();
+  if (now - progress_start_ < kProgressDelay) return true;
+  if (progress_shown_ && now - progress_last_ < kProgressInterval) return true;
+  progress_last_ = now;
+  progress_shown_ = true;
+  ProgressInfo info;
+  info.what = progress_.back().what;
+  info.done = progress_.back().done;
+  info.total = progress_.back().total;
+  info.seconds = std::chrono::duration<double>(now - progress_start_).count();
+  if (!frontend_->ShowProgress(info)) progress_cancelled_ = true;
+  return !progress_cancelled_;
+}
+
+void Application::EndProgress() {
+  if (progress_.empty()) return;
+  progress_.pop_back();
+  if (!progress_.empty()) return;
+  if (progress_shown_ && frontend_) frontend_->HideProgress();
+  progress_shown_ = false;
+  progress_cancelled_ = false;
+}
+
+Progress::Progress(const std::string& what) { App().BeginProgress(what); }
+Progress::~Progress() { App().EndProgress(); }
+void Progress::Step(long done, long total) { ProgressStep(done, total); }
+void ProgressStep(long done, long total) {
+  if (!App().StepProgress(done, total)) throw EAbort();
 }
 
 void Application::ShowException(const std::exception& e) {

@@ -4,6 +4,7 @@
 // (rt::App()). Each operation is delegated to the Frontend the host installs (the Qt
 // windows, the batch host's steps, a test's script); with none installed, messages and
 // reports are recorded in memory and questions get their default answers.
+#include <chrono>
 #include <exception>
 #include <string>
 #include <vector>
@@ -11,7 +12,10 @@
 #include "platform/runtime/api.h"
 
 namespace forms { class Form; }
-namespace report { struct PreparedReport; }
+namespace report {
+struct PreparedReport;
+class PreparationObserver;
+}  // namespace report
 
 namespace rt {
 
@@ -26,6 +30,26 @@ struct PreviewOptions {
   std::string title;                    // window / document title
   bool overwrite_without_asking = false;  // exports replace an existing file silently
   std::string package;                  // the package showing it, e.g. "Trialbal_N"
+};
+
+// A report handed to the application to show, prepared by the frontend when it is
+// ready for it: a preview can open on the first pages while the rest are prepared.
+class NRV_API ReportJob {
+ public:
+  virtual ~ReportJob();
+  // Prepares the report (the pages stay with the job). `observer`, when given, is told
+  // of every page as it is completed. Raises what preparation raises; rt::EAbort when
+  // the work was cancelled.
+  virtual const report::PreparedReport& Prepare(report::PreparationObserver* observer) = 0;
+};
+
+// Long work under way (a query, a report's preparation, an export), as the frontend
+// is told of it once it has lasted half a second.
+struct ProgressInfo {
+  std::string what;    // "正在查询…", "正在准备报表…", ...
+  long done = 0;       // units done (pages), 0 when not counted
+  long total = 0;      // units in all, 0 when unknown
+  double seconds = 0;  // since the outermost piece of work began
 };
 
 // What a host provides. Every call comes on the user-interface thread.
@@ -44,6 +68,14 @@ class NRV_API Frontend {
   // Shows a prepared report (preview window, or files). Returns when the preview closes.
   virtual void ShowReport(const report::PreparedReport& prepared,
                           const PreviewOptions& options) = 0;
+  // Prepares and shows a report. Default: prepare it all, then ShowReport(prepared).
+  virtual void PrepareAndShow(ReportJob& job, const PreviewOptions& options);
+  // Long work goes on (called often once it has lasted half a second, at most every
+  // few hundredths of a second); returns false when the user asked to stop it. Default:
+  // nothing shown, never stopped.
+  virtual bool ShowProgress(const ProgressInfo& progress);
+  // The long work that ShowProgress showed has ended.
+  virtual void HideProgress();
   // Shows an error that escaped a handler. Default: ShowMessage(e.what()).
   virtual void ShowException(const std::exception& e);
   // Notifications: a form became visible / was hidden; the application was terminated.
@@ -77,6 +109,16 @@ class NRV_API Application {
   // (returns 2, the old platform's mrCancel).
   int RunModal(forms::Form& form);
   void ShowReport(const report::PreparedReport& prepared, const PreviewOptions& options);
+  // Hands a report to the frontend, which prepares and shows it (without a frontend it
+  // is prepared and recorded). Recorded as a report once it is prepared.
+  void ShowReport(ReportJob& job, const PreviewOptions& options);
+  // Long work (see rt::Progress). Pieces of work nest; the frontend sees the innermost
+  // one's text and the outermost one's time. StepProgress returns false once the user
+  // cancelled, until the outermost piece ends.
+  void BeginProgress(const std::string& what);
+  bool StepProgress(long done, long total);
+  void EndProgress();
+  bool ProgressCancelled() const { return progress_cancelled_; }
   // The uncaught-error display. rt::EAbort is silent.
   void ShowException(const std::exception& e);
   // Ends the application: Terminated() becomes true and the frontend is told. The
@@ -112,7 +154,32 @@ class NRV_API Application {
   std::vector<RecordedEvent> events_;
   std::vector<MsgResult> answers_;
   std::vector<forms::Form*> open_forms_;
+  struct ProgressLevel {
+    std::string what;
+    long done = 0, total = 0;
+  };
+  std::vector<ProgressLevel> progress_;
+  std::chrono::steady_clock::time_point progress_start_, progress_last_;
+  bool progress_shown_ = false;
+  bool progress_cancelled_ = false;
 };
+
+// A piece of long work, from construction to destruction: the frontend shows progress
+// when it lasts (a dialog with 取消 in the window host, a line on a terminal's standard
+// error in the batch host). Step often (every page, every few thousand rows): it is cheap.
+class NRV_API Progress {
+ public:
+  explicit Progress(const std::string& what);
+  ~Progress();
+  Progress(const Progress&) = delete;
+  Progress& operator=(const Progress&) = delete;
+  // Work goes on: `done` of `total` (0: unknown). Throws rt::EAbort once cancelled.
+  void Step(long done = 0, long total = 0);
+};
+
+// Steps the innermost piece of long work under way (for a loop deep inside one, such as
+// an export's pages); throws rt::EAbort once cancelled.
+NRV_API void ProgressStep(long done, long total);
 
 // The application object.
 NRV_API Application& App();

@@ -8,6 +8,7 @@
 #include "platform/data/memtable.h"
 #include "platform/data/report_dataset.h"
 #include "platform/report/report.h"
+#include "platform/runtime/exceptions.h"
 #include "platform/runtime/sysutils.h"
 #include "tests/report/fixtures.h"
 
@@ -253,6 +254,72 @@ TEST(PageTest, PageNumbersRestartWhereAGroupResetsThem) {
   auto out = f.rep.PrepareReport();
   // 20 mm of body: two rows a page.
   EXPECT_EQ(Texts(out, "PageNoM"), (Strings{"1/2", "2/2", "1/1"}));
+}
+
+// An observer sees every page as it is completed, the page count pending until it is
+// known, and the same pages as a preparation without one; throwing from it stops there.
+TEST(PageTest, ObserverSeesEveryPageAsItIsCompleted) {
+  struct Seen {
+    int ready;
+    bool final_pass;
+    std::string last_page_no;  // the page count memo of the page just completed
+    std::string first_page_no;
+  };
+  struct Recorder : report::PreparationObserver {
+    std::vector<Seen> seen;
+    int stop_at = 0;
+    void PagesReady(const report::PreparedReport& so_far, int ready, bool final_pass) override {
+      seen.push_back({ready, final_pass, PageTexts(so_far, ready - 1, "PageNoM").at(0),
+                      PageTexts(so_far, 0, "PageNoM").at(0)});
+      if (ready == stop_at) throw rt::EAbort();
+    }
+  };
+  struct Case {
+    bool two_pass;
+    bool reset_numbers;
+    std::vector<Seen> expected;  // the final pass's calls
+  };
+  const std::vector<Case> cases = {
+      {false, false, {{1, true, "1/…", "1/…"}, {2, true, "2/…", "1/…"}, {3, true, "3/…", "1/…"}}},
+      // The second pass knows the count the first found.
+      {true, false, {{1, true, "1/3", "1/3"}, {2, true, "2/3", "1/3"}, {3, true, "3/3", "1/3"}}},
+      // Per numbering segment ("a": two pages, "b": one).
+      {true, true, {{1, true, "1/2", "1/2"}, {2, true, "2/2", "1/2"}, {3, true, "1/1", "1/2"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.two_pass ? "two passes" : "one pass") + (c.reset_numbers ? ", reset" : ""));
+    auto t = GroupTable({{"a", 1}, {"a", 2}, {"a", 3}, {"b", 4}, {"b", 5}});
+    Fixture f(30);  // 20 mm of body: two rows a page
+    f.rep.TwoPass(c.two_pass).AddDataset("T", *t);
+    f.Add(BandKind::GroupHeader, "GH", 0).Condition("T.\"G\"").ResetPageNumbers(c.reset_numbers)
+        .StartNewPage(c.reset_numbers);
+    f.Add(BandKind::MasterData, "MD", 10).Dataset("T").AddMemo("Row", {0, 0, 50, 10}).Text("[T.\"V\"]");
+    f.Add(BandKind::PageFooter, "PF", 10).AddMemo("PageNoM", {0, 0, 50, 10}).Text("[Page#]/[TotalPages#]");
+    const report::PreparedReport plain = f.rep.PrepareReport();
+    Recorder rec;
+    const report::PreparedReport watched = f.rep.PrepareReport(rec);
+    std::vector<Seen> final_calls;
+    for (const Seen& s : rec.seen) {
+      if (s.final_pass) final_calls.push_back(s);
+      else EXPECT_EQ(s.last_page_no.substr(s.last_page_no.find('/')), "/…");
+    }
+    EXPECT_EQ(rec.seen.size(), final_calls.size() * (c.two_pass ? 2 : 1));
+    ASSERT_EQ(final_calls.size(), c.expected.size());
+    for (size_t i = 0; i < c.expected.size(); ++i) {
+      EXPECT_EQ(final_calls[i].ready, c.expected[i].ready);
+      EXPECT_EQ(final_calls[i].last_page_no, c.expected[i].last_page_no);
+      EXPECT_EQ(final_calls[i].first_page_no, c.expected[i].first_page_no);
+    }
+    EXPECT_EQ(Texts(watched, "PageNoM"), Texts(plain, "PageNoM"));
+    EXPECT_EQ(Texts(watched, "Row"), Texts(plain, "Row"));
+    EXPECT_EQ(Texts(watched, "PageNoM").back(), c.reset_numbers ? "1/1" : "3/3");
+
+    Recorder stopper;
+    stopper.stop_at = 2;
+    EXPECT_THROW(f.rep.PrepareReport(stopper), rt::EAbort);
+    ASSERT_FALSE(stopper.seen.empty());
+    EXPECT_EQ(stopper.seen.back().ready, 2);  // nothing was prepared after the stop
+  }
 }
 
 TEST(ChildBandTest, ShownNTimesGivesNRows) {

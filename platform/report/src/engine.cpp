@@ -17,6 +17,7 @@ namespace report {
 ReportError::ReportError(const std::string& message) : rt::Exception(message) {}
 ReportError::~ReportError() = default;
 RowSource::~RowSource() = default;
+PreparationObserver::~PreparationObserver() = default;
 
 namespace {
 
@@ -108,6 +109,14 @@ std::optional<double> ShownDate(const Value& v, const std::string& format) {
   return days;
 }
 
+void ReplaceTotalMark(std::string& text, const std::string& total) {
+  size_t pos = 0;
+  while ((pos = text.find(kTotalPagesMark, pos)) != std::string::npos) {
+    text.replace(pos, kTotalPagesMark.size(), total);
+    pos += total.size();
+  }
+}
+
 bool SameGroupValue(const Value& a, const Value& b) {
   if (a.type() == b.type()) return a == b;
   return a.AsString() == b.AsString();
@@ -156,7 +165,8 @@ struct AggState {
 
 class Engine : public expr::Context {
  public:
-  Engine(Report& r, Report::Impl& impl) : rep_(r), impl_(impl) {}
+  Engine(Report& r, Report::Impl& impl, PreparationObserver* observer = nullptr)
+      : rep_(r), impl_(impl), observer_(observer) {}
 
   void ResolveDatasets(std::vector<std::string>* errors);
   void Validate();
@@ -193,6 +203,7 @@ class Engine : public expr::Context {
   void RunHandler(const std::string& name);
   void StartPage(bool reset_numbers);
   void EndPage();
+  void PageCompleted();
   void NewPage(bool reset_numbers = false);
   bool PrintBand(Band& b, bool forced = false, double* top_out = nullptr);
   void EmitObjects(Band& b, double top);
@@ -205,6 +216,8 @@ class Engine : public expr::Context {
 
   Report& rep_;
   Report::Impl& impl_;
+  PreparationObserver* observer_;
+  rt::Progress* progress_ = nullptr;
   std::map<std::string, RowSource*, NoCaseLess> sources_;
   std::vector<std::shared_ptr<RowSource>> owned_;
   std::unordered_map<std::string, std::vector<expr::TextPart>> text_cache_;
@@ -220,6 +233,14 @@ class Engine : public expr::Context {
   PageLayout* lay_ = nullptr;
   PreparedReport out_;
   std::vector<int> page_segment_;
+  std::map<int, int> segment_totals_;  // pages per numbering segment, of the last pass
+  // Texts that print the page count, as expanded (with the mark), by page and object:
+  // the pages show a provisional count until the pass ends.
+  struct CountText {
+    size_t page, object;
+    std::string text;
+  };
+  std::vector<CountText> count_texts_;
   int segment_ = 0;
   int page_no_ = 0;
   int known_total_ = 0;
@@ -674,6 +695,24 @@ void Engine::EndPage() {
   // A finished page keeps no spare room: a long report holds thousands of them.
   out_.pages.back().objects.shrink_to_fit();
   page_open_ = false;
+  PageCompleted();
+}
+
+void Engine::PageCompleted() {
+  // The page count shows as the first pass found it, or as pending, until the pass ends.
+  const size_t page = out_.pages.size() - 1;
+  auto known = segment_totals_.find(page_segment_[page]);
+  const std::string shown = known != segment_totals_.end() ? std::to_string(known->second) : kPendingPageCount;
+  std::vector<PreparedObject>& objects = out_.pages[page].objects;
+  for (size_t i = 0; i < objects.size(); ++i) {
+    std::string& text = objects[i].text;
+    if (text.find(kTotalPagesMark) == std::string::npos) continue;
+    count_texts_.push_back({page, i, text});
+    ReplaceTotalMark(text, shown);
+  }
+  const int ready = static_cast<int>(out_.pages.size());
+  if (observer_) observer_->PagesReady(out_, ready, final_pass_);
+  if (progress_) progress_->Step(ready, final_pass_ ? known_total_ : 0);
 }
 
 void Engine::NewPage(bool reset_numbers) {
@@ -910,6 +949,7 @@ void Engine::RunPass(bool final_pass) {
   }
   vars_ = impl_.variables;
   out_ = PreparedReport();
+  count_texts_.clear();
   out_.title = rep_.title().empty() ? rep_.name() : rep_.title();
   page_segment_.clear();
   segment_ = 0;
@@ -945,23 +985,21 @@ void Engine::RunPass(bool final_pass) {
   }
 
   // The total page count of each numbering segment replaces its mark.
-  std::map<int, int> seg_total;
-  for (int s : page_segment_) ++seg_total[s];
-  for (size_t i = 0; i < out_.pages.size(); ++i) {
-    const std::string total = std::to_string(seg_total[page_segment_[i]]);
-    for (PreparedObject& o : out_.pages[i].objects) {
-      size_t pos = 0;
-      while ((pos = o.text.find(kTotalPagesMark, pos)) != std::string::npos) {
-        o.text.replace(pos, kTotalPagesMark.size(), total);
-        pos += total.size();
-      }
-    }
+  segment_totals_.clear();
+  for (int s : page_segment_) ++segment_totals_[s];
+  for (CountText& c : count_texts_) {
+    ReplaceTotalMark(c.text, std::to_string(segment_totals_[page_segment_[c.page]]));
+    out_.pages[c.page].objects[c.object].text = std::move(c.text);
   }
+  count_texts_.clear();
 }
 
 PreparedReport Engine::Run() {
   Validate();
+  rt::Progress progress("正在准备报表…");
+  progress_ = &progress;
   known_total_ = 0;
+  segment_totals_.clear();
   if (rep_.two_pass()) {
     // Datasets that bands iterate and that stand on their first row go back there for
     // the second pass, so its first page header reads what the first pass read.
@@ -979,6 +1017,7 @@ PreparedReport Engine::Run() {
     for (RowSource* r : rewind) r->First();
   }
   RunPass(true);
+  progress_ = nullptr;
   return std::move(out_);
 }
 
@@ -994,6 +1033,11 @@ PreparedReport Report::PrepareReport() {
   return e.Run();
 }
 
+PreparedReport Report::PrepareReport(PreparationObserver& observer) {
+  Engine e(*this, *impl_, &observer);
+  return e.Run();
+}
+
 void Report::ShowReport() {
   rt::PreviewOptions options;
   options.title = title_.empty() ? name_ : title_;
@@ -1001,8 +1045,17 @@ void Report::ShowReport() {
 }
 
 void Report::ShowReport(const rt::PreviewOptions& options) {
-  PreparedReport prepared = PrepareReport();
-  rt::App().ShowReport(prepared, options);
+  struct Job : rt::ReportJob {
+    Report& report;
+    PreparedReport prepared;
+    explicit Job(Report& r) : report(r) {}
+    const PreparedReport& Prepare(PreparationObserver* observer) override {
+      Engine e(report, *report.impl_, observer);
+      prepared = e.Run();
+      return prepared;
+    }
+  } job(*this);
+  rt::App().ShowReport(job, options);
 }
 
 namespace {
