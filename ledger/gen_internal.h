@@ -231,6 +231,7 @@ class Generator {
   void Conversion(const Book& b, int year);
   void Payables(const Book& b, int year, int month);
   void WriteJournal(const Book& b, int year, int month, Journal& j, int64_t* batch = nullptr);
+  void FundPayments(const Book& b, int year, int month, const Journal& j);
   std::string NextVoucher(const Book& b, int year, int month);
   int64_t ManualBatch(const Book& b, int year, int month, int day);
   void FlushBatches();
@@ -245,6 +246,13 @@ class Generator {
   int64_t Current(int s, int ccid) {
     Bal& b = CnyBal(s, ccid);
     return b.dr + b.ndr - b.cr - b.ncr;
+  }
+
+  // The balance the random draws see: without the top-ups of FundPayments, so that the
+  // top-ups add journals and leave every draw of the rest of the ledger as it was.
+  int64_t Drawn(int s, int ccid) {
+    auto it = topup_[s].find(ccid);
+    return Current(s, ccid) - (it == topup_[s].end() ? 0 : it->second);
   }
 
   Db& db_;
@@ -269,6 +277,7 @@ class Generator {
 
   std::vector<Bal> bal_[3];
   std::map<int, Bal> usd_[3];
+  std::map<int, int64_t> topup_[3];  // per books: what FundPayments added to each combination
   std::map<std::pair<char, int>, Bal> plan_[3];  // budget ('B') and encumbrance ('E')
   std::vector<BatchInfo> batches_;
   std::map<std::string, int64_t> open_batch_;  // book+period -> batch of manual journals

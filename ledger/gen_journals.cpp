@@ -96,8 +96,44 @@ void Generator::FlushBatches() {
   open_batch_count_.clear();
 }
 
+// Cash and bank never go below zero: before a posted journal would overdraw a cash or
+// bank account, a journal of the same day funds it, in round amounts of a size that suits
+// the books: a bank account from a fiscal appropriation, a cash account from the bank
+// (which is funded in turn when it needs to be).
+void Generator::FundPayments(const Book& b, int year, int month, const Journal& j) {
+  std::map<int, int64_t> net;
+  for (const Line& l : j.lines) net[l.ccid] += l.dr - l.cr;
+  for (auto [ccid, change] : net) {
+    if (change >= 0) continue;
+    int64_t need = -(Current(b.sob_index, ccid) + change);
+    if (need <= 0) continue;
+    const Ccid& c = ccids_[static_cast<size_t>(ccid - 1000)];
+    const ValueSetAccounts& vs = VsOf(b);
+    Role role = vs.accounts[c.acct].role;
+    bool cash = role == kCash || role == kCashDated || role == kCashDisabled;
+    bool bank = role == kBank || role == kBankUsd || role == kBankDisabled || role == kBankOdd ||
+                role == kBank2;
+    if (!cash && !bank) continue;
+    const auto& source_pool = vs.pool[c.era][cash ? kBank : kRevFiscal];
+    if (source_pool.empty()) continue;
+    int source = CcidFor(b, source_pool.front(), "");
+    int64_t unit = cash ? 2000000 : std::max(b.journals, 10) * int64_t{10000000};
+    int64_t amount = (need / unit + 1) * unit;
+    Journal f;
+    f.day = j.day;
+    f.desc = cash ? "提取现金" : role == kBank2 ? "收到财政授权支付额度" : "收到财政拨款";
+    const std::string& handler = handlers_.front();
+    f.lines.push_back(Line{ccid, amount, 0, amount, 0, f.desc, handler, "", "", "", 0});
+    f.lines.push_back(Line{source, 0, amount, 0, amount, f.desc, handler, "", "", "", 0});
+    topup_[b.sob_index][ccid] += amount;
+    if (cash) topup_[b.sob_index][source] -= amount;
+    WriteJournal(b, year, month, f);
+  }
+}
+
 void Generator::WriteJournal(const Book& b, int year, int month, Journal& j, int64_t* batch) {
   if (j.lines.empty()) return;
+  if (j.posted && j.actual == "A") FundPayments(b, year, month, j);
   int cm = month == 13 ? 12 : month;
   int day = month == 13 ? 31 : std::min(std::max(j.day, 1), DaysIn(year, cm));
   std::string date = Date(year, cm, day);
@@ -205,14 +241,14 @@ bool Generator::ManualJournal(const Book& b, int year, Journal* j) {
   auto payer = [&]() {
     Role r = rng_.Chance(60) ? kBank : (rng_.Chance(50) ? kBank2 : kCash);
     int c = Pick(b, era, r, proj, year);
-    if (r == kCash && c >= 0 && Current(b.sob_index, c) < amt) {
+    if (r == kCash && c >= 0 && Drawn(b.sob_index, c) < amt) {
       r = kBank;
       c = Pick(b, era, kBank, proj, year);
     }
-    if (r == kBank && c >= 0 && Current(b.sob_index, c) < amt) c = Pick(b, era, kBank2, proj, year);
+    if (r == kBank && c >= 0 && Drawn(b.sob_index, c) < amt) c = Pick(b, era, kBank2, proj, year);
     return c;
   };
-  auto holds = [&](int ccid) { return ccid >= 0 && Current(b.sob_index, ccid) >= amt; };
+  auto holds = [&](int ccid) { return ccid >= 0 && Drawn(b.sob_index, ccid) >= amt; };
   if (kind < 6) {  // appropriation
     amt = rng_.Amount(50000, 500000);
     int d = Pick(b, era, rng_.Chance(40) ? kBank : kBank2, proj, year);
@@ -626,6 +662,9 @@ void Generator::Conversion(const Book& b, int year) {
           if (main_.accounts[k].code.compare(0, 4, m->second) == 0) cands.push_back(k);
     if (cands.empty()) continue;
     int target = CcidFor(b, cands[Fnv(a.code) % cands.size()], c.project);
+    // The top-ups move with the balance, so that the draws see the same balances as before.
+    auto t = topup_[b.sob_index].find(id);
+    if (t != topup_[b.sob_index].end()) topup_[b.sob_index][target] += t->second;
     Journal& j = is_usd ? usd : cny;
     int64_t e = is_usd ? ebal : bal;
     if (bal >= 0) {

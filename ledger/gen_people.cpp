@@ -187,6 +187,20 @@ void Generator::WritePeople() {
   for (int i = 0; i < 24; ++i) handlers_.push_back(PersonName(i * 3 + 1));
 }
 
+namespace {
+
+// Counterparties of the payables: partners, the institution's own service units, shops.
+const char* const kPartners[] = {"星河大学物理学院", "青岚理工大学材料学院",
+                                            "远川研究院", "明湖科技研究院", "云岭大学化学系",
+                                            "澄江光学研究所"};
+const char* const kInternal[] = {"分所后勤服务中心", "所属分析测试中心", "所属网络中心",
+                                            "所属图书馆", "所属印刷厂", "所属幼儿园"};
+const char* const kShops[] = {"海淀区文印店", "中关村办公用品商店", "学院路五金店",
+                                         "北郊快递服务部", "东城劳保用品店", "西城电脑维修部",
+                                         "朝阳实验耗材商店", "丰台搬家服务部"};
+
+}  // namespace
+
 void Generator::WriteVendors() {
   Insert v(db_, "PO_VENDORS",
            "VENDOR_ID,VENDOR_NAME,SEGMENT1,VENDOR_TYPE_LOOKUP_CODE,EMPLOYEE_ID,ENABLED_FLAG,"
@@ -207,11 +221,11 @@ void Generator::WriteVendors() {
         break;
       case 3:
         vd.type = i % 2 ? "NEI" : "PARTNER";
-        vd.name = i % 2 ? "后勤服务中心" + std::to_string(i) : "合作单位" + std::to_string(i);
+        vd.name = i % 2 ? NumberedName(kInternal, i / 10) : NumberedName(kPartners, i / 10);
         break;
       default:
         vd.type = "";
-        vd.name = "零星供应商" + std::to_string(i);
+        vd.name = NumberedName(kShops, i / 5);
         if (i % 10 == 4) vd.name += "-个体";  // a name holding "-"
     }
     // Two members of staff share a name: they stay two suppliers with their own lines.
