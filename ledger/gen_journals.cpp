@@ -333,7 +333,7 @@ bool Generator::ManualJournal(const Book& b, int year, Journal* j) {
     amt = rng_.Amount(100, 30000);
     int d = Pick(b, era, kExpBusiness, proj, year), c = Pick(b, era, kBank, proj, year);
     if (d < 0 || c < 0) return false;
-    j->desc = "经营支出";
+    j->desc = "支付经营业务费用";
     pair(d, c, amt, j->desc, true);
   } else if (kind < 83) {  // fixed asset
     amt = rng_.Amount(5000, 200000);
@@ -349,23 +349,29 @@ bool Generator::ManualJournal(const Book& b, int year, Journal* j) {
     int o = rng_.Chance(50) ? Pick(b, era, kRevOther, proj, year) : Pick(b, era, kBank, proj, year);
     if (r < 0 || o < 0) return false;
     j->desc = "技术服务应收款";
-    if (ccids_[o - 1000].type == 'R' || !holds(r)) pair(r, o, amt, j->desc, false);
-    else pair(o, r, amt, "收回应收款", true);
+    if (ccids_[o - 1000].type == 'R' || !holds(r)) {
+      pair(r, o, amt, j->desc, false);
+    } else {
+      j->desc = "收回技术服务应收款";
+      pair(o, r, amt, j->desc, true);
+    }
   } else if (kind < 91) {  // dealings with other units
     amt = rng_.Amount(1000, 50000);
     int r = Pick(b, era, kRecvUnit, proj, year), c = Pick(b, era, kBank, proj, year);
     if (r < 0 || c < 0) return false;
-    j->desc = "单位往来款";
-    if (rng_.Chance(60) || !holds(r)) pair(r, c, amt, j->desc, true);
-    else pair(c, r, amt, "收回往来款", true);
+    bool settle = !rng_.Chance(60) && holds(r);
+    j->desc = settle ? "收回单位往来款" : "支付单位往来款";
+    if (settle) pair(c, r, amt, j->desc, true);
+    else pair(r, c, amt, j->desc, true);
   } else if (kind < 94) {  // notes
     amt = rng_.Amount(5000, 80000);
     int d = Pick(b, era, kRecvNote, proj, year), c = Pick(b, era, kRevOther, proj, year);
     int e = Pick(b, era, kExpAdmin, proj, year), n = Pick(b, era, kPayNote, proj, year);
     if (d < 0 || c < 0 || e < 0 || n < 0) return false;
-    j->desc = "票据业务";
-    if (rng_.Chance(50)) pair(d, c, amt, "收到商业汇票", false);
-    else pair(e, n, amt, "开出商业汇票", false);
+    bool received = rng_.Chance(50);
+    j->desc = received ? "收到商业汇票" : "开出商业汇票";
+    if (received) pair(d, c, amt, j->desc, false);
+    else pair(e, n, amt, j->desc, false);
   } else if (kind < 96) {  // prepayment
     amt = rng_.Amount(5000, 100000);
     int d = Pick(b, era, kPrepay, proj, year), c = Pick(b, era, kBank, proj, year);
@@ -449,7 +455,7 @@ void Generator::GenerateBook(const Book& b, int year, int month) {
     }
   }
   // Dealings with other units: the values valid in the year (dated from 2007, or ended 2006).
-  if (month == 6) special(kRecvUnit, kBank, rng_.Amount(1000, 9000), "单位往来款");
+  if (month == 6) special(kRecvUnit, kBank, rng_.Amount(1000, 9000), "支付单位往来款");
   // A receipt in US dollars, booked with a fee in CNY under the same voucher number.
   if (!b.jj) {
     int usd = Pick(b, era, kBankUsd, "", year), rev = Pick(b, era, kRevOther, "", year);

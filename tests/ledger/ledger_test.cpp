@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -66,6 +67,13 @@ class Ledger {
 const Ledger& Small() {
   const char* env = std::getenv("NRV_SMALL_LEDGER");
   static Ledger ledger(env && *env ? env : NRV_SMALL_LEDGER);
+  return ledger;
+}
+
+// The demo ledger of the build (or NRV_DEMO_LEDGER).
+const Ledger& Demo() {
+  const char* env = std::getenv("NRV_DEMO_LEDGER");
+  static Ledger ledger(env && *env ? env : NRV_DEMO_LEDGER);
   return ledger;
 }
 
@@ -610,6 +618,138 @@ TEST(LedgerContent, ExcludedCashValuesKeepTheirDatesAndEmptyAtYearEnd) {
       " AND L.STATUS = 'P' GROUP BY 1, 2, 3");
   ASSERT_FALSE(years.empty());
   for (const auto& y : years) EXPECT_EQ(std::atof(y[3].c_str()), 0) << y[0] << " " << y[1] << " " << y[2];
+}
+
+// ---- What the books look like -------------------------------------------------------------
+
+// The class of an account code of the ordinary chart (even-length new codes and odd-length
+// old ones share a value set) or of the "JJCOA" chart: cash, bank, and so on; "" for others.
+struct AccountClass {
+  const char* name;
+  std::vector<std::string> prefixes;  // level-1 (or level-2) codes of the class
+  std::vector<std::string> words;     // a detail's own name holds one of them
+};
+
+const std::vector<AccountClass>& MainClasses() {
+  static const std::vector<AccountClass> classes = {
+      {"cash", {"1001", "101"}, {"现金"}},
+      {"bank", {"1002", "102"}, {"存款户", "专户", "账户", "资金户", "结算户", "经费户", "保证金户", "基本户", "美元户"}},
+      {"zero-balance quota", {"1011", "103"}, {"额度"}},
+      {"staff loans", {"121501", "10801"}, {"借款"}},
+      {"payables", {"2302", "203"}, {"应付"}},
+      {"revenue", {"4"}, {"收入", "拨款", "补助"}},
+      {"expense", {"5"}, {"费", "工资", "补贴", "支出", "薪酬"}},
+  };
+  return classes;
+}
+const std::vector<AccountClass>& JJClasses() {
+  static const std::vector<AccountClass> classes = {
+      {"cash", {"233"}, {"现金"}},
+      {"bank", {"232"}, {"基本户", "专户"}},
+      {"other money funds", {"234"}, {"存出投资款"}},
+      {"loans", {"241"}, {"借款"}},
+      {"revenue", {"411"}, {"捐赠", "收益", "补助"}},
+      {"expense", {"511"}, {"资助", "费用"}},
+  };
+  return classes;
+}
+
+// The class of a code: the first whose prefix it begins with, new codes before old ones
+// (the new "1011" would else read as the old cash "101").
+const AccountClass* ClassOf(const std::vector<AccountClass>& classes, const std::string& code) {
+  for (size_t len : {6, 4, 3, 1})
+    for (const AccountClass& c : classes)
+      for (const std::string& p : c.prefixes)
+        if (p.size() == len && code.compare(0, len, p) == 0) return &c;
+  return nullptr;
+}
+
+// Every detail value under an account class has a name of that class: banks hold bank
+// accounts, spending accounts kinds of spending; no 印刷费 under 银行存款.
+TEST(LedgerLooks, NamesUnderEachAccountClassAreOfThatClass) {
+  struct Set {
+    int vs;
+    const std::vector<AccountClass>& classes;
+  };
+  for (const Ledger* db : {&Small(), &Demo()}) {
+    for (const Set& set : {Set{ledger::kVsAccount, MainClasses()}, Set{ledger::kVsAccountJJ, JJClasses()}}) {
+      std::map<std::string, int> seen;
+      for (const auto& r : db->Rows("SELECT FLEX_VALUE, DESCRIPTION FROM FND_FLEX_VALUES WHERE"
+                                    " SUMMARY_FLAG = 'N' AND FLEX_VALUE_SET_ID = " +
+                                    std::to_string(set.vs))) {
+        const AccountClass* c = ClassOf(set.classes, r[0]);
+        if (!c) continue;
+        ++seen[c->name];
+        std::string own = r[1].substr(r[1].rfind('-') == std::string::npos ? 0 : r[1].rfind('-') + 1);
+        bool ok = false;
+        for (const std::string& w : c->words) ok = ok || own.find(w) != std::string::npos;
+        EXPECT_TRUE(ok) << r[0] << " " << r[1] << " is no " << c->name << " account";
+      }
+      for (const AccountClass& c : set.classes) EXPECT_GT(seen[c.name], 0) << c.name;
+    }
+  }
+}
+
+// Suppliers have names of their type: people, companies, partner institutions, the
+// institution's own units, shops.
+TEST(LedgerLooks, CounterpartiesHaveNamesOfTheirType) {
+  const std::map<std::string, std::vector<std::string>> words = {
+      {"VENDOR", {"公司", "厂"}},
+      {"PARTNER", {"大学", "研究院", "研究所"}},
+      {"NEI", {"中心", "所属"}},
+      {"", {"店", "部"}},
+  };
+  for (const Ledger* db : {&Small(), &Demo()}) {
+    std::map<std::string, int> seen;
+    for (const auto& r : db->Rows("SELECT IFNULL(VENDOR_TYPE_LOOKUP_CODE, ''), VENDOR_NAME FROM PO_VENDORS")) {
+      ++seen[r[0]];
+      if (r[0] == "EMPLOYEE") {
+        // A person's name: two or three characters, no digit.
+        EXPECT_TRUE(r[1].size() == 6 || r[1].size() == 9) << r[1];
+        EXPECT_EQ(r[1].find_first_of("0123456789"), std::string::npos) << r[1];
+        continue;
+      }
+      auto it = words.find(r[0]);
+      ASSERT_NE(it, words.end()) << r[0];
+      bool ok = false;
+      for (const std::string& w : it->second) ok = ok || r[1].find(w) != std::string::npos;
+      EXPECT_TRUE(ok) << r[1] << " is no name of a supplier of type '" << r[0] << "'";
+    }
+    for (const char* type : {"EMPLOYEE", "VENDOR", "PARTNER", "NEI", ""}) EXPECT_GT(seen[type], 0) << type;
+  }
+}
+
+// Cash and bank accounts never hold less than nothing at a period's end: neither a detail
+// combination nor a level-1 account of a unit, in any set of books and year.
+TEST(LedgerLooks, CashAndBankNeverNegative) {
+  const std::string balances =
+      "SELECT B.SET_OF_BOOKS_ID, C.SEGMENT1, C.CHART_OF_ACCOUNTS_ID, C.SEGMENT3, B.PERIOD_NAME,"
+      " B.CODE_COMBINATION_ID,"
+      " ROUND(B.BEGIN_BALANCE_DR - B.BEGIN_BALANCE_CR + B.PERIOD_NET_DR - B.PERIOD_NET_CR, 2)"
+      " FROM GL_BALANCES B JOIN GL_CODE_COMBINATIONS C ON C.CODE_COMBINATION_ID = B.CODE_COMBINATION_ID"
+      " WHERE B.CURRENCY_CODE = 'CNY' AND B.ACTUAL_FLAG = 'A' AND C.SUMMARY_FLAG = 'N'";
+  const std::vector<std::string> money = {"cash", "bank", "zero-balance quota", "other money funds"};
+  for (const Ledger* db : {&Small(), &Demo()}) {
+    std::map<std::tuple<std::string, std::string, std::string, std::string>, double> level1;
+    std::map<std::string, int> seen;
+    for (const auto& r : db->Rows(balances)) {
+      bool jj = r[2] == std::to_string(ledger::kChartJJ);
+      const AccountClass* c = ClassOf(jj ? JJClasses() : MainClasses(), r[3]);
+      if (!c || std::find(money.begin(), money.end(), c->name) == money.end()) continue;
+      ++seen[c->name];
+      double v = std::atof(r[6].c_str());
+      EXPECT_GE(v, 0) << "books " << r[0] << " unit " << r[1] << " " << r[3] << " " << r[4];
+      // Its level-1 account: the class's prefix it begins with.
+      std::string head;
+      for (const std::string& p : c->prefixes)
+        if (r[3].compare(0, p.size(), p) == 0 && head.empty()) head = p;
+      level1[{r[0], r[1], head, r[4]}] += v;
+    }
+    for (const auto& [key, v] : level1)
+      EXPECT_GE(std::round(v * 100), 0) << std::get<0>(key) << " " << std::get<1>(key) << " "
+                                        << std::get<2>(key) << " " << std::get<3>(key);
+    for (const std::string& m : money) EXPECT_GT(seen[m], 0) << m;
+  }
 }
 
 // ---- Schema ---------------------------------------------------------------------------------------
