@@ -248,11 +248,12 @@ class Generator {
     return b.dr + b.ndr - b.cr - b.ncr;
   }
 
-  // The balance the random draws see: without the top-ups of FundPayments, so that the
-  // top-ups add journals and leave every draw of the rest of the ledger as it was.
+  // The balance the random draws see: without the journals written aside (the top-ups of
+  // FundPayments, the fixed cases), so that those add journals and leave every draw of the
+  // rest of the ledger as it was.
   int64_t Drawn(int s, int ccid) {
-    auto it = topup_[s].find(ccid);
-    return Current(s, ccid) - (it == topup_[s].end() ? 0 : it->second);
+    auto it = aside_[s].find(ccid);
+    return Current(s, ccid) - (it == aside_[s].end() ? 0 : it->second);
   }
 
   Db& db_;
@@ -277,7 +278,8 @@ class Generator {
 
   std::vector<Bal> bal_[3];
   std::map<int, Bal> usd_[3];
-  std::map<int, int64_t> topup_[3];  // per books: what FundPayments added to each combination
+  std::map<int, int64_t> aside_[3];  // per books: what the journals written aside added
+  bool writing_aside_ = false;       // WriteJournal adds the lines to aside_
   std::map<std::pair<char, int>, Bal> plan_[3];  // budget ('B') and encumbrance ('E')
   std::vector<BatchInfo> batches_;
   std::map<std::string, int64_t> open_batch_;  // book+period -> batch of manual journals

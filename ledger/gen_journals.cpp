@@ -125,9 +125,10 @@ void Generator::FundPayments(const Book& b, int year, int month, const Journal& 
     const std::string& handler = handlers_.front();
     f.lines.push_back(Line{ccid, amount, 0, amount, 0, f.desc, handler, "", "", "", 0});
     f.lines.push_back(Line{source, 0, amount, 0, amount, f.desc, handler, "", "", "", 0});
-    topup_[b.sob_index][ccid] += amount;
-    if (cash) topup_[b.sob_index][source] -= amount;
+    bool was_aside = writing_aside_;
+    writing_aside_ = true;
     WriteJournal(b, year, month, f);
+    writing_aside_ = was_aside;
   }
 }
 
@@ -196,6 +197,7 @@ void Generator::WriteJournal(const Book& b, int year, int month, Journal& j, int
     ++stats_.journal_lines;
     if (!j.posted) continue;
     if (j.actual == "A") {
+      if (writing_aside_) aside_[b.sob_index][l.ccid] += l.dr - l.cr;
       Bal& bal = CnyBal(b.sob_index, l.ccid);
       bal.ndr += l.dr;
       bal.ncr += l.cr;
@@ -669,8 +671,8 @@ void Generator::Conversion(const Book& b, int year) {
     if (cands.empty()) continue;
     int target = CcidFor(b, cands[Fnv(a.code) % cands.size()], c.project);
     // The top-ups move with the balance, so that the draws see the same balances as before.
-    auto t = topup_[b.sob_index].find(id);
-    if (t != topup_[b.sob_index].end()) topup_[b.sob_index][target] += t->second;
+    auto t = aside_[b.sob_index].find(id);
+    if (t != aside_[b.sob_index].end()) aside_[b.sob_index][target] += t->second;
     Journal& j = is_usd ? usd : cny;
     int64_t e = is_usd ? ebal : bal;
     if (bal >= 0) {
