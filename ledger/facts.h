@@ -137,6 +137,17 @@ inline constexpr std::string_view kCodeOddNew = "1002011";         // new chart,
 inline constexpr std::string_view kCodeUsdNew = "10020201000000";  // bank account with USD lines
 inline constexpr std::string_view kCodeUsdOld = "1020201000000";   // bank account with USD lines
 
+// Values longer than the cut of 14 characters (new chart), each with lines: two cash
+// values that coincide once cut, with different names; an expense value of kProjDetail
+// whose first 14 characters are another detail value (材料费) of that project; and a
+// column of another account type ('A') among the expense columns of the project spending head.
+inline constexpr std::string_view kCashLong1 = "1001010199000001";
+inline constexpr std::string_view kCashLong2 = "1001010199000002";
+inline constexpr std::string_view kExpenseLong = "5001020101000001";
+inline constexpr std::string_view kExpenseLongPrefix = "50010201010000";
+inline constexpr std::string_view kProjectSpendHead = "50010201";
+inline constexpr std::string_view kColumnOtherType = "50010201990000";
+
 // Cash values the cash reports leave out, each with lines: disabled, starting
 // 2007-01-01 (lines from 2007), ending 2006-12-31 (lines up to 2006); the "JJCOA" chart
 // has the disabled one and the one ending 2006. Their lines net to zero within each year.

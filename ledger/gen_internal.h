@@ -175,6 +175,7 @@ struct Journal {
   int day = 1;
   int creator = ledger::kUserPreparer, updater = ledger::kUserPoster;
   std::string voucher;  // reuse another header's voucher number when set
+  int unposted_from = -1;  // lines from this index on stay unposted in a posted header
   std::vector<Line> lines;
 };
 
@@ -230,6 +231,8 @@ class Generator {
   void CashSpecials(const Book& b, int year, int month);
   void Conversion(const Book& b, int year);
   void Payables(const Book& b, int year, int month);
+  void AddCaseAccounts();
+  void LedgerCases(const Book& b, int year, int month);
   void WriteJournal(const Book& b, int year, int month, Journal& j, int64_t* batch = nullptr);
   void FundPayments(const Book& b, int year, int month, const Journal& j);
   std::string NextVoucher(const Book& b, int year, int month);
@@ -335,6 +338,9 @@ class Generator {
   // Once a year each: an error code on a receivable line and on a payable line.
   bool want_error_recv_ = true, want_error_pay_ = true;
   int last_year_ = 0;
+  // The values of the fixed ledger cases (indexes in main_, set by AddCaseAccounts).
+  int cash_long_[2] = {-1, -1};
+  int expense_long_ = -1, other_type_ = -1;
 };
 
 }  // namespace ledgergen::gen

@@ -190,12 +190,13 @@ void Generator::WriteJournal(const Book& b, int year, int month, Journal& j, int
   int n = 0;
   for (const Line& l : j.lines) {
     ++n;
-    ins_line_->Row(hid, n, b.sob, l.ccid, period, date, status, CentsOrNull(l.edr),
+    const bool posted = j.posted && (j.unposted_from < 0 || n <= j.unposted_from);
+    ins_line_->Row(hid, n, b.sob, l.ccid, period, date, posted ? "P" : "U", CentsOrNull(l.edr),
                    CentsOrNull(l.ecr), CentsOrNull(l.dr), CentsOrNull(l.cr), l.desc, l.handler,
                    l.cheque, kNull, l.preparer, l.attach, NonZero(l.link),
                    j.creator, date);
     ++stats_.journal_lines;
-    if (!j.posted) continue;
+    if (!posted) continue;
     if (j.actual == "A") {
       if (writing_aside_) aside_[b.sob_index][l.ccid] += l.dr - l.cr;
       Bal& bal = CnyBal(b.sob_index, l.ccid);
@@ -573,6 +574,65 @@ void Generator::CashSpecials(const Book& b, int year, int month) {
     }
   }
   WriteJournal(b, year, month, j);
+}
+
+// The fixed cases of the ledger reports (ledger/README.md), in the ordinary chart's main
+// books: fixed amounts, no draw, written aside.
+void Generator::LedgerCases(const Book& b, int year, int month) {
+  Era era = EraOf(b, year);
+  if (b.jj || era != kNew || (month != 1 && month != 2 && month != 3)) return;
+  const bool last = year == cfg_.years.back();
+  const std::string& handler = handlers_.front();
+  const std::string& proj = detail_projects_[0];
+  auto line = [&](int ccid, int64_t dr, int64_t cr, const std::string& desc) {
+    return Line{ccid, dr, cr, dr, cr, desc, handler, "", "", "1", 0};
+  };
+  const int bank = CcidFor(b, main_.pool[era][kBank].front(), "");
+  auto write = [&](int day, const std::string& desc, std::vector<Line> lines, int unposted_from = -1) {
+    Journal j;
+    j.day = day;
+    j.desc = desc;
+    j.lines = std::move(lines);
+    j.unposted_from = unposted_from;
+    writing_aside_ = true;
+    WriteJournal(b, year, month, j);
+    writing_aside_ = false;
+  };
+  if (month == 2) {
+    // Values longer than the cut: two petty-cash values, the imported materials of the
+    // first project, and its prepaid materials (a column of type 'A').
+    write(6, "备用零用现金",
+          {line(CcidFor(b, cash_long_[0], ""), 30000, 0, "备用本部零用现金"),
+           line(CcidFor(b, cash_long_[1], ""), 20000, 0, "备用分部零用现金"),
+           line(bank, 0, 50000, "备用零用现金")});
+    write(7, "报销进口材料费",
+          {line(CcidFor(b, expense_long_, proj), 45000, 0, "报销进口材料费"),
+           line(bank, 0, 45000, "报销进口材料费")});
+    write(8, "预付待摊材料费",
+          {line(CcidFor(b, other_type_, proj), 25000, 0, "预付待摊材料费"),
+           line(bank, 0, 25000, "预付待摊材料费")});
+  }
+  if (month == 3) {
+    // The prepaid materials are used up: the column of type 'A' holds nothing at the year end.
+    write(12, "摊销待摊材料费",
+          {line(CcidFor(b, expense_long_, proj), 25000, 0, "摊销待摊材料费"),
+           line(CcidFor(b, other_type_, proj), 0, 25000, "摊销待摊材料费")});
+  }
+  if (!last) return;
+  if (month == 1) {
+    // A ledger-only prepayment (no payables link) at the start of the year, nothing after it.
+    write(5, "预付设备订金",
+          {line(CcidFor(b, main_.pool[era][kPrepay].front(), ""), 150000, 0, "预付设备订金"),
+           line(bank, 0, 150000, "预付设备订金")});
+  }
+  if (month == 3) {
+    // A posted voucher with a second pair of lines on the same accounts left unposted.
+    const int admin = CcidFor(b, main_.pool[era][kExpAdmin].front(), "");
+    write(9, "报销办公用品",
+          {line(admin, 30000, 0, "报销办公用品"), line(bank, 0, 30000, "报销办公用品"),
+           line(admin, 20000, 0, "补录办公用品"), line(bank, 0, 20000, "补录办公用品")},
+          2);
+  }
 }
 
 // A payroll journal entered and not posted: it stays out of the balances.

@@ -300,16 +300,22 @@ TEST(LedgerCharts, CodesHaveTheStructureOfTheirChart) {
   EXPECT_EQ(0, Small().Number("SELECT COUNT(*) FROM FND_FLEX_VALUES WHERE FLEX_VALUE_SET_ID = " + vs +
                               " AND START_DATE_ACTIVE IS NOT '2015-01-01 00:00:00'"
                               " AND (LENGTH(FLEX_VALUE) % 2 = 0 OR LENGTH(FLEX_VALUE) > 13)"));
-  // New chart: even lengths 4 to 14, but for the one odd-length value.
+  // New chart: even lengths 4 to 14, but for the one odd-length value and the values
+  // longer than the cut.
+  const std::string longer = Quote(kCashLong1) + "," + Quote(kCashLong2) + "," + Quote(kExpenseLong);
   auto odd_new = Small().Rows("SELECT FLEX_VALUE FROM FND_FLEX_VALUES WHERE FLEX_VALUE_SET_ID = " + vs +
                               " AND START_DATE_ACTIVE = '2015-01-01 00:00:00'"
-                              " AND (LENGTH(FLEX_VALUE) % 2 = 1 OR LENGTH(FLEX_VALUE) > 14)");
+                              " AND (LENGTH(FLEX_VALUE) % 2 = 1 OR LENGTH(FLEX_VALUE) > 14)"
+                              " AND FLEX_VALUE NOT IN (" + longer + ")");
   ASSERT_EQ(1u, odd_new.size());
   EXPECT_EQ(std::string(kCodeOddNew), odd_new[0][0]);
-  // Details have the full length but for the project funds and the odd new code.
+  EXPECT_EQ(3, Small().Number("SELECT COUNT(*) FROM FND_FLEX_VALUES WHERE FLEX_VALUE_SET_ID = " + vs +
+                              " AND LENGTH(FLEX_VALUE) = 16 AND FLEX_VALUE IN (" + longer + ")"));
+  // Details have the full length but for the project funds, the odd new code and the
+  // values longer than the cut.
   EXPECT_EQ(0, Small().Number("SELECT COUNT(*) FROM FND_FLEX_VALUES WHERE FLEX_VALUE_SET_ID = " + vs +
-                              " AND SUMMARY_FLAG = 'N' AND FLEX_VALUE NOT LIKE '9%' AND FLEX_VALUE <> " +
-                              Quote(kCodeOddNew) + " AND LENGTH(FLEX_VALUE) NOT IN (13, 14)"));
+                              " AND SUMMARY_FLAG = 'N' AND FLEX_VALUE NOT LIKE '9%' AND FLEX_VALUE NOT IN (" +
+                              Quote(kCodeOddNew) + "," + longer + ") AND LENGTH(FLEX_VALUE) NOT IN (13, 14)"));
   struct Count {
     const char* what;
     std::string where;
@@ -330,10 +336,12 @@ TEST(LedgerCharts, CodesHaveTheStructureOfTheirChart) {
   EXPECT_EQ(0, Small().Number("SELECT COUNT(*) FROM FND_FLEX_VALUES WHERE FLEX_VALUE_SET_ID = " +
                               std::to_string(kVsAccountJJ) +
                               " AND (LENGTH(FLEX_VALUE) % 2 = 0 OR LENGTH(FLEX_VALUE) > 13)"));
-  // A value is a parent exactly when a longer value of its chart begins with it.
+  // A value is a parent exactly when a longer value of its chart begins with it, but for
+  // the detail that is the leading part of a value longer than the cut.
   EXPECT_EQ(0, Small().Number(
                    "SELECT COUNT(*) FROM FND_FLEX_VALUES P WHERE P.FLEX_VALUE_SET_ID IN (" + vs + ", " +
-                   std::to_string(kVsAccountJJ) + ") AND P.SUMMARY_FLAG = 'N' AND EXISTS (SELECT 1"
+                   std::to_string(kVsAccountJJ) + ") AND P.SUMMARY_FLAG = 'N' AND P.FLEX_VALUE <> " +
+                   Quote(kExpenseLongPrefix) + " AND EXISTS (SELECT 1"
                    " FROM FND_FLEX_VALUES C WHERE C.FLEX_VALUE_SET_ID = P.FLEX_VALUE_SET_ID"
                    " AND LENGTH(C.FLEX_VALUE) = LENGTH(P.FLEX_VALUE) + 2"
                    " AND SUBSTR(C.FLEX_VALUE, 1, LENGTH(P.FLEX_VALUE)) = P.FLEX_VALUE"
