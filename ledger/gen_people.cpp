@@ -111,6 +111,11 @@ void Generator::WriteProjects() {
                "2005-01-01 00:00:00");
     }
   }
+  // A second phase of the first project: another project holds a task of the same number.
+  pa.Row(5902, "110101-2", "课题组110101二期", kNull, types[0], "APPROVED",
+         "Y", "N", "N", ledger::kOrgMain, ledger::kOrgMain, "2014-01-01 00:00:00");
+  task.Row(task_id++, 5902, kProjDetail, projects_[0].title + "（二期）", kNull, 1, managers_[0],
+           services[0], ledger::kOrgMain, "2014-01-01 00:00:00");
   pa.Row(5900, "999999", "课题模板", kNull, "纵向课题", "APPROVED", "Y", "N", "Y", ledger::kOrgMain,
          ledger::kOrgMain, "2005-01-01 00:00:00");
   task.Row(task_id++, 5900, "99999901", "模板任务", kNull, 1, managers_[0], "10010",
@@ -156,8 +161,8 @@ void Generator::WritePeople() {
   };
   for (const Staff& s : staff) {
     if (s.person == 3006) {
-      // A person whose last name changed: two rows of validity.
-      person(s.person, "刘阳", kStart, "2012-12-31 00:00:00");
+      // A person whose name changed, surname and all: two rows of validity.
+      person(s.person, "柳阳", kStart, "2012-12-31 00:00:00");
       person(s.person, s.name, "2013-01-01 00:00:00", kForever);
     } else {
       person(s.person, s.name, kStart, kForever);
