@@ -179,13 +179,6 @@ void Generator::WriteValueSets() {
   simple(kVsDept, "120000", "科研管理处", "Y", "Y");
   simple(kVsDept, "130000", "财务处", "Y", "Y");
   simple(kVsDept, "120001", "科研计划科", "N", "Y");
-  simple(kVsDept, "100000", "职能部门", "Y", "Y");
-  // 科研计划科 lies in the ranges of both 科研管理处 and 职能部门.
-  Insert nh(db_, "FND_FLEX_VALUE_NORM_HIERARCHY",
-            "FLEX_VALUE_SET_ID,PARENT_FLEX_VALUE,RANGE_ATTRIBUTE,CHILD_FLEX_VALUE_LOW,"
-            "CHILD_FLEX_VALUE_HIGH");
-  nh.Row(kVsDept, "120000", "C", "120001", "120099");
-  nh.Row(kVsDept, "100000", "C", "120000", "130099");
   simple(kVsFund, "0", "无", "N", "Y");
   simple(kVsFund, "1", "财政拨款", "N", "Y");
   simple(kVsSpare, "0", "无", "N", "Y");

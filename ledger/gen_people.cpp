@@ -50,6 +50,9 @@ void Generator::WriteProjects() {
       }
     }
   }
+  // A department in two ranges: the second group's first projects are also entered as a
+  // range of their own.
+  nh.Row(kVsProject, "110102", "C", "11010201", "11010203");
   for (const Project& p : projects_)
     if (!p.summary) detail_projects_.push_back(p.code);
   stats_.projects += static_cast<int64_t>(detail_projects_.size());
@@ -112,7 +115,7 @@ void Generator::WriteProjects() {
     }
   }
   // A second phase of the first project: another project holds a task of the same number.
-  pa.Row(5902, "110101-2", "课题组110101二期", kNull, types[0], "APPROVED",
+  pa.Row(5902, "110101", "课题组110101二期", kNull, types[0], "APPROVED",
          "Y", "N", "N", ledger::kOrgMain, ledger::kOrgMain, "2014-01-01 00:00:00");
   task.Row(task_id++, 5902, kProjDetail, projects_[0].title + "（二期）", kNull, 1, managers_[0],
            services[0], ledger::kOrgMain, "2014-01-01 00:00:00");
