@@ -760,6 +760,111 @@ TEST(LedgerLooks, CashAndBankNeverNegative) {
   }
 }
 
+// Each case a report's rules turn on has rows in the small ledger (ledger/README.md names
+// the report of each).
+TEST(LedgerContent, EveryReportCaseHasRows) {
+  using namespace ledger;
+  const std::string vs = std::to_string(kVsAccount);
+  const std::string ae =
+      "SELECT COUNT(*) FROM AP_AE_LINES_ALL L JOIN GL_CODE_COMBINATIONS C"
+      " ON C.CODE_COMBINATION_ID = L.CODE_COMBINATION_ID WHERE ";
+  // Lines of one distribution on one account of a class.
+  auto split = [&](const char* prefix) {
+    return "SELECT COUNT(*) FROM (SELECT L.SOURCE_ID FROM AP_AE_LINES_ALL L JOIN GL_CODE_COMBINATIONS C"
+           " ON C.CODE_COMBINATION_ID = L.CODE_COMBINATION_ID WHERE L.SOURCE_TABLE = 'AP_INVOICE_DISTRIBUTIONS'"
+           " AND C.SEGMENT3 LIKE '" + std::string(prefix) + "%' GROUP BY L.SOURCE_ID, L.AE_HEADER_ID"
+           " HAVING COUNT(*) >= 2 AND COUNT(L.ACCOUNTED_CR) = 0)";
+  };
+  const std::string lines_on =
+      "SELECT COUNT(*) FROM GL_JE_LINES L JOIN GL_CODE_COMBINATIONS C"
+      " ON C.CODE_COMBINATION_ID = L.CODE_COMBINATION_ID WHERE L.STATUS = 'P' AND ";
+  struct Case {
+    const char* what;
+    std::string sql;  // a count that must be positive
+  };
+  const Case cases[] = {
+      {"a receivable distribution on two accounting lines", split(std::string(kNewRecv).c_str())},
+      {"a payable distribution on two accounting lines", split(std::string(kNewExpense).c_str())},
+      {"a non-numeric REFERENCE2", ae + "L.REFERENCE2 GLOB '*[^0-9]*'"},
+      {"an empty REFERENCE2", ae + "L.REFERENCE2 IS NULL AND L.SOURCE_TABLE = 'AP_INVOICES'"},
+      {"a cheque paying two invoices",
+       "SELECT COUNT(*) FROM (SELECT CHECK_ID FROM AP_INVOICE_PAYMENTS_ALL GROUP BY CHECK_ID"
+       " HAVING COUNT(DISTINCT INVOICE_ID) >= 2)"},
+      {"a part-payment",
+       "SELECT COUNT(*) FROM AP_INVOICES_ALL I WHERE I.PAYMENT_STATUS_FLAG = 'P' AND I.AMOUNT_PAID > 0"
+       " AND I.AMOUNT_PAID < I.INVOICE_AMOUNT AND I.AMOUNT_PAID = (SELECT SUM(P.AMOUNT)"
+       " FROM AP_INVOICE_PAYMENTS_ALL P WHERE P.INVOICE_ID = I.INVOICE_ID)"},
+      {"an invoice in another currency, accounted",
+       "SELECT COUNT(*) FROM AP_INVOICES_ALL I JOIN AP_AE_LINES_ALL L ON L.REFERENCE2 = CAST(I.INVOICE_ID AS TEXT)"
+       " WHERE I.INVOICE_CURRENCY_CODE <> 'CNY' AND L.CURRENCY_CODE = I.INVOICE_CURRENCY_CODE"
+       " AND L.ENTERED_DR <> L.ACCOUNTED_DR"},
+      {"a cheque in another currency paying such an invoice",
+       "SELECT COUNT(*) FROM AP_CHECKS_ALL K JOIN AP_INVOICE_PAYMENTS_ALL P ON P.CHECK_ID = K.CHECK_ID"
+       " JOIN AP_INVOICES_ALL I ON I.INVOICE_ID = P.INVOICE_ID WHERE K.CURRENCY_CODE <> 'CNY'"
+       " AND I.INVOICE_CURRENCY_CODE = K.CURRENCY_CODE"},
+      {"a posted header whose lines differ in posting status",
+       "SELECT COUNT(*) FROM (SELECT L.JE_HEADER_ID FROM GL_JE_LINES L JOIN GL_JE_HEADERS H"
+       " ON H.JE_HEADER_ID = L.JE_HEADER_ID WHERE H.STATUS = 'P' GROUP BY 1 HAVING COUNT(DISTINCT L.STATUS) = 2)"},
+      {"a reversed distribution on a receivable account",
+       "SELECT COUNT(*) FROM AP_INVOICE_DISTRIBUTIONS_ALL D JOIN GL_CODE_COMBINATIONS C"
+       " ON C.CODE_COMBINATION_ID = D.DIST_CODE_COMBINATION_ID WHERE D.REVERSAL_FLAG = 'Y'"
+       " AND C.SEGMENT3 LIKE '" + std::string(kNewRecv) + "%'"},
+      {"a head of 13 or more next-level accounts of different types",
+       "SELECT COUNT(*) FROM (SELECT P.FLEX_VALUE FROM FND_FLEX_VALUES P JOIN FND_FLEX_VALUES C"
+       " ON C.FLEX_VALUE_SET_ID = P.FLEX_VALUE_SET_ID AND LENGTH(C.FLEX_VALUE) = LENGTH(P.FLEX_VALUE) + 2"
+       " AND SUBSTR(C.FLEX_VALUE, 1, LENGTH(P.FLEX_VALUE)) = P.FLEX_VALUE WHERE P.FLEX_VALUE_SET_ID = " + vs +
+           " AND P.FLEX_VALUE = " + Quote(kProjectSpendHead) + " GROUP BY 1"
+           " HAVING COUNT(*) >= 13 AND COUNT(DISTINCT SUBSTR(C.COMPILED_VALUE_ATTRIBUTES, 5, 1)) >= 2)"},
+      {"a column of the other type with lines of the project",
+       lines_on + "C.SEGMENT3 = " + Quote(kColumnOtherType) + " AND C.SEGMENT5 = " + Quote(kProjDetail)},
+      {"a detail code that is the leading part of another account with lines in one project",
+       "SELECT COUNT(*) FROM (SELECT DISTINCT A.SEGMENT3, B.SEGMENT3 FROM GL_CODE_COMBINATIONS A"
+       " JOIN GL_CODE_COMBINATIONS B ON B.SEGMENT5 = A.SEGMENT5 AND B.CHART_OF_ACCOUNTS_ID = A.CHART_OF_ACCOUNTS_ID"
+       " AND LENGTH(B.SEGMENT3) > LENGTH(A.SEGMENT3) AND SUBSTR(B.SEGMENT3, 1, LENGTH(A.SEGMENT3)) = A.SEGMENT3"
+       " WHERE A.SEGMENT5 <> '0' AND A.SUMMARY_FLAG = 'N' AND B.SUMMARY_FLAG = 'N'"
+       " AND EXISTS (SELECT 1 FROM GL_JE_LINES L WHERE L.CODE_COMBINATION_ID = A.CODE_COMBINATION_ID)"
+       " AND EXISTS (SELECT 1 FROM GL_JE_LINES L WHERE L.CODE_COMBINATION_ID = B.CODE_COMBINATION_ID))"},
+      {"a project with two tasks of its number",
+       "SELECT COUNT(*) FROM (SELECT T.TASK_NUMBER FROM PA_TASKS T JOIN PA_PROJECTS_ALL P"
+       " ON P.PROJECT_ID = T.PROJECT_ID WHERE P.TEMPLATE_FLAG = 'N' AND P.ENABLED_FLAG = 'Y'"
+       " AND SUBSTR(T.TASK_NUMBER, 1, LENGTH(P.SEGMENT1)) = P.SEGMENT1 GROUP BY 1 HAVING COUNT(*) >= 2)"},
+      {"a task whose manager's record has ended",
+       "SELECT COUNT(*) FROM PA_TASKS T WHERE NOT EXISTS (SELECT 1 FROM PER_ALL_PEOPLE_F P"
+       " WHERE P.PERSON_ID = T.TASK_MANAGER_PERSON_ID AND P.EFFECTIVE_END_DATE > '2020-01-01')"
+       " AND EXISTS (SELECT 1 FROM PER_ALL_PEOPLE_F P WHERE P.PERSON_ID = T.TASK_MANAGER_PERSON_ID)"},
+      {"a department in two ranges that hold one task",
+       "SELECT COUNT(*) FROM PA_TASKS T JOIN FND_FLEX_VALUE_NORM_HIERARCHY H1"
+       " ON T.TASK_NUMBER BETWEEN H1.CHILD_FLEX_VALUE_LOW AND H1.CHILD_FLEX_VALUE_HIGH"
+       " JOIN FND_FLEX_VALUE_NORM_HIERARCHY H2 ON H2.PARENT_FLEX_VALUE = H1.PARENT_FLEX_VALUE"
+       " AND H2.FLEX_VALUE_SET_ID = H1.FLEX_VALUE_SET_ID AND H2.ROWID <> H1.ROWID"
+       " AND T.TASK_NUMBER BETWEEN H2.CHILD_FLEX_VALUE_LOW AND H2.CHILD_FLEX_VALUE_HIGH"
+       " WHERE H1.FLEX_VALUE_SET_ID = " + std::to_string(kVsProject)},
+      {"a person with records of two surnames",
+       "SELECT COUNT(*) FROM (SELECT PERSON_ID FROM PER_ALL_PEOPLE_F GROUP BY 1"
+       " HAVING COUNT(DISTINCT SUBSTR(LAST_NAME, 1, 1)) >= 2)"},
+      {"a preparer with two current supervisors",
+       "SELECT COUNT(*) FROM FND_USER U WHERE (SELECT COUNT(DISTINCT A.SUPERVISOR_ID) FROM PER_ALL_ASSIGNMENTS_F A"
+       " WHERE A.PERSON_ID = U.EMPLOYEE_ID AND A.EFFECTIVE_END_DATE > '2020-01-01') >= 2"
+       " AND EXISTS (SELECT 1 FROM GL_JE_HEADERS H WHERE H.CREATED_BY = U.USER_ID)"},
+      {"a ledger-only counterparty with an opening before a month of the last year and no line in it",
+       "SELECT COUNT(*) FROM GL_PERIODS M WHERE M.PERIOD_YEAR = 2016 AND M.PERIOD_NUM BETWEEN 2 AND 12"
+       " AND EXISTS (SELECT 1 FROM GL_JE_LINES L JOIN GL_CODE_COMBINATIONS C ON C.CODE_COMBINATION_ID = L.CODE_COMBINATION_ID"
+       " WHERE L.SET_OF_BOOKS_ID = 1001 AND L.GL_SL_LINK_ID IS NULL AND L.STATUS = 'P' AND C.SEGMENT3 LIKE '1213%'"
+       " AND L.EFFECTIVE_DATE < M.START_DATE)"
+       " AND NOT EXISTS (SELECT 1 FROM GL_JE_LINES L JOIN GL_CODE_COMBINATIONS C ON C.CODE_COMBINATION_ID = L.CODE_COMBINATION_ID"
+       " WHERE L.SET_OF_BOOKS_ID = 1001 AND L.GL_SL_LINK_ID IS NULL AND C.SEGMENT3 LIKE '1213%'"
+       " AND L.EFFECTIVE_DATE BETWEEN M.START_DATE AND M.END_DATE)"},
+      {"values that coincide once cut to 14, with different names",
+       "SELECT COUNT(*) FROM (SELECT SUBSTR(FLEX_VALUE, 1, 14) FROM FND_FLEX_VALUES WHERE FLEX_VALUE_SET_ID = " + vs +
+           " AND LENGTH(FLEX_VALUE) > 14 GROUP BY 1 HAVING COUNT(DISTINCT DESCRIPTION) >= 2)"},
+      {"a cash value longer than the cut, with an opening and lines in the last year",
+       lines_on + "C.SEGMENT3 LIKE " + Quote(std::string(kNewCashDaily) + "%") +
+           " AND LENGTH(C.SEGMENT3) > 14 AND L.PERIOD_NAME LIKE '%-2016' AND EXISTS (SELECT 1 FROM GL_JE_LINES E"
+           " WHERE E.CODE_COMBINATION_ID = C.CODE_COMBINATION_ID AND E.PERIOD_NAME LIKE '%-2015')"},
+  };
+  for (const Case& c : cases) EXPECT_GT(Small().Number(c.sql), 0) << c.what;
+}
+
 // ---- Schema ---------------------------------------------------------------------------------------
 
 TEST(LedgerSchema, DateColumnsTakeOnlyTheLedgerForm) {
