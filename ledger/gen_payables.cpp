@@ -1,5 +1,7 @@
 // The payables subledger: invoices, distributions, payments, cheques and their
 // accounting lines, and the journals they transfer to the ledger.
+#include <functional>
+
 #include "ledger/gen_internal.h"
 
 namespace ledgergen::gen {
@@ -280,90 +282,78 @@ void Generator::Payables(const Book& b, int year, int month) {
   const Vendor& partner = vendors_[std::min<size_t>(8, vendors_.size() - 1)];
   const std::string yymm = Two(year % 100) + Two(month);
   auto ae_lines = [&]() { return next_ae_line_; };
+  // An invoice of the cases, paid `paid` of `amount`: `lines` writes its distributions and
+  // returns their accounting lines; the liability line follows them.
+  using Lines = std::function<std::vector<AeLine>(int64_t invoice)>;
+  auto invoice_case = [&](const Vendor& v, const char* type, const std::string& num, int day,
+                          int64_t amount, int64_t paid, const Lines& lines,
+                          const std::string& currency = "CNY") {
+    const char* status = paid == 0 ? "N" : paid < amount ? "P" : "Y";
+    const bool advance = std::string(type) == "PREPAYMENT";
+    int64_t inv = new_invoice(v, type, num, amount, day, status, paid, handler, currency);
+    std::vector<AeLine> ae = lines(inv);
+    ae.push_back({liab, 0, amount, "AP_INVOICES", inv, (advance ? "预付 " : "应付 ") + num});
+    account(day, "Purchase Invoices", "AP Invoices", v, inv, num, 0, 0, handler, ae, true, "", 1,
+            currency);
+    return inv;
+  };
+  // One distribution on `ccid` accounted on lines of the given amounts and texts.
+  auto split = [&](int ccid, int day, std::vector<std::pair<int64_t, std::string>> parts) {
+    return [=, &new_dist](int64_t inv) {
+      int64_t total = 0;
+      for (const auto& part : parts) total += part.first;
+      int64_t d = new_dist(inv, 1, "ITEM", total, ccid, day, 0, "", "Y");
+      std::vector<AeLine> ae;
+      for (const auto& [amount, text] : parts)
+        ae.push_back({ccid, amount, 0, "AP_INVOICE_DISTRIBUTIONS", d, text});
+      return ae;
+    };
+  };
   // A staff advance whose one distribution is accounted on two lines (600 and 400).
-  {
-    std::string num = "YF" + yymm + "S001";
-    int64_t inv = new_invoice(staff, "PREPAYMENT", num, 100000, 8, "Y", 100000, handler);
-    int64_t d = new_dist(inv, 1, "ITEM", 100000, recv, 8, 0, "", "Y");
-    account(8, "Purchase Invoices", "AP Invoices", staff, inv, num, 0, 0, handler,
-            {{recv, 60000, 0, "AP_INVOICE_DISTRIBUTIONS", d, "预付差旅费 " + num},
-             {recv, 40000, 0, "AP_INVOICE_DISTRIBUTIONS", d, "预付会议费 " + num},
-             {liab, 0, 100000, "AP_INVOICES", inv, "预付 " + num}},
-            true, "");
-    pay_invoice(inv, staff, num, 100000, liab, 9);
-  }
+  std::string num = "YF" + yymm + "S001";
+  int64_t inv = invoice_case(staff, "PREPAYMENT", num, 8, 100000, 100000,
+                             split(recv, 8, {{60000, "预付差旅费 " + num}, {40000, "预付会议费 " + num}}));
+  pay_invoice(inv, staff, num, 100000, liab, 9);
   // A staff advance with a distribution entered on the receivable account and reversed.
-  {
-    std::string num = "YF" + yymm + "S002";
-    int64_t inv = new_invoice(staff, "PREPAYMENT", num, 200000, 10, "Y", 200000, handler);
-    int64_t d1 = new_dist(inv, 1, "ITEM", 200000, recv, 10, 0, "", "Y");
-    int64_t d2 = new_dist(inv, 2, "ITEM", 50000, recv, 10, 0, "Y", "Y");
-    int64_t d3 = new_dist(inv, 3, "ITEM", -50000, recv, 10, 0, "Y", "Y");
-    account(10, "Purchase Invoices", "AP Invoices", staff, inv, num, 0, 0, handler,
-            {{recv, 200000, 0, "AP_INVOICE_DISTRIBUTIONS", d1, "预付材料款 " + num},
-             {recv, 50000, 0, "AP_INVOICE_DISTRIBUTIONS", d2, "错录 " + num},
-             {recv, 0, 50000, "AP_INVOICE_DISTRIBUTIONS", d3, "冲销错录 " + num},
-             {liab, 0, 200000, "AP_INVOICES", inv, "预付 " + num}},
-            true, "");
-    pay_invoice(inv, staff, num, 200000, liab, 11);
-  }
+  num = "YF" + yymm + "S002";
+  inv = invoice_case(staff, "PREPAYMENT", num, 10, 200000, 200000, [&](int64_t id) {
+    int64_t d1 = new_dist(id, 1, "ITEM", 200000, recv, 10, 0, "", "Y");
+    int64_t d2 = new_dist(id, 2, "ITEM", 50000, recv, 10, 0, "Y", "Y");
+    int64_t d3 = new_dist(id, 3, "ITEM", -50000, recv, 10, 0, "Y", "Y");
+    return std::vector<AeLine>{{recv, 200000, 0, "AP_INVOICE_DISTRIBUTIONS", d1, "预付材料款 " + num},
+                               {recv, 50000, 0, "AP_INVOICE_DISTRIBUTIONS", d2, "错录 " + num},
+                               {recv, 0, 50000, "AP_INVOICE_DISTRIBUTIONS", d3, "冲销错录 " + num}};
+  });
+  pay_invoice(inv, staff, num, 200000, liab, 11);
   // A supplier's invoice whose distribution is accounted on two lines, not paid; its
   // payable line carries the invoice number in REFERENCE2 instead of the invoice id.
-  {
-    std::string num = "INV" + yymm + "S001";
-    int64_t inv = new_invoice(supplier, "STANDARD", num, 500000, 12, "N", 0, handler);
-    int64_t d = new_dist(inv, 1, "ITEM", 500000, exp, 12, 0, "", "Y");
-    account(12, "Purchase Invoices", "AP Invoices", supplier, inv, num, 0, 0, handler,
-            {{exp, 300000, 0, "AP_INVOICE_DISTRIBUTIONS", d, "采购试剂 " + num},
-             {exp, 200000, 0, "AP_INVOICE_DISTRIBUTIONS", d, "采购耗材 " + num},
-             {liab, 0, 500000, "AP_INVOICES", inv, "应付 " + num}},
-            true, "");
-    db_.Exec("UPDATE AP_AE_LINES_ALL SET REFERENCE2 = '" + num + "' WHERE AE_LINE_ID = " +
-             std::to_string(ae_lines() - 1));
-  }
+  num = "INV" + yymm + "S001";
+  invoice_case(supplier, "STANDARD", num, 12, 500000, 0,
+               split(exp, 12, {{300000, "采购试剂 " + num}, {200000, "采购耗材 " + num}}));
+  db_.Exec("UPDATE AP_AE_LINES_ALL SET REFERENCE2 = '" + num + "' WHERE AE_LINE_ID = " +
+           std::to_string(ae_lines() - 1));
   // Two invoices of one supplier paid by one cheque, and a third paid in part.
-  {
-    std::vector<Paid> paid;
-    for (int k = 0; k < 3; ++k) {
-      std::string num = "INV" + yymm + "S00" + std::to_string(k + 2);
-      int64_t amount = (k + 2) * 100000;
-      int64_t inv = new_invoice(supplier, "STANDARD", num, amount, 14, k < 2 ? "Y" : "P",
-                                k < 2 ? amount : 100000, handler);
-      int64_t d = new_dist(inv, 1, "ITEM", amount, exp, 14, 0, "", "Y");
-      account(14, "Purchase Invoices", "AP Invoices", supplier, inv, num, 0, 0, handler,
-              {{exp, amount, 0, "AP_INVOICE_DISTRIBUTIONS", d, "采购器材 " + num},
-               {liab, 0, amount, "AP_INVOICES", inv, "应付 " + num}},
-              true, "");
-      paid.push_back({inv, num, k < 2 ? amount : 100000});
-    }
-    pay_invoices(supplier, {paid[0], paid[1]}, liab, 16);
-    pay_invoices(supplier, {paid[2]}, liab, 17);
+  std::vector<Paid> paid;
+  for (int k = 0; k < 3; ++k) {
+    num = "INV" + yymm + "S00" + std::to_string(k + 2);
+    int64_t amount = (k + 2) * 100000, part = k < 2 ? amount : 100000;
+    inv = invoice_case(supplier, "STANDARD", num, 14, amount, part,
+                       split(exp, 14, {{amount, "采购器材 " + num}}));
+    paid.push_back({inv, num, part});
   }
+  pay_invoices(supplier, {paid[0], paid[1]}, liab, 16);
+  pay_invoices(supplier, {paid[2]}, liab, 17);
   // An invoice in US dollars (1,000.00 at 6.5) paid by a dollar cheque from the dollar account.
-  {
-    std::string num = "INV" + yymm + "U001";
-    int64_t inv = new_invoice(partner, "STANDARD", num, 650000, 18, "Y", 650000, handler, "USD");
-    int64_t d = new_dist(inv, 1, "ITEM", 650000, exp, 18, 0, "", "Y");
-    account(18, "Purchase Invoices", "AP Invoices", partner, inv, num, 0, 0, handler,
-            {{exp, 650000, 0, "AP_INVOICE_DISTRIBUTIONS", d, "国际合作测试费 " + num},
-             {liab, 0, 650000, "AP_INVOICES", inv, "应付 " + num}},
-            true, "", 1, "USD");
-    pay_invoices(partner, {{inv, num, 650000}}, liab, 20, "USD",
-                 CcidFor(b, vs.pool[era][kBankUsd].front(), ""));
-  }
+  num = "INV" + yymm + "U001";
+  inv = invoice_case(partner, "STANDARD", num, 18, 650000, 650000,
+                     split(exp, 18, {{650000, "国际合作测试费 " + num}}), "USD");
+  pay_invoices(partner, {{inv, num, 650000}}, liab, 20, "USD",
+               CcidFor(b, vs.pool[era][kBankUsd].front(), ""));
   // Accounting lines of a partner's invoice without the invoice id (REFERENCE2 empty).
-  {
-    std::string num = "INV" + yymm + "S005";
-    int64_t inv = new_invoice(partner, "STANDARD", num, 80000, 22, "N", 0, handler);
-    int64_t d = new_dist(inv, 1, "ITEM", 80000, exp, 22, 0, "", "Y");
-    int64_t first = ae_lines();
-    account(22, "Purchase Invoices", "AP Invoices", partner, inv, num, 0, 0, handler,
-            {{exp, 80000, 0, "AP_INVOICE_DISTRIBUTIONS", d, "合作测试费 " + num},
-             {liab, 0, 80000, "AP_INVOICES", inv, "应付 " + num}},
-            true, "");
-    db_.Exec("UPDATE AP_AE_LINES_ALL SET REFERENCE2 = NULL WHERE AE_LINE_ID >= " +
-             std::to_string(first));
-  }
+  num = "INV" + yymm + "S005";
+  int64_t first = ae_lines();
+  invoice_case(partner, "STANDARD", num, 22, 80000, 0, split(exp, 22, {{80000, "合作测试费 " + num}}));
+  db_.Exec("UPDATE AP_AE_LINES_ALL SET REFERENCE2 = NULL WHERE AE_LINE_ID >= " + std::to_string(first));
   fixed = writing_aside_ = false;
 }
 
