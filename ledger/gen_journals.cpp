@@ -101,20 +101,33 @@ void Generator::FlushBatches() {
 // the books: a bank account from a fiscal appropriation, a cash account from the bank
 // (which is funded in turn when it needs to be).
 void Generator::FundPayments(const Book& b, int year, int month, const Journal& j) {
-  std::map<int, int64_t> net;
-  for (const Line& l : j.lines) net[l.ccid] += l.dr - l.cr;
+  const ValueSetAccounts& vs = VsOf(b);
+  auto role_of = [&](int ccid) {
+    return vs.accounts[ccids_[static_cast<size_t>(ccid - 1000)].acct].role;
+  };
+  auto is_cash = [](Role r) { return r == kCash || r == kCashDated || r == kCashDisabled; };
+  auto is_bank = [](Role r) {
+    return r == kBank || r == kBankUsd || r == kBankDisabled || r == kBankOdd || r == kBank2;
+  };
+  // The cash and bank combinations the journal credits, with their net change.
+  std::vector<std::pair<int, int64_t>> net;
+  for (const Line& l : j.lines) {
+    if (l.cr == 0 || !(is_cash(role_of(l.ccid)) || is_bank(role_of(l.ccid)))) continue;
+    if (std::any_of(net.begin(), net.end(), [&](const auto& n) { return n.first == l.ccid; })) continue;
+    int64_t change = 0;
+    for (const Line& m : j.lines)
+      if (m.ccid == l.ccid) change += m.dr - m.cr;
+    net.emplace_back(l.ccid, change);
+  }
+  std::sort(net.begin(), net.end());
   for (auto [ccid, change] : net) {
     if (change >= 0) continue;
     int64_t need = -(Current(b.sob_index, ccid) + change);
     if (need <= 0) continue;
-    const Ccid& c = ccids_[static_cast<size_t>(ccid - 1000)];
-    const ValueSetAccounts& vs = VsOf(b);
-    Role role = vs.accounts[c.acct].role;
-    bool cash = role == kCash || role == kCashDated || role == kCashDisabled;
-    bool bank = role == kBank || role == kBankUsd || role == kBankDisabled || role == kBankOdd ||
-                role == kBank2;
-    if (!cash && !bank) continue;
-    const auto& source_pool = vs.pool[c.era][cash ? kBank : kRevFiscal];
+    const Era era = ccids_[static_cast<size_t>(ccid - 1000)].era;
+    const Role role = role_of(ccid);
+    const bool cash = is_cash(role);
+    const auto& source_pool = vs.pool[era][cash ? kBank : kRevFiscal];
     if (source_pool.empty()) continue;
     int source = CcidFor(b, source_pool.front(), "");
     int64_t unit = cash ? 2000000 : std::max(b.journals, 10) * int64_t{10000000};
