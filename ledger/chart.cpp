@@ -377,13 +377,16 @@ class Builder {
     a.level = LevelOf(a.era, a.code.size());
     const bool bank = p.role == kBank, loan = p.role == kRecvPerson;
     if (intermediate) {
-      a.name = bank ? NumberedName(kBankBranchNames, name_index) : p.name + "分类" + std::to_string(name_index + 1);
+      a.name = bank ? NumberedName(kBankBranchNames, name_index)
+                    : p.name + "分类" + std::to_string(name_index + 1);
     } else if (bank) {
       // Directly under the bank: branch and kind; under a branch: the kind.
       bool branch = p.level > 2;
-      a.name = branch ? NumberedName(kBankKindNames, number - 1) : NumberedName(kBankAccountNames, name_index);
+      a.name = branch ? NumberedName(kBankKindNames, number - 1)
+                      : NumberedName(kBankAccountNames, name_index);
     } else {
-      a.name = loan ? NumberedName(kLoanNames, name_index) : NumberedName(kExpenseNames, name_index);
+      a.name = loan ? NumberedName(kLoanNames, name_index)
+                    : NumberedName(kExpenseNames, name_index);
     }
     a.type = p.type;
     a.role = p.role;

@@ -100,6 +100,7 @@ inline constexpr std::string_view kNewCash = "1001";          // 库存现金
 inline constexpr std::string_view kNewCashDaily = "100101";   // prefix of the cash accounts
 inline constexpr std::string_view kNewBank = "1002";          // 银行存款
 inline constexpr std::string_view kNewBank2 = "1011";         // 零余额账户用款额度
+inline constexpr std::string_view kNewPrepay = "1213";        // 预付账款
 inline constexpr std::string_view kNewRecv = "1215";          // 其他应收款
 inline constexpr std::string_view kNewPay = "2302";           // 应付账款
 inline constexpr std::string_view kNewExpense = "5001";       // 业务活动费用

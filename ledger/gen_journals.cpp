@@ -113,7 +113,8 @@ void Generator::FundPayments(const Book& b, int year, int month, const Journal& 
   std::vector<std::pair<int, int64_t>> net;
   for (const Line& l : j.lines) {
     if (l.cr == 0 || !(is_cash(role_of(l.ccid)) || is_bank(role_of(l.ccid)))) continue;
-    if (std::any_of(net.begin(), net.end(), [&](const auto& n) { return n.first == l.ccid; })) continue;
+    auto seen = [&](const std::pair<int, int64_t>& n) { return n.first == l.ccid; };
+    if (std::any_of(net.begin(), net.end(), seen)) continue;
     int64_t change = 0;
     for (const Line& m : j.lines)
       if (m.ccid == l.ccid) change += m.dr - m.cr;
@@ -601,7 +602,8 @@ void Generator::LedgerCases(const Book& b, int year, int month) {
     return Line{ccid, dr, cr, dr, cr, desc, handler, "", "", "1", 0};
   };
   const int bank = CcidFor(b, main_.pool[era][kBank].front(), "");
-  auto write = [&](int day, const std::string& desc, std::vector<Line> lines, int unposted_from = -1) {
+  auto write = [&](int day, const std::string& desc, std::vector<Line> lines,
+                   int unposted_from = -1) {
     Journal j;
     j.day = day;
     j.desc = desc;

@@ -353,7 +353,8 @@ void Generator::Payables(const Book& b, int year, int month) {
   num = "INV" + yymm + "S005";
   int64_t first = ae_lines();
   invoice_case(partner, "STANDARD", num, 22, 80000, 0, split(exp, 22, {{80000, "合作测试费 " + num}}));
-  db_.Exec("UPDATE AP_AE_LINES_ALL SET REFERENCE2 = NULL WHERE AE_LINE_ID >= " + std::to_string(first));
+  db_.Exec("UPDATE AP_AE_LINES_ALL SET REFERENCE2 = NULL WHERE AE_LINE_ID >= " +
+           std::to_string(first));
   fixed = writing_aside_ = false;
 }
 

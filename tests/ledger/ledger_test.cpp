@@ -778,6 +778,13 @@ TEST(LedgerContent, EveryReportCaseHasRows) {
   const std::string lines_on =
       "SELECT COUNT(*) FROM GL_JE_LINES L JOIN GL_CODE_COMBINATIONS C"
       " ON C.CODE_COMBINATION_ID = L.CODE_COMBINATION_ID WHERE L.STATUS = 'P' AND ";
+  const std::string last_year = std::to_string(kYearsSmall.back());
+  // Lines of the main books on the prepayments without a payables link.
+  const std::string ledger_only =
+      "SELECT 1 FROM GL_JE_LINES L JOIN GL_CODE_COMBINATIONS C"
+      " ON C.CODE_COMBINATION_ID = L.CODE_COMBINATION_ID WHERE L.SET_OF_BOOKS_ID = " +
+      std::to_string(kSobMain) + " AND L.GL_SL_LINK_ID IS NULL AND C.SEGMENT3 LIKE " +
+      Quote(std::string(kNewPrepay) + "%");
   struct Case {
     const char* what;
     std::string sql;  // a count that must be positive
@@ -846,21 +853,19 @@ TEST(LedgerContent, EveryReportCaseHasRows) {
        "SELECT COUNT(*) FROM FND_USER U WHERE (SELECT COUNT(DISTINCT A.SUPERVISOR_ID) FROM PER_ALL_ASSIGNMENTS_F A"
        " WHERE A.PERSON_ID = U.EMPLOYEE_ID AND A.EFFECTIVE_END_DATE > '2020-01-01') >= 2"
        " AND EXISTS (SELECT 1 FROM GL_JE_HEADERS H WHERE H.CREATED_BY = U.USER_ID)"},
-      {"a ledger-only counterparty with an opening before a month of the last year and no line in it",
-       "SELECT COUNT(*) FROM GL_PERIODS M WHERE M.PERIOD_YEAR = 2016 AND M.PERIOD_NUM BETWEEN 2 AND 12"
-       " AND EXISTS (SELECT 1 FROM GL_JE_LINES L JOIN GL_CODE_COMBINATIONS C ON C.CODE_COMBINATION_ID = L.CODE_COMBINATION_ID"
-       " WHERE L.SET_OF_BOOKS_ID = 1001 AND L.GL_SL_LINK_ID IS NULL AND L.STATUS = 'P' AND C.SEGMENT3 LIKE '1213%'"
-       " AND L.EFFECTIVE_DATE < M.START_DATE)"
-       " AND NOT EXISTS (SELECT 1 FROM GL_JE_LINES L JOIN GL_CODE_COMBINATIONS C ON C.CODE_COMBINATION_ID = L.CODE_COMBINATION_ID"
-       " WHERE L.SET_OF_BOOKS_ID = 1001 AND L.GL_SL_LINK_ID IS NULL AND C.SEGMENT3 LIKE '1213%'"
-       " AND L.EFFECTIVE_DATE BETWEEN M.START_DATE AND M.END_DATE)"},
+      {"a ledger-only counterparty with an opening before a month of the last year and none in it",
+       "SELECT COUNT(*) FROM GL_PERIODS M WHERE M.PERIOD_YEAR = " + last_year +
+           " AND M.PERIOD_NUM BETWEEN 2 AND 12 AND EXISTS (" + ledger_only +
+           " AND L.STATUS = 'P' AND L.EFFECTIVE_DATE < M.START_DATE) AND NOT EXISTS (" + ledger_only +
+           " AND L.EFFECTIVE_DATE BETWEEN M.START_DATE AND M.END_DATE)"},
       {"values that coincide once cut to 14, with different names",
        "SELECT COUNT(*) FROM (SELECT SUBSTR(FLEX_VALUE, 1, 14) FROM FND_FLEX_VALUES WHERE FLEX_VALUE_SET_ID = " + vs +
            " AND LENGTH(FLEX_VALUE) > 14 GROUP BY 1 HAVING COUNT(DISTINCT DESCRIPTION) >= 2)"},
       {"a cash value longer than the cut, with an opening and lines in the last year",
        lines_on + "C.SEGMENT3 LIKE " + Quote(std::string(kNewCashDaily) + "%") +
-           " AND LENGTH(C.SEGMENT3) > 14 AND L.PERIOD_NAME LIKE '%-2016' AND EXISTS (SELECT 1 FROM GL_JE_LINES E"
-           " WHERE E.CODE_COMBINATION_ID = C.CODE_COMBINATION_ID AND E.PERIOD_NAME LIKE '%-2015')"},
+           " AND LENGTH(C.SEGMENT3) > 14 AND L.PERIOD_NAME LIKE '%-" + last_year + "'"
+           " AND EXISTS (SELECT 1 FROM GL_JE_LINES E WHERE E.CODE_COMBINATION_ID = C.CODE_COMBINATION_ID"
+           " AND E.PERIOD_NAME NOT LIKE '%-" + last_year + "')"},
   };
   for (const Case& c : cases) EXPECT_GT(Small().Number(c.sql), 0) << c.what;
 }
