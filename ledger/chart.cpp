@@ -240,10 +240,32 @@ const Seed kJJSeeds[] = {
     {"5110202", "办公费用", nullptr, 0, kExpAdmin, ""},
 };
 
-const char* const kExtraNames[] = {
+// Names of the details added under an expandable parent, by the parent's class: the
+// accounts a bank keeps for the institution, the kinds of staff loans, the kinds of spending.
+const char* const kExpenseNames[] = {
     "印刷费", "咨询费", "手续费", "邮电费", "物业管理费", "维修费", "租赁费", "培训费",
     "专用材料费", "委托业务费", "工会经费", "福利费", "交通费", "燃料费", "装备购置费",
     "数据采集费", "出版费", "文献检索费", "知识产权费", "国际合作费"};
+const char* const kBankAccountNames[] = {
+    "海淀支行一般存款户", "中关村支行科研专户", "学院路支行基建专户", "北郊支行工会专户",
+    "海淀支行零余额账户", "中关村支行代管资金户", "学院路支行住房维修资金户", "北郊支行党费专户",
+    "海淀支行外汇结算户", "中关村支行成果转化专户", "学院路支行捐赠资金户", "北郊支行食堂专户",
+    "海淀支行社保资金户", "中关村支行合作经费户", "学院路支行保证金户", "北郊支行临时存款户",
+    "海淀支行科普经费户", "中关村支行人才经费户", "学院路支行设备专户", "北郊支行后勤专户"};
+const char* const kBankBranchNames[] = {"海淀支行", "中关村支行", "学院路支行", "北郊支行",
+                                        "东城支行", "西城支行", "朝阳支行", "丰台支行",
+                                        "石景山支行", "通州支行", "昌平支行", "顺义支行",
+                                        "房山支行", "大兴支行", "门头沟支行", "怀柔支行",
+                                        "平谷支行", "密云支行"};
+const char* const kBankKindNames[] = {
+    "一般存款户", "科研专户", "基建专户", "工会专户", "零余额账户", "代管资金户",
+    "住房维修资金户", "党费专户", "外汇结算户", "成果转化专户", "捐赠资金户", "食堂专户",
+    "社保资金户", "合作经费户", "保证金户", "临时存款户", "科普经费户", "人才经费户",
+    "设备专户", "后勤专户"};
+const char* const kLoanNames[] = {
+    "差旅借款", "会议借款", "采购借款", "备用金借款", "出国借款", "课题借款", "培训借款",
+    "外协借款", "设备借款", "零星借款", "劳务借款", "测试借款", "出版借款", "维修借款",
+    "野外考察借款", "合作交流借款", "装备借款", "资料借款", "招聘借款", "专家借款"};
 
 const char* StartOf(const char* flags) {
   std::string f(flags);
@@ -353,13 +375,18 @@ class Builder {
     a.code = p.code + digits;
     a.era = p.era;
     a.level = LevelOf(a.era, a.code.size());
-    constexpr int kNames = sizeof kExtraNames / sizeof kExtraNames[0];
+    const bool bank = p.role == kBank, loan = p.role == kRecvPerson;
     if (intermediate) {
-      a.name = p.name + "分类" + std::to_string(name_index + 1);
-    } else if (name_index < kNames) {
-      a.name = kExtraNames[name_index];
+      a.name = bank ? NumberedName(kBankBranchNames, name_index)
+                    : p.name + "分类" + std::to_string(name_index + 1);
+    } else if (bank) {
+      // Directly under the bank: branch and kind; under a branch: the kind.
+      bool branch = p.level > 2;
+      a.name = branch ? NumberedName(kBankKindNames, number - 1)
+                      : NumberedName(kBankAccountNames, name_index);
     } else {
-      a.name = std::string(kExtraNames[name_index % kNames]) + std::to_string(name_index / kNames + 1);
+      a.name = loan ? NumberedName(kLoanNames, name_index)
+                    : NumberedName(kExpenseNames, name_index);
     }
     a.type = p.type;
     a.role = p.role;

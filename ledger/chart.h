@@ -63,6 +63,13 @@ struct ValueSetAccounts {
 ValueSetAccounts BuildMainAccounts(int extra, int nested);
 ValueSetAccounts BuildJJAccounts(int extra);
 
+// The i-th of a list of names, numbered ("name2") once the list is exhausted.
+template <size_t N>
+std::string NumberedName(const char* const (&names)[N], size_t i) {
+  if (i < N) return names[i];
+  return std::string(names[i % N]) + std::to_string(i / N + 1);
+}
+
 // Level of a code by its length: old, project-funds and JJ codes 3 + 2 + ..., new 4 + 2 + ...
 int LevelOf(Era era, size_t length);
 

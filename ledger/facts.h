@@ -100,6 +100,7 @@ inline constexpr std::string_view kNewCash = "1001";          // 库存现金
 inline constexpr std::string_view kNewCashDaily = "100101";   // prefix of the cash accounts
 inline constexpr std::string_view kNewBank = "1002";          // 银行存款
 inline constexpr std::string_view kNewBank2 = "1011";         // 零余额账户用款额度
+inline constexpr std::string_view kNewPrepay = "1213";        // 预付账款
 inline constexpr std::string_view kNewRecv = "1215";          // 其他应收款
 inline constexpr std::string_view kNewPay = "2302";           // 应付账款
 inline constexpr std::string_view kNewExpense = "5001";       // 业务活动费用
@@ -136,6 +137,17 @@ inline constexpr std::string_view kCodeDisabledNew = "10020199000000";  // ENABL
 inline constexpr std::string_view kCodeOddNew = "1002011";         // new chart, odd length, has lines
 inline constexpr std::string_view kCodeUsdNew = "10020201000000";  // bank account with USD lines
 inline constexpr std::string_view kCodeUsdOld = "1020201000000";   // bank account with USD lines
+
+// Values longer than the cut of 14 characters (new chart), each with lines: two cash
+// values that coincide once cut, with different names; an expense value of kProjDetail
+// whose first 14 characters are another detail value (材料费) of that project; and a
+// column of another account type ('A') among the expense columns of the project spending head.
+inline constexpr std::string_view kCashLong1 = "1001010199000001";
+inline constexpr std::string_view kCashLong2 = "1001010199000002";
+inline constexpr std::string_view kExpenseLong = "5001020101000001";
+inline constexpr std::string_view kExpenseLongPrefix = "50010201010000";
+inline constexpr std::string_view kProjectSpendHead = "50010201";
+inline constexpr std::string_view kColumnOtherType = "50010201990000";
 
 // Cash values the cash reports leave out, each with lines: disabled, starting
 // 2007-01-01 (lines from 2007), ending 2006-12-31 (lines up to 2006); the "JJCOA" chart

@@ -209,7 +209,7 @@ void Generator::WriteAccounts(const ValueSetAccounts& vs, int vsid, int hier_bas
   for (const Account& a : acc) {
     for (size_t len = a.code.size() - 1; len >= 3; --len) {
       int p = vs.Find(a.code.substr(0, len));
-      if (p < 0 || acc[p].era != a.era) continue;
+      if (p < 0 || acc[p].era != a.era || !acc[p].summary) continue;
       auto& lh = low_high[a.summary ? 1 : 0][acc[p].code];
       if (lh.first.empty() || a.code < lh.first) lh.first = a.code;
       if (a.code > lh.second) lh.second = a.code;
@@ -218,6 +218,33 @@ void Generator::WriteAccounts(const ValueSetAccounts& vs, int vsid, int hier_bas
   }
   for (int k = 0; k < 2; ++k)
     for (auto& [parent, lh] : low_high[k]) nh.Row(vsid, parent, k ? "P" : "C", lh.first, lh.second);
+}
+
+// Values of the fixed ledger cases, outside the pools the draws pick from (ledger/facts.h).
+void Generator::AddCaseAccounts() {
+  auto add = [&](std::string_view code, const char* name, char type, const std::string& parent,
+                 bool summary) {
+    Account a = main_.accounts[main_.Find(parent)];
+    a.code = code;
+    a.name = a.name_late = name;
+    a.full_name += std::string("-") + name;
+    a.type = type;
+    a.level = LevelOf(kNew, a.code.size());
+    a.summary = summary;
+    a.expandable = false;
+    int id = static_cast<int>(main_.accounts.size());
+    main_.accounts.push_back(a);
+    main_.by_code[a.code] = id;
+    return id;
+  };
+  using namespace ledger;
+  cash_long_[0] = add(kCashLong1, "本部零用现金", 'A', "10010101", false);
+  cash_long_[1] = add(kCashLong2, "分部零用现金", 'A', "10010101", false);
+  expense_long_ = add(kExpenseLong, "进口材料费", 'E', "5001020101", false);
+  std::string column(kColumnOtherType.substr(0, 10));
+  int head = add(column, "待摊材料费", 'A', std::string(kProjectSpendHead), true);
+  other_type_ = add(kColumnOtherType, "待摊材料费", 'A', column, false);
+  main_.accounts[other_type_].full_name = main_.accounts[head].full_name;
 }
 
 void Generator::WriteCalendar() {

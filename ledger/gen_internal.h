@@ -175,6 +175,7 @@ struct Journal {
   int day = 1;
   int creator = ledger::kUserPreparer, updater = ledger::kUserPoster;
   std::string voucher;  // reuse another header's voucher number when set
+  int unposted_from = -1;  // lines from this index on stay unposted in a posted header
   std::vector<Line> lines;
 };
 
@@ -230,7 +231,10 @@ class Generator {
   void CashSpecials(const Book& b, int year, int month);
   void Conversion(const Book& b, int year);
   void Payables(const Book& b, int year, int month);
+  void AddCaseAccounts();
+  void LedgerCases(const Book& b, int year, int month);
   void WriteJournal(const Book& b, int year, int month, Journal& j, int64_t* batch = nullptr);
+  void FundPayments(const Book& b, int year, int month, const Journal& j);
   std::string NextVoucher(const Book& b, int year, int month);
   int64_t ManualBatch(const Book& b, int year, int month, int day);
   void FlushBatches();
@@ -245,6 +249,14 @@ class Generator {
   int64_t Current(int s, int ccid) {
     Bal& b = CnyBal(s, ccid);
     return b.dr + b.ndr - b.cr - b.ncr;
+  }
+
+  // The balance the random draws see: without the journals written aside (the top-ups of
+  // FundPayments, the fixed cases), so that those add journals and leave every draw of the
+  // rest of the ledger as it was.
+  int64_t Drawn(int s, int ccid) {
+    auto it = aside_[s].find(ccid);
+    return Current(s, ccid) - (it == aside_[s].end() ? 0 : it->second);
   }
 
   Db& db_;
@@ -269,6 +281,8 @@ class Generator {
 
   std::vector<Bal> bal_[3];
   std::map<int, Bal> usd_[3];
+  std::map<int, int64_t> aside_[3];  // per books: what the journals written aside added
+  bool writing_aside_ = false;       // WriteJournal adds the lines to aside_
   std::map<std::pair<char, int>, Bal> plan_[3];  // budget ('B') and encumbrance ('E')
   std::vector<BatchInfo> batches_;
   std::map<std::string, int64_t> open_batch_;  // book+period -> batch of manual journals
@@ -324,6 +338,9 @@ class Generator {
   // Once a year each: an error code on a receivable line and on a payable line.
   bool want_error_recv_ = true, want_error_pay_ = true;
   int last_year_ = 0;
+  // The values of the fixed ledger cases (indexes in main_, set by AddCaseAccounts).
+  int cash_long_[2] = {-1, -1};
+  int expense_long_ = -1, other_type_ = -1;
 };
 
 }  // namespace ledgergen::gen

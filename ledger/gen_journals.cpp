@@ -96,8 +96,59 @@ void Generator::FlushBatches() {
   open_batch_count_.clear();
 }
 
+// Cash and bank never go below zero: before a posted journal would overdraw a cash or
+// bank account, a journal of the same day funds it, in round amounts of a size that suits
+// the books: a bank account from a fiscal appropriation, a cash account from the bank
+// (which is funded in turn when it needs to be).
+void Generator::FundPayments(const Book& b, int year, int month, const Journal& j) {
+  const ValueSetAccounts& vs = VsOf(b);
+  auto role_of = [&](int ccid) {
+    return vs.accounts[ccids_[static_cast<size_t>(ccid - 1000)].acct].role;
+  };
+  auto is_cash = [](Role r) { return r == kCash || r == kCashDated || r == kCashDisabled; };
+  auto is_bank = [](Role r) {
+    return r == kBank || r == kBankUsd || r == kBankDisabled || r == kBankOdd || r == kBank2;
+  };
+  // The cash and bank combinations the journal credits, with their net change.
+  std::vector<std::pair<int, int64_t>> net;
+  for (const Line& l : j.lines) {
+    if (l.cr == 0 || !(is_cash(role_of(l.ccid)) || is_bank(role_of(l.ccid)))) continue;
+    auto seen = [&](const std::pair<int, int64_t>& n) { return n.first == l.ccid; };
+    if (std::any_of(net.begin(), net.end(), seen)) continue;
+    int64_t change = 0;
+    for (const Line& m : j.lines)
+      if (m.ccid == l.ccid) change += m.dr - m.cr;
+    net.emplace_back(l.ccid, change);
+  }
+  std::sort(net.begin(), net.end());
+  for (auto [ccid, change] : net) {
+    if (change >= 0) continue;
+    int64_t need = -(Current(b.sob_index, ccid) + change);
+    if (need <= 0) continue;
+    const Era era = ccids_[static_cast<size_t>(ccid - 1000)].era;
+    const Role role = role_of(ccid);
+    const bool cash = is_cash(role);
+    const auto& source_pool = vs.pool[era][cash ? kBank : kRevFiscal];
+    if (source_pool.empty()) continue;
+    int source = CcidFor(b, source_pool.front(), "");
+    int64_t unit = cash ? 2000000 : std::max(b.journals, 10) * int64_t{10000000};
+    int64_t amount = (need / unit + 1) * unit;
+    Journal f;
+    f.day = j.day;
+    f.desc = cash ? "提取现金" : role == kBank2 ? "收到财政授权支付额度" : "收到财政拨款";
+    const std::string& handler = handlers_.front();
+    f.lines.push_back(Line{ccid, amount, 0, amount, 0, f.desc, handler, "", "", "", 0});
+    f.lines.push_back(Line{source, 0, amount, 0, amount, f.desc, handler, "", "", "", 0});
+    bool was_aside = writing_aside_;
+    writing_aside_ = true;
+    WriteJournal(b, year, month, f);
+    writing_aside_ = was_aside;
+  }
+}
+
 void Generator::WriteJournal(const Book& b, int year, int month, Journal& j, int64_t* batch) {
   if (j.lines.empty()) return;
+  if (j.posted && j.actual == "A") FundPayments(b, year, month, j);
   int cm = month == 13 ? 12 : month;
   int day = month == 13 ? 31 : std::min(std::max(j.day, 1), DaysIn(year, cm));
   std::string date = Date(year, cm, day);
@@ -153,13 +204,15 @@ void Generator::WriteJournal(const Book& b, int year, int month, Journal& j, int
   int n = 0;
   for (const Line& l : j.lines) {
     ++n;
-    ins_line_->Row(hid, n, b.sob, l.ccid, period, date, status, CentsOrNull(l.edr),
+    const bool posted = j.posted && (j.unposted_from < 0 || n <= j.unposted_from);
+    ins_line_->Row(hid, n, b.sob, l.ccid, period, date, posted ? "P" : "U", CentsOrNull(l.edr),
                    CentsOrNull(l.ecr), CentsOrNull(l.dr), CentsOrNull(l.cr), l.desc, l.handler,
                    l.cheque, kNull, l.preparer, l.attach, NonZero(l.link),
                    j.creator, date);
     ++stats_.journal_lines;
-    if (!j.posted) continue;
+    if (!posted) continue;
     if (j.actual == "A") {
+      if (writing_aside_) aside_[b.sob_index][l.ccid] += l.dr - l.cr;
       Bal& bal = CnyBal(b.sob_index, l.ccid);
       bal.ndr += l.dr;
       bal.ncr += l.cr;
@@ -205,14 +258,14 @@ bool Generator::ManualJournal(const Book& b, int year, Journal* j) {
   auto payer = [&]() {
     Role r = rng_.Chance(60) ? kBank : (rng_.Chance(50) ? kBank2 : kCash);
     int c = Pick(b, era, r, proj, year);
-    if (r == kCash && c >= 0 && Current(b.sob_index, c) < amt) {
+    if (r == kCash && c >= 0 && Drawn(b.sob_index, c) < amt) {
       r = kBank;
       c = Pick(b, era, kBank, proj, year);
     }
-    if (r == kBank && c >= 0 && Current(b.sob_index, c) < amt) c = Pick(b, era, kBank2, proj, year);
+    if (r == kBank && c >= 0 && Drawn(b.sob_index, c) < amt) c = Pick(b, era, kBank2, proj, year);
     return c;
   };
-  auto holds = [&](int ccid) { return ccid >= 0 && Current(b.sob_index, ccid) >= amt; };
+  auto holds = [&](int ccid) { return ccid >= 0 && Drawn(b.sob_index, ccid) >= amt; };
   if (kind < 6) {  // appropriation
     amt = rng_.Amount(50000, 500000);
     int d = Pick(b, era, rng_.Chance(40) ? kBank : kBank2, proj, year);
@@ -297,7 +350,7 @@ bool Generator::ManualJournal(const Book& b, int year, Journal* j) {
     amt = rng_.Amount(100, 30000);
     int d = Pick(b, era, kExpBusiness, proj, year), c = Pick(b, era, kBank, proj, year);
     if (d < 0 || c < 0) return false;
-    j->desc = "经营支出";
+    j->desc = "支付经营业务费用";
     pair(d, c, amt, j->desc, true);
   } else if (kind < 83) {  // fixed asset
     amt = rng_.Amount(5000, 200000);
@@ -313,23 +366,29 @@ bool Generator::ManualJournal(const Book& b, int year, Journal* j) {
     int o = rng_.Chance(50) ? Pick(b, era, kRevOther, proj, year) : Pick(b, era, kBank, proj, year);
     if (r < 0 || o < 0) return false;
     j->desc = "技术服务应收款";
-    if (ccids_[o - 1000].type == 'R' || !holds(r)) pair(r, o, amt, j->desc, false);
-    else pair(o, r, amt, "收回应收款", true);
+    if (ccids_[o - 1000].type == 'R' || !holds(r)) {
+      pair(r, o, amt, j->desc, false);
+    } else {
+      j->desc = "收回技术服务应收款";
+      pair(o, r, amt, j->desc, true);
+    }
   } else if (kind < 91) {  // dealings with other units
     amt = rng_.Amount(1000, 50000);
     int r = Pick(b, era, kRecvUnit, proj, year), c = Pick(b, era, kBank, proj, year);
     if (r < 0 || c < 0) return false;
-    j->desc = "单位往来款";
-    if (rng_.Chance(60) || !holds(r)) pair(r, c, amt, j->desc, true);
-    else pair(c, r, amt, "收回往来款", true);
+    bool settle = !rng_.Chance(60) && holds(r);
+    j->desc = settle ? "收回单位往来款" : "支付单位往来款";
+    if (settle) pair(c, r, amt, j->desc, true);
+    else pair(r, c, amt, j->desc, true);
   } else if (kind < 94) {  // notes
     amt = rng_.Amount(5000, 80000);
     int d = Pick(b, era, kRecvNote, proj, year), c = Pick(b, era, kRevOther, proj, year);
     int e = Pick(b, era, kExpAdmin, proj, year), n = Pick(b, era, kPayNote, proj, year);
     if (d < 0 || c < 0 || e < 0 || n < 0) return false;
-    j->desc = "票据业务";
-    if (rng_.Chance(50)) pair(d, c, amt, "收到商业汇票", false);
-    else pair(e, n, amt, "开出商业汇票", false);
+    bool received = rng_.Chance(50);
+    j->desc = received ? "收到商业汇票" : "开出商业汇票";
+    if (received) pair(d, c, amt, j->desc, false);
+    else pair(e, n, amt, j->desc, false);
   } else if (kind < 96) {  // prepayment
     amt = rng_.Amount(5000, 100000);
     int d = Pick(b, era, kPrepay, proj, year), c = Pick(b, era, kBank, proj, year);
@@ -413,7 +472,7 @@ void Generator::GenerateBook(const Book& b, int year, int month) {
     }
   }
   // Dealings with other units: the values valid in the year (dated from 2007, or ended 2006).
-  if (month == 6) special(kRecvUnit, kBank, rng_.Amount(1000, 9000), "单位往来款");
+  if (month == 6) special(kRecvUnit, kBank, rng_.Amount(1000, 9000), "支付单位往来款");
   // A receipt in US dollars, booked with a fee in CNY under the same voucher number.
   if (!b.jj) {
     int usd = Pick(b, era, kBankUsd, "", year), rev = Pick(b, era, kRevOther, "", year);
@@ -531,6 +590,66 @@ void Generator::CashSpecials(const Book& b, int year, int month) {
   WriteJournal(b, year, month, j);
 }
 
+// The fixed cases of the ledger reports (ledger/README.md), in the ordinary chart's main
+// books: fixed amounts, no draw, written aside.
+void Generator::LedgerCases(const Book& b, int year, int month) {
+  Era era = EraOf(b, year);
+  if (b.jj || era != kNew || (month != 1 && month != 2 && month != 3)) return;
+  const bool last = year == cfg_.years.back();
+  const std::string& handler = handlers_.front();
+  const std::string& proj = detail_projects_[0];
+  auto line = [&](int ccid, int64_t dr, int64_t cr, const std::string& desc) {
+    return Line{ccid, dr, cr, dr, cr, desc, handler, "", "", "1", 0};
+  };
+  const int bank = CcidFor(b, main_.pool[era][kBank].front(), "");
+  auto write = [&](int day, const std::string& desc, std::vector<Line> lines,
+                   int unposted_from = -1) {
+    Journal j;
+    j.day = day;
+    j.desc = desc;
+    j.lines = std::move(lines);
+    j.unposted_from = unposted_from;
+    writing_aside_ = true;
+    WriteJournal(b, year, month, j);
+    writing_aside_ = false;
+  };
+  if (month == 2) {
+    // Values longer than the cut: two petty-cash values, the imported materials of the
+    // first project, and its prepaid materials (a column of type 'A').
+    write(6, "备用零用现金",
+          {line(CcidFor(b, cash_long_[0], ""), 30000, 0, "备用本部零用现金"),
+           line(CcidFor(b, cash_long_[1], ""), 20000, 0, "备用分部零用现金"),
+           line(bank, 0, 50000, "备用零用现金")});
+    write(7, "报销进口材料费",
+          {line(CcidFor(b, expense_long_, proj), 45000, 0, "报销进口材料费"),
+           line(bank, 0, 45000, "报销进口材料费")});
+    write(8, "预付待摊材料费",
+          {line(CcidFor(b, other_type_, proj), 25000, 0, "预付待摊材料费"),
+           line(bank, 0, 25000, "预付待摊材料费")});
+  }
+  if (month == 3) {
+    // The prepaid materials are used up: the column of type 'A' holds nothing at the year end.
+    write(12, "摊销待摊材料费",
+          {line(CcidFor(b, expense_long_, proj), 25000, 0, "摊销待摊材料费"),
+           line(CcidFor(b, other_type_, proj), 0, 25000, "摊销待摊材料费")});
+  }
+  if (!last) return;
+  if (month == 1) {
+    // A ledger-only prepayment (no payables link) at the start of the year, nothing after it.
+    write(5, "预付设备订金",
+          {line(CcidFor(b, main_.pool[era][kPrepay].front(), ""), 150000, 0, "预付设备订金"),
+           line(bank, 0, 150000, "预付设备订金")});
+  }
+  if (month == 3) {
+    // A posted voucher with a second pair of lines on the same accounts left unposted.
+    const int admin = CcidFor(b, main_.pool[era][kExpAdmin].front(), "");
+    write(9, "报销办公用品",
+          {line(admin, 30000, 0, "报销办公用品"), line(bank, 0, 30000, "报销办公用品"),
+           line(admin, 20000, 0, "补录办公用品"), line(bank, 0, 20000, "补录办公用品")},
+          2);
+  }
+}
+
 // A payroll journal entered and not posted: it stays out of the balances.
 void Generator::UnpostedPayroll(const Book& b, int year, int month) {
   // The combinations of this month's payroll: no random draw, so the rest of the ledger
@@ -626,6 +745,9 @@ void Generator::Conversion(const Book& b, int year) {
           if (main_.accounts[k].code.compare(0, 4, m->second) == 0) cands.push_back(k);
     if (cands.empty()) continue;
     int target = CcidFor(b, cands[Fnv(a.code) % cands.size()], c.project);
+    // The top-ups move with the balance, so that the draws see the same balances as before.
+    auto t = aside_[b.sob_index].find(id);
+    if (t != aside_[b.sob_index].end()) aside_[b.sob_index][target] += t->second;
     Journal& j = is_usd ? usd : cny;
     int64_t e = is_usd ? ebal : bal;
     if (bal >= 0) {

@@ -1,5 +1,7 @@
 // The payables subledger: invoices, distributions, payments, cheques and their
 // accounting lines, and the journals they transfer to the ledger.
+#include <functional>
+
 #include "ledger/gen_internal.h"
 
 namespace ledgergen::gen {
@@ -31,6 +33,12 @@ void Generator::Payables(const Book& b, int year, int month) {
   // Voucher numbers of the payables documents, unique over all books.
   int64_t seq_base = (b.jj ? 900000000LL : 0) + static_cast<int64_t>(year % 100) * 1000000 + month * 10000;
   int seq = 0;
+  // The fixed cases at the end draw nothing, so that the rest of the ledger stays as it is.
+  bool fixed = false;
+  // Entered amounts of a currency other than CNY, at 6.5 yuan to the dollar.
+  auto entered = [](const std::string& currency, int64_t accounted) {
+    return currency == "CNY" ? accounted : accounted * 10 / 65;
+  };
 
   // One accounting event: an AE header with its lines, mirrored into a GL journal.
   struct AeLine {
@@ -44,7 +52,7 @@ void Generator::Payables(const Book& b, int year, int month) {
                      const Vendor& v, int64_t invoice_id, const std::string& inv_num,
                      int64_t check_id, int64_t check_no, const std::string& handler,
                      std::vector<AeLine> lines, bool to_gl, const std::string& error,
-                     int error_line = 1) {
+                     int error_line = 1, const std::string& currency = "CNY") {
     int64_t hid = next_ae_header_++;
     std::string date = Date(year, month, day);
     int64_t docseq = seq_base + (++seq);
@@ -59,13 +67,15 @@ void Generator::Payables(const Book& b, int year, int month) {
     j.desc = (ref6 == "AP Invoices" ? "应付发票 " : "付款 ") + inv_num;
     j.day = day;
     j.creator = ledger::kUserPreparer;
+    j.currency = currency;
     int n = 0;
     for (const AeLine& l : lines) {
       int64_t link = next_link_++;
       int64_t lid = next_ae_line_++;
       ++n;
-      ins_ae_line_->Row(lid, hid, n, l.dr ? "DEBIT" : "CREDIT", org, l.ccid, "CNY",
-                        CentsOrNull(l.dr), CentsOrNull(l.cr), CentsOrNull(l.dr), CentsOrNull(l.cr),
+      int64_t edr = entered(currency, l.dr), ecr = entered(currency, l.cr);
+      ins_ae_line_->Row(lid, hid, n, l.dr ? "DEBIT" : "CREDIT", org, l.ccid, currency,
+                        CentsOrNull(edr), CentsOrNull(ecr), CentsOrNull(l.dr), CentsOrNull(l.cr),
                         l.table, l.source, v.id, kNull, l.desc, n == error_line ? error : std::string(),
                         to_gl ? Some(link) : OptInt{}, 1, docseq, v.name, std::to_string(invoice_id),
                         check_id ? std::to_string(check_id) : std::string(),
@@ -75,20 +85,24 @@ void Generator::Payables(const Book& b, int year, int month) {
                         date);
       ++stats_.ap_lines;
       if (to_gl)
-        j.lines.push_back(Line{l.ccid, l.dr, l.cr, l.dr, l.cr, l.desc, handler, "", "", "1", link});
+        j.lines.push_back(Line{l.ccid, l.dr, l.cr, edr, ecr, l.desc, handler, "", "", "1", link});
     }
     if (to_gl) WriteJournal(b, year, month, j, &gl_batch);
   };
   auto pay_ccid = [&]() { return Pick(b, era, kPay, "", year); };
-  auto bank_ccid = [&]() { return Pick(b, era, kBank, "", year); };
+  auto bank_ccid = [&]() {
+    return fixed ? CcidFor(b, VsOf(b).pool[era][kBank].front(), "") : Pick(b, era, kBank, "", year);
+  };
   auto new_invoice = [&](const Vendor& v, const char* type, const std::string& num, int64_t amount,
-                         int day, const char* status, int64_t paid, const std::string& handler) {
+                         int day, const char* status, int64_t paid, const std::string& handler,
+                         const std::string& currency = "CNY") {
     int64_t id = next_invoice_++;
     std::string date = Date(year, month, day);
-    ins_invoice_->Row(id, num, v.id, ap_batch, b.sob, org, type, "CNY", "CNY",
-                      Cents(amount), Cents(paid), date, date, status, std::string(type) + " " + num,
-                      kNull, handler, kNull, std::to_string(rng_.Range(1, 5)), kNull, kNull,
-                      ledger::kUserPreparer, date, ledger::kUserPoster, date);
+    std::string attachments = fixed ? "1" : std::to_string(rng_.Range(1, 5));
+    ins_invoice_->Row(id, num, v.id, ap_batch, b.sob, org, type, currency, currency,
+                      Cents(entered(currency, amount)), Cents(entered(currency, paid)), date, date,
+                      status, std::string(type) + " " + num, kNull, handler, kNull, attachments,
+                      kNull, kNull, ledger::kUserPreparer, date, ledger::kUserPoster, date);
     return id;
   };
   auto new_dist = [&](int64_t invoice, int line, const char* type, int64_t amount, int ccid,
@@ -99,24 +113,40 @@ void Generator::Payables(const Book& b, int year, int month) {
                    posted, posted, kNull, ledger::kUserPreparer, Date(year, month, day));
     return id;
   };
-  auto pay_invoice = [&](int64_t invoice, const Vendor& v, const std::string& inv_num,
-                         int64_t amount, int liab, int day) {
+  // One cheque paying the invoices of a supplier, each with its own payment line.
+  struct Paid {
+    int64_t invoice;
+    std::string num;
+    int64_t amount;
+  };
+  auto pay_invoices = [&](const Vendor& v, const std::vector<Paid>& invoices, int liab, int day,
+                          const std::string& currency = "CNY", int bank = -1) {
     int64_t check = next_check_++;
     int64_t check_no = 100000 + check;
     std::string date = Date(year, month, day);
-    std::string handler = rng_.Pick(handlers_);
-    ins_check_->Row(check, check_no, v.id, v.name, "工商银行基本存款户", Cents(amount), date, "CNY",
-                    "NEGOTIABLE", org, kNull, std::to_string(rng_.Range(1, 4)), kNull,
-                    kNull, kNull, ledger::kUserPreparer, date, ledger::kUserPoster, date);
-    int64_t ip = next_payment_++;
-    ins_payment_->Row(ip, invoice, check, b.sob, org, Cents(amount), date, period,
-                      "Y", kNull, liab, ledger::kUserPreparer, date);
-    int bank = bank_ccid();
+    std::string handler = fixed ? handlers_.front() : rng_.Pick(handlers_);
+    int64_t total = 0;
+    for (const Paid& p : invoices) total += p.amount;
+    ins_check_->Row(check, check_no, v.id, v.name, currency == "CNY" ? "工商银行基本存款户" : "工商银行美元户",
+                    Cents(entered(currency, total)), date, currency, "NEGOTIABLE", org, kNull,
+                    fixed ? "1" : std::to_string(rng_.Range(1, 4)), kNull, kNull, kNull,
+                    ledger::kUserPreparer, date, ledger::kUserPoster, date);
+    std::vector<AeLine> lines;
+    for (const Paid& p : invoices) {
+      int64_t ip = next_payment_++;
+      ins_payment_->Row(ip, p.invoice, check, b.sob, org, Cents(entered(currency, p.amount)), date,
+                        period, "Y", kNull, liab, ledger::kUserPreparer, date);
+      lines.push_back({liab, p.amount, 0, "AP_INVOICE_PAYMENTS", ip, "支付 " + p.num});
+    }
+    if (bank < 0) bank = bank_ccid();
     if (bank < 0) return;
-    account(day, "Payments", "AP Payments", v, invoice, inv_num, check, check_no, handler,
-            {{liab, amount, 0, "AP_INVOICE_PAYMENTS", ip, "支付 " + inv_num},
-             {bank, 0, amount, "AP_CHECKS", check, "支付 " + inv_num}},
-            true, "");
+    lines.push_back({bank, 0, total, "AP_CHECKS", check, "支付 " + invoices.front().num});
+    account(day, "Payments", "AP Payments", v, invoices.front().invoice, invoices.front().num,
+            check, check_no, handler, lines, true, "", 1, currency);
+  };
+  auto pay_invoice = [&](int64_t invoice, const Vendor& v, const std::string& inv_num,
+                         int64_t amount, int liab, int day) {
+    pay_invoices(v, {{invoice, inv_num, amount}}, liab, day);
   };
 
   // Payments that fall due this month (within the same chart).
@@ -236,6 +266,96 @@ void Generator::Payables(const Book& b, int year, int month) {
     if (extra) pending_.push_back({b.sob, inv, p.vendor, extra, liab, month_index_ + 1, era, num});
   }
   prepays_ = left;
+
+  // Once, in March of the main books' last year, the cases the payables reports turn on,
+  // with fixed amounts and no draw (see ledger/README.md).
+  if (b.jj || !b.main || year != cfg_.years.back() || month != 3) return;
+  fixed = writing_aside_ = true;
+  const auto& vs = VsOf(b);
+  const std::string& proj = detail_projects_[1];
+  const int recv = CcidFor(b, vs.pool[era][kRecvPerson].front(), proj);
+  const int exp = CcidFor(b, project_expenses_[1][era == kNew ? 4 : 0], proj);
+  const int liab = CcidFor(b, vs.pool[era][kPay].front(), "");
+  const std::string handler = handlers_.front();
+  const Vendor& staff = vendors_[1];
+  const Vendor& supplier = vendors_[2];
+  const Vendor& partner = vendors_[std::min<size_t>(8, vendors_.size() - 1)];
+  const std::string yymm = Two(year % 100) + Two(month);
+  auto ae_lines = [&]() { return next_ae_line_; };
+  // An invoice of the cases, paid `paid` of `amount`: `lines` writes its distributions and
+  // returns their accounting lines; the liability line follows them.
+  using Lines = std::function<std::vector<AeLine>(int64_t invoice)>;
+  auto invoice_case = [&](const Vendor& v, const char* type, const std::string& num, int day,
+                          int64_t amount, int64_t paid, const Lines& lines,
+                          const std::string& currency = "CNY") {
+    const char* status = paid == 0 ? "N" : paid < amount ? "P" : "Y";
+    const bool advance = std::string(type) == "PREPAYMENT";
+    int64_t inv = new_invoice(v, type, num, amount, day, status, paid, handler, currency);
+    std::vector<AeLine> ae = lines(inv);
+    ae.push_back({liab, 0, amount, "AP_INVOICES", inv, (advance ? "预付 " : "应付 ") + num});
+    account(day, "Purchase Invoices", "AP Invoices", v, inv, num, 0, 0, handler, ae, true, "", 1,
+            currency);
+    return inv;
+  };
+  // One distribution on `ccid` accounted on lines of the given amounts and texts.
+  auto split = [&](int ccid, int day, std::vector<std::pair<int64_t, std::string>> parts) {
+    return [=, &new_dist](int64_t inv) {
+      int64_t total = 0;
+      for (const auto& part : parts) total += part.first;
+      int64_t d = new_dist(inv, 1, "ITEM", total, ccid, day, 0, "", "Y");
+      std::vector<AeLine> ae;
+      for (const auto& [amount, text] : parts)
+        ae.push_back({ccid, amount, 0, "AP_INVOICE_DISTRIBUTIONS", d, text});
+      return ae;
+    };
+  };
+  // A staff advance whose one distribution is accounted on two lines (600 and 400).
+  std::string num = "YF" + yymm + "S001";
+  int64_t inv = invoice_case(staff, "PREPAYMENT", num, 8, 100000, 100000,
+                             split(recv, 8, {{60000, "预付差旅费 " + num}, {40000, "预付会议费 " + num}}));
+  pay_invoice(inv, staff, num, 100000, liab, 9);
+  // A staff advance with a distribution entered on the receivable account and reversed.
+  num = "YF" + yymm + "S002";
+  inv = invoice_case(staff, "PREPAYMENT", num, 10, 200000, 200000, [&](int64_t id) {
+    int64_t d1 = new_dist(id, 1, "ITEM", 200000, recv, 10, 0, "", "Y");
+    int64_t d2 = new_dist(id, 2, "ITEM", 50000, recv, 10, 0, "Y", "Y");
+    int64_t d3 = new_dist(id, 3, "ITEM", -50000, recv, 10, 0, "Y", "Y");
+    return std::vector<AeLine>{{recv, 200000, 0, "AP_INVOICE_DISTRIBUTIONS", d1, "预付材料款 " + num},
+                               {recv, 50000, 0, "AP_INVOICE_DISTRIBUTIONS", d2, "错录 " + num},
+                               {recv, 0, 50000, "AP_INVOICE_DISTRIBUTIONS", d3, "冲销错录 " + num}};
+  });
+  pay_invoice(inv, staff, num, 200000, liab, 11);
+  // A supplier's invoice whose distribution is accounted on two lines, not paid; its
+  // payable line carries the invoice number in REFERENCE2 instead of the invoice id.
+  num = "INV" + yymm + "S001";
+  invoice_case(supplier, "STANDARD", num, 12, 500000, 0,
+               split(exp, 12, {{300000, "采购试剂 " + num}, {200000, "采购耗材 " + num}}));
+  db_.Exec("UPDATE AP_AE_LINES_ALL SET REFERENCE2 = '" + num + "' WHERE AE_LINE_ID = " +
+           std::to_string(ae_lines() - 1));
+  // Two invoices of one supplier paid by one cheque, and a third paid in part.
+  std::vector<Paid> paid;
+  for (int k = 0; k < 3; ++k) {
+    num = "INV" + yymm + "S00" + std::to_string(k + 2);
+    int64_t amount = (k + 2) * 100000, part = k < 2 ? amount : 100000;
+    inv = invoice_case(supplier, "STANDARD", num, 14, amount, part,
+                       split(exp, 14, {{amount, "采购器材 " + num}}));
+    paid.push_back({inv, num, part});
+  }
+  pay_invoices(supplier, {paid[0], paid[1]}, liab, 16);
+  pay_invoices(supplier, {paid[2]}, liab, 17);
+  // An invoice in US dollars (1,000.00 at 6.5) paid by a dollar cheque from the dollar account.
+  num = "INV" + yymm + "U001";
+  inv = invoice_case(partner, "STANDARD", num, 18, 650000, 650000,
+                     split(exp, 18, {{650000, "国际合作测试费 " + num}}), "USD");
+  pay_invoices(partner, {{inv, num, 650000}}, liab, 20, "USD",
+               CcidFor(b, vs.pool[era][kBankUsd].front(), ""));
+  // Accounting lines of a partner's invoice without the invoice id (REFERENCE2 empty).
+  num = "INV" + yymm + "S005";
+  int64_t first = ae_lines();
+  invoice_case(partner, "STANDARD", num, 22, 80000, 0, split(exp, 22, {{80000, "合作测试费 " + num}}));
+  db_.Exec("UPDATE AP_AE_LINES_ALL SET REFERENCE2 = NULL WHERE AE_LINE_ID >= " +
+           std::to_string(first));
+  fixed = writing_aside_ = false;
 }
 
 }  // namespace ledgergen::gen

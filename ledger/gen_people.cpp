@@ -50,6 +50,9 @@ void Generator::WriteProjects() {
       }
     }
   }
+  // A department in two ranges: the second group's first projects are also entered as a
+  // range of their own.
+  nh.Row(kVsProject, "110102", "C", "11010201", "11010203");
   for (const Project& p : projects_)
     if (!p.summary) detail_projects_.push_back(p.code);
   stats_.projects += static_cast<int64_t>(detail_projects_.size());
@@ -111,6 +114,11 @@ void Generator::WriteProjects() {
                "2005-01-01 00:00:00");
     }
   }
+  // A second phase of the first project: another project holds a task of the same number.
+  pa.Row(5902, "110101", "课题组110101二期", kNull, types[0], "APPROVED",
+         "Y", "N", "N", ledger::kOrgMain, ledger::kOrgMain, "2014-01-01 00:00:00");
+  task.Row(task_id++, 5902, kProjDetail, projects_[0].title + "（二期）", kNull, 1, managers_[0],
+           services[0], ledger::kOrgMain, "2014-01-01 00:00:00");
   pa.Row(5900, "999999", "课题模板", kNull, "纵向课题", "APPROVED", "Y", "N", "Y", ledger::kOrgMain,
          ledger::kOrgMain, "2005-01-01 00:00:00");
   task.Row(task_id++, 5900, "99999901", "模板任务", kNull, 1, managers_[0], "10010",
@@ -156,8 +164,8 @@ void Generator::WritePeople() {
   };
   for (const Staff& s : staff) {
     if (s.person == 3006) {
-      // A person whose last name changed: two rows of validity.
-      person(s.person, "刘阳", kStart, "2012-12-31 00:00:00");
+      // A person whose name changed, surname and all: two rows of validity.
+      person(s.person, "柳阳", kStart, "2012-12-31 00:00:00");
       person(s.person, s.name, "2013-01-01 00:00:00", kForever);
     } else {
       person(s.person, s.name, kStart, kForever);
@@ -187,6 +195,20 @@ void Generator::WritePeople() {
   for (int i = 0; i < 24; ++i) handlers_.push_back(PersonName(i * 3 + 1));
 }
 
+namespace {
+
+// Counterparties of the payables: partners, the institution's own service units, shops.
+const char* const kPartners[] = {"星河大学物理学院", "青岚理工大学材料学院",
+                                            "远川研究院", "明湖科技研究院", "云岭大学化学系",
+                                            "澄江光学研究所"};
+const char* const kInternal[] = {"分所后勤服务中心", "所属分析测试中心", "所属网络中心",
+                                            "所属图书馆", "所属印刷厂", "所属幼儿园"};
+const char* const kShops[] = {"海淀区文印店", "中关村办公用品商店", "学院路五金店",
+                                         "北郊快递服务部", "东城劳保用品店", "西城电脑维修部",
+                                         "朝阳实验耗材商店", "丰台搬家服务部"};
+
+}  // namespace
+
 void Generator::WriteVendors() {
   Insert v(db_, "PO_VENDORS",
            "VENDOR_ID,VENDOR_NAME,SEGMENT1,VENDOR_TYPE_LOOKUP_CODE,EMPLOYEE_ID,ENABLED_FLAG,"
@@ -207,11 +229,11 @@ void Generator::WriteVendors() {
         break;
       case 3:
         vd.type = i % 2 ? "NEI" : "PARTNER";
-        vd.name = i % 2 ? "后勤服务中心" + std::to_string(i) : "合作单位" + std::to_string(i);
+        vd.name = i % 2 ? NumberedName(kInternal, i / 10) : NumberedName(kPartners, i / 10);
         break;
       default:
         vd.type = "";
-        vd.name = "零星供应商" + std::to_string(i);
+        vd.name = NumberedName(kShops, i / 5);
         if (i % 10 == 4) vd.name += "-个体";  // a name holding "-"
     }
     // Two members of staff share a name: they stay two suppliers with their own lines.

@@ -42,6 +42,7 @@ Stats Generator::Run() {
   WriteFoundation();
   WriteValueSets();
   main_ = BuildMainAccounts(cfg_.extra_accounts, cfg_.nested);
+  AddCaseAccounts();
   jj_ = BuildJJAccounts(size_ == Size::kLarge ? 20 : 0);
   WriteAccounts(main_, ledger::kVsAccount, kHierAccount);
   WriteAccounts(jj_, ledger::kVsAccountJJ, kHierAccountJJ);
@@ -128,6 +129,7 @@ Stats Generator::Run() {
         GenerateBook(b, year, month);
         if (month <= 12 && b.main) Payroll(b, year, month);
         if (month <= 12 && b.main) Payables(b, year, month);
+        if (month <= 12 && b.main) LedgerCases(b, year, month);
         if (month == 6 || month == 12) CarryForward(b, year, month);
         if ((month == 3 || month == 9) && b.main) UnpostedPayroll(b, year, month);
         if (month == 13 && year == kLastOldYear && !b.jj) Conversion(b, year);

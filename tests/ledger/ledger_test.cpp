@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -66,6 +67,13 @@ class Ledger {
 const Ledger& Small() {
   const char* env = std::getenv("NRV_SMALL_LEDGER");
   static Ledger ledger(env && *env ? env : NRV_SMALL_LEDGER);
+  return ledger;
+}
+
+// The demo ledger of the build (or NRV_DEMO_LEDGER).
+const Ledger& Demo() {
+  const char* env = std::getenv("NRV_DEMO_LEDGER");
+  static Ledger ledger(env && *env ? env : NRV_DEMO_LEDGER);
   return ledger;
 }
 
@@ -292,16 +300,22 @@ TEST(LedgerCharts, CodesHaveTheStructureOfTheirChart) {
   EXPECT_EQ(0, Small().Number("SELECT COUNT(*) FROM FND_FLEX_VALUES WHERE FLEX_VALUE_SET_ID = " + vs +
                               " AND START_DATE_ACTIVE IS NOT '2015-01-01 00:00:00'"
                               " AND (LENGTH(FLEX_VALUE) % 2 = 0 OR LENGTH(FLEX_VALUE) > 13)"));
-  // New chart: even lengths 4 to 14, but for the one odd-length value.
+  // New chart: even lengths 4 to 14, but for the one odd-length value and the values
+  // longer than the cut.
+  const std::string longer = Quote(kCashLong1) + "," + Quote(kCashLong2) + "," + Quote(kExpenseLong);
   auto odd_new = Small().Rows("SELECT FLEX_VALUE FROM FND_FLEX_VALUES WHERE FLEX_VALUE_SET_ID = " + vs +
                               " AND START_DATE_ACTIVE = '2015-01-01 00:00:00'"
-                              " AND (LENGTH(FLEX_VALUE) % 2 = 1 OR LENGTH(FLEX_VALUE) > 14)");
+                              " AND (LENGTH(FLEX_VALUE) % 2 = 1 OR LENGTH(FLEX_VALUE) > 14)"
+                              " AND FLEX_VALUE NOT IN (" + longer + ")");
   ASSERT_EQ(1u, odd_new.size());
   EXPECT_EQ(std::string(kCodeOddNew), odd_new[0][0]);
-  // Details have the full length but for the project funds and the odd new code.
+  EXPECT_EQ(3, Small().Number("SELECT COUNT(*) FROM FND_FLEX_VALUES WHERE FLEX_VALUE_SET_ID = " + vs +
+                              " AND LENGTH(FLEX_VALUE) = 16 AND FLEX_VALUE IN (" + longer + ")"));
+  // Details have the full length but for the project funds, the odd new code and the
+  // values longer than the cut.
   EXPECT_EQ(0, Small().Number("SELECT COUNT(*) FROM FND_FLEX_VALUES WHERE FLEX_VALUE_SET_ID = " + vs +
-                              " AND SUMMARY_FLAG = 'N' AND FLEX_VALUE NOT LIKE '9%' AND FLEX_VALUE <> " +
-                              Quote(kCodeOddNew) + " AND LENGTH(FLEX_VALUE) NOT IN (13, 14)"));
+                              " AND SUMMARY_FLAG = 'N' AND FLEX_VALUE NOT LIKE '9%' AND FLEX_VALUE NOT IN (" +
+                              Quote(kCodeOddNew) + "," + longer + ") AND LENGTH(FLEX_VALUE) NOT IN (13, 14)"));
   struct Count {
     const char* what;
     std::string where;
@@ -322,10 +336,12 @@ TEST(LedgerCharts, CodesHaveTheStructureOfTheirChart) {
   EXPECT_EQ(0, Small().Number("SELECT COUNT(*) FROM FND_FLEX_VALUES WHERE FLEX_VALUE_SET_ID = " +
                               std::to_string(kVsAccountJJ) +
                               " AND (LENGTH(FLEX_VALUE) % 2 = 0 OR LENGTH(FLEX_VALUE) > 13)"));
-  // A value is a parent exactly when a longer value of its chart begins with it.
+  // A value is a parent exactly when a longer value of its chart begins with it, but for
+  // the detail that is the leading part of a value longer than the cut.
   EXPECT_EQ(0, Small().Number(
                    "SELECT COUNT(*) FROM FND_FLEX_VALUES P WHERE P.FLEX_VALUE_SET_ID IN (" + vs + ", " +
-                   std::to_string(kVsAccountJJ) + ") AND P.SUMMARY_FLAG = 'N' AND EXISTS (SELECT 1"
+                   std::to_string(kVsAccountJJ) + ") AND P.SUMMARY_FLAG = 'N' AND P.FLEX_VALUE <> " +
+                   Quote(kExpenseLongPrefix) + " AND EXISTS (SELECT 1"
                    " FROM FND_FLEX_VALUES C WHERE C.FLEX_VALUE_SET_ID = P.FLEX_VALUE_SET_ID"
                    " AND LENGTH(C.FLEX_VALUE) = LENGTH(P.FLEX_VALUE) + 2"
                    " AND SUBSTR(C.FLEX_VALUE, 1, LENGTH(P.FLEX_VALUE)) = P.FLEX_VALUE"
@@ -610,6 +626,248 @@ TEST(LedgerContent, ExcludedCashValuesKeepTheirDatesAndEmptyAtYearEnd) {
       " AND L.STATUS = 'P' GROUP BY 1, 2, 3");
   ASSERT_FALSE(years.empty());
   for (const auto& y : years) EXPECT_EQ(std::atof(y[3].c_str()), 0) << y[0] << " " << y[1] << " " << y[2];
+}
+
+// ---- What the books look like -------------------------------------------------------------
+
+// The class of an account code of the ordinary chart (even-length new codes and odd-length
+// old ones share a value set) or of the "JJCOA" chart: cash, bank, and so on; "" for others.
+struct AccountClass {
+  const char* name;
+  std::vector<std::string> prefixes;  // level-1 (or level-2) codes of the class
+  std::vector<std::string> words;     // a detail's own name holds one of them
+};
+
+const std::vector<AccountClass>& MainClasses() {
+  static const std::vector<AccountClass> classes = {
+      {"cash", {"1001", "101"}, {"现金"}},
+      {"bank", {"1002", "102"}, {"存款户", "专户", "账户", "资金户", "结算户", "经费户", "保证金户", "基本户", "美元户"}},
+      {"zero-balance quota", {"1011", "103"}, {"额度"}},
+      {"staff loans", {"121501", "10801"}, {"借款"}},
+      {"payables", {"2302", "203"}, {"应付"}},
+      {"revenue", {"4"}, {"收入", "拨款", "补助"}},
+      {"expense", {"5"}, {"费", "工资", "补贴", "支出", "薪酬"}},
+  };
+  return classes;
+}
+const std::vector<AccountClass>& JJClasses() {
+  static const std::vector<AccountClass> classes = {
+      {"cash", {"233"}, {"现金"}},
+      {"bank", {"232"}, {"基本户", "专户"}},
+      {"other money funds", {"234"}, {"存出投资款"}},
+      {"loans", {"241"}, {"借款"}},
+      {"revenue", {"411"}, {"捐赠", "收益", "补助"}},
+      {"expense", {"511"}, {"资助", "费用"}},
+  };
+  return classes;
+}
+
+// The class of a code: the first whose prefix it begins with, new codes before old ones
+// (the new "1011" would else read as the old cash "101").
+const AccountClass* ClassOf(const std::vector<AccountClass>& classes, const std::string& code) {
+  for (size_t len : {6, 4, 3, 1})
+    for (const AccountClass& c : classes)
+      for (const std::string& p : c.prefixes)
+        if (p.size() == len && code.compare(0, len, p) == 0) return &c;
+  return nullptr;
+}
+
+// Every detail value under an account class has a name of that class: banks hold bank
+// accounts, spending accounts kinds of spending; no 印刷费 under 银行存款.
+TEST(LedgerLooks, NamesUnderEachAccountClassAreOfThatClass) {
+  struct Set {
+    int vs;
+    const std::vector<AccountClass>& classes;
+  };
+  for (const Ledger* db : {&Small(), &Demo()}) {
+    for (const Set& set : {Set{ledger::kVsAccount, MainClasses()}, Set{ledger::kVsAccountJJ, JJClasses()}}) {
+      std::map<std::string, int> seen;
+      for (const auto& r : db->Rows("SELECT FLEX_VALUE, DESCRIPTION FROM FND_FLEX_VALUES WHERE"
+                                    " SUMMARY_FLAG = 'N' AND FLEX_VALUE_SET_ID = " +
+                                    std::to_string(set.vs))) {
+        const AccountClass* c = ClassOf(set.classes, r[0]);
+        if (!c) continue;
+        ++seen[c->name];
+        std::string own = r[1].substr(r[1].rfind('-') == std::string::npos ? 0 : r[1].rfind('-') + 1);
+        bool ok = false;
+        for (const std::string& w : c->words) ok = ok || own.find(w) != std::string::npos;
+        EXPECT_TRUE(ok) << r[0] << " " << r[1] << " is no " << c->name << " account";
+      }
+      for (const AccountClass& c : set.classes) EXPECT_GT(seen[c.name], 0) << c.name;
+    }
+  }
+}
+
+// Suppliers have names of their type: people, companies, partner institutions, the
+// institution's own units, shops.
+TEST(LedgerLooks, CounterpartiesHaveNamesOfTheirType) {
+  const std::map<std::string, std::vector<std::string>> words = {
+      {"VENDOR", {"公司", "厂"}},
+      {"PARTNER", {"大学", "研究院", "研究所"}},
+      {"NEI", {"中心", "所属"}},
+      {"", {"店", "部"}},
+  };
+  for (const Ledger* db : {&Small(), &Demo()}) {
+    std::map<std::string, int> seen;
+    for (const auto& r : db->Rows("SELECT IFNULL(VENDOR_TYPE_LOOKUP_CODE, ''), VENDOR_NAME FROM PO_VENDORS")) {
+      ++seen[r[0]];
+      if (r[0] == "EMPLOYEE") {
+        // A person's name: two or three characters, no digit.
+        EXPECT_TRUE(r[1].size() == 6 || r[1].size() == 9) << r[1];
+        EXPECT_EQ(r[1].find_first_of("0123456789"), std::string::npos) << r[1];
+        continue;
+      }
+      auto it = words.find(r[0]);
+      ASSERT_NE(it, words.end()) << r[0];
+      bool ok = false;
+      for (const std::string& w : it->second) ok = ok || r[1].find(w) != std::string::npos;
+      EXPECT_TRUE(ok) << r[1] << " is no name of a supplier of type '" << r[0] << "'";
+    }
+    for (const char* type : {"EMPLOYEE", "VENDOR", "PARTNER", "NEI", ""}) EXPECT_GT(seen[type], 0) << type;
+  }
+}
+
+// Cash and bank accounts never hold less than nothing at a period's end: neither a detail
+// combination nor a level-1 account of a unit, in any set of books and year.
+TEST(LedgerLooks, CashAndBankNeverNegative) {
+  const std::string balances =
+      "SELECT B.SET_OF_BOOKS_ID, C.SEGMENT1, C.CHART_OF_ACCOUNTS_ID, C.SEGMENT3, B.PERIOD_NAME,"
+      " B.CODE_COMBINATION_ID,"
+      " ROUND(B.BEGIN_BALANCE_DR - B.BEGIN_BALANCE_CR + B.PERIOD_NET_DR - B.PERIOD_NET_CR, 2)"
+      " FROM GL_BALANCES B JOIN GL_CODE_COMBINATIONS C ON C.CODE_COMBINATION_ID = B.CODE_COMBINATION_ID"
+      " WHERE B.CURRENCY_CODE = 'CNY' AND B.ACTUAL_FLAG = 'A' AND C.SUMMARY_FLAG = 'N'";
+  const std::vector<std::string> money = {"cash", "bank", "zero-balance quota", "other money funds"};
+  for (const Ledger* db : {&Small(), &Demo()}) {
+    std::map<std::tuple<std::string, std::string, std::string, std::string>, double> level1;
+    std::map<std::string, int> seen;
+    for (const auto& r : db->Rows(balances)) {
+      bool jj = r[2] == std::to_string(ledger::kChartJJ);
+      const AccountClass* c = ClassOf(jj ? JJClasses() : MainClasses(), r[3]);
+      if (!c || std::find(money.begin(), money.end(), c->name) == money.end()) continue;
+      ++seen[c->name];
+      double v = std::atof(r[6].c_str());
+      EXPECT_GE(v, 0) << "books " << r[0] << " unit " << r[1] << " " << r[3] << " " << r[4];
+      // Its level-1 account: the class's prefix it begins with.
+      std::string head;
+      for (const std::string& p : c->prefixes)
+        if (r[3].compare(0, p.size(), p) == 0 && head.empty()) head = p;
+      level1[{r[0], r[1], head, r[4]}] += v;
+    }
+    for (const auto& [key, v] : level1)
+      EXPECT_GE(std::round(v * 100), 0) << std::get<0>(key) << " " << std::get<1>(key) << " "
+                                        << std::get<2>(key) << " " << std::get<3>(key);
+    for (const std::string& m : money) EXPECT_GT(seen[m], 0) << m;
+  }
+}
+
+// Each case a report's rules turn on has rows in the small ledger (ledger/README.md names
+// the report of each).
+TEST(LedgerContent, EveryReportCaseHasRows) {
+  using namespace ledger;
+  const std::string vs = std::to_string(kVsAccount);
+  const std::string ae =
+      "SELECT COUNT(*) FROM AP_AE_LINES_ALL L JOIN GL_CODE_COMBINATIONS C"
+      " ON C.CODE_COMBINATION_ID = L.CODE_COMBINATION_ID WHERE ";
+  // Lines of one distribution on one account of a class.
+  auto split = [&](const char* prefix) {
+    return "SELECT COUNT(*) FROM (SELECT L.SOURCE_ID FROM AP_AE_LINES_ALL L JOIN GL_CODE_COMBINATIONS C"
+           " ON C.CODE_COMBINATION_ID = L.CODE_COMBINATION_ID WHERE L.SOURCE_TABLE = 'AP_INVOICE_DISTRIBUTIONS'"
+           " AND C.SEGMENT3 LIKE '" + std::string(prefix) + "%' GROUP BY L.SOURCE_ID, L.AE_HEADER_ID"
+           " HAVING COUNT(*) >= 2 AND COUNT(L.ACCOUNTED_CR) = 0)";
+  };
+  const std::string lines_on =
+      "SELECT COUNT(*) FROM GL_JE_LINES L JOIN GL_CODE_COMBINATIONS C"
+      " ON C.CODE_COMBINATION_ID = L.CODE_COMBINATION_ID WHERE L.STATUS = 'P' AND ";
+  const std::string last_year = std::to_string(kYearsSmall.back());
+  // Lines of the main books on the prepayments without a payables link.
+  const std::string ledger_only =
+      "SELECT 1 FROM GL_JE_LINES L JOIN GL_CODE_COMBINATIONS C"
+      " ON C.CODE_COMBINATION_ID = L.CODE_COMBINATION_ID WHERE L.SET_OF_BOOKS_ID = " +
+      std::to_string(kSobMain) + " AND L.GL_SL_LINK_ID IS NULL AND C.SEGMENT3 LIKE " +
+      Quote(std::string(kNewPrepay) + "%");
+  struct Case {
+    const char* what;
+    std::string sql;  // a count that must be positive
+  };
+  const Case cases[] = {
+      {"a receivable distribution on two accounting lines", split(std::string(kNewRecv).c_str())},
+      {"a payable distribution on two accounting lines", split(std::string(kNewExpense).c_str())},
+      {"a non-numeric REFERENCE2", ae + "L.REFERENCE2 GLOB '*[^0-9]*'"},
+      {"an empty REFERENCE2", ae + "L.REFERENCE2 IS NULL AND L.SOURCE_TABLE = 'AP_INVOICES'"},
+      {"a cheque paying two invoices",
+       "SELECT COUNT(*) FROM (SELECT CHECK_ID FROM AP_INVOICE_PAYMENTS_ALL GROUP BY CHECK_ID"
+       " HAVING COUNT(DISTINCT INVOICE_ID) >= 2)"},
+      {"a part-payment",
+       "SELECT COUNT(*) FROM AP_INVOICES_ALL I WHERE I.PAYMENT_STATUS_FLAG = 'P' AND I.AMOUNT_PAID > 0"
+       " AND I.AMOUNT_PAID < I.INVOICE_AMOUNT AND I.AMOUNT_PAID = (SELECT SUM(P.AMOUNT)"
+       " FROM AP_INVOICE_PAYMENTS_ALL P WHERE P.INVOICE_ID = I.INVOICE_ID)"},
+      {"an invoice in another currency, accounted",
+       "SELECT COUNT(*) FROM AP_INVOICES_ALL I JOIN AP_AE_LINES_ALL L ON L.REFERENCE2 = CAST(I.INVOICE_ID AS TEXT)"
+       " WHERE I.INVOICE_CURRENCY_CODE <> 'CNY' AND L.CURRENCY_CODE = I.INVOICE_CURRENCY_CODE"
+       " AND L.ENTERED_DR <> L.ACCOUNTED_DR"},
+      {"a cheque in another currency paying such an invoice",
+       "SELECT COUNT(*) FROM AP_CHECKS_ALL K JOIN AP_INVOICE_PAYMENTS_ALL P ON P.CHECK_ID = K.CHECK_ID"
+       " JOIN AP_INVOICES_ALL I ON I.INVOICE_ID = P.INVOICE_ID WHERE K.CURRENCY_CODE <> 'CNY'"
+       " AND I.INVOICE_CURRENCY_CODE = K.CURRENCY_CODE"},
+      {"a posted header whose lines differ in posting status",
+       "SELECT COUNT(*) FROM (SELECT L.JE_HEADER_ID FROM GL_JE_LINES L JOIN GL_JE_HEADERS H"
+       " ON H.JE_HEADER_ID = L.JE_HEADER_ID WHERE H.STATUS = 'P' GROUP BY 1 HAVING COUNT(DISTINCT L.STATUS) = 2)"},
+      {"a reversed distribution on a receivable account",
+       "SELECT COUNT(*) FROM AP_INVOICE_DISTRIBUTIONS_ALL D JOIN GL_CODE_COMBINATIONS C"
+       " ON C.CODE_COMBINATION_ID = D.DIST_CODE_COMBINATION_ID WHERE D.REVERSAL_FLAG = 'Y'"
+       " AND C.SEGMENT3 LIKE '" + std::string(kNewRecv) + "%'"},
+      {"a head of 13 or more next-level accounts of different types",
+       "SELECT COUNT(*) FROM (SELECT P.FLEX_VALUE FROM FND_FLEX_VALUES P JOIN FND_FLEX_VALUES C"
+       " ON C.FLEX_VALUE_SET_ID = P.FLEX_VALUE_SET_ID AND LENGTH(C.FLEX_VALUE) = LENGTH(P.FLEX_VALUE) + 2"
+       " AND SUBSTR(C.FLEX_VALUE, 1, LENGTH(P.FLEX_VALUE)) = P.FLEX_VALUE WHERE P.FLEX_VALUE_SET_ID = " + vs +
+           " AND P.FLEX_VALUE = " + Quote(kProjectSpendHead) + " GROUP BY 1"
+           " HAVING COUNT(*) >= 13 AND COUNT(DISTINCT SUBSTR(C.COMPILED_VALUE_ATTRIBUTES, 5, 1)) >= 2)"},
+      {"a column of the other type with lines of the project",
+       lines_on + "C.SEGMENT3 = " + Quote(kColumnOtherType) + " AND C.SEGMENT5 = " + Quote(kProjDetail)},
+      {"a detail code that is the leading part of another account with lines in one project",
+       "SELECT COUNT(*) FROM (SELECT DISTINCT A.SEGMENT3, B.SEGMENT3 FROM GL_CODE_COMBINATIONS A"
+       " JOIN GL_CODE_COMBINATIONS B ON B.SEGMENT5 = A.SEGMENT5 AND B.CHART_OF_ACCOUNTS_ID = A.CHART_OF_ACCOUNTS_ID"
+       " AND LENGTH(B.SEGMENT3) > LENGTH(A.SEGMENT3) AND SUBSTR(B.SEGMENT3, 1, LENGTH(A.SEGMENT3)) = A.SEGMENT3"
+       " WHERE A.SEGMENT5 <> '0' AND A.SUMMARY_FLAG = 'N' AND B.SUMMARY_FLAG = 'N'"
+       " AND EXISTS (SELECT 1 FROM GL_JE_LINES L WHERE L.CODE_COMBINATION_ID = A.CODE_COMBINATION_ID)"
+       " AND EXISTS (SELECT 1 FROM GL_JE_LINES L WHERE L.CODE_COMBINATION_ID = B.CODE_COMBINATION_ID))"},
+      {"a project with two tasks of its number",
+       "SELECT COUNT(*) FROM (SELECT T.TASK_NUMBER FROM PA_TASKS T JOIN PA_PROJECTS_ALL P"
+       " ON P.PROJECT_ID = T.PROJECT_ID WHERE P.TEMPLATE_FLAG = 'N' AND P.ENABLED_FLAG = 'Y'"
+       " AND SUBSTR(T.TASK_NUMBER, 1, LENGTH(P.SEGMENT1)) = P.SEGMENT1 GROUP BY 1 HAVING COUNT(*) >= 2)"},
+      {"a task whose manager's record has ended",
+       "SELECT COUNT(*) FROM PA_TASKS T WHERE NOT EXISTS (SELECT 1 FROM PER_ALL_PEOPLE_F P"
+       " WHERE P.PERSON_ID = T.TASK_MANAGER_PERSON_ID AND P.EFFECTIVE_END_DATE > '2020-01-01')"
+       " AND EXISTS (SELECT 1 FROM PER_ALL_PEOPLE_F P WHERE P.PERSON_ID = T.TASK_MANAGER_PERSON_ID)"},
+      {"a department in two ranges that hold one task",
+       "SELECT COUNT(*) FROM PA_TASKS T JOIN FND_FLEX_VALUE_NORM_HIERARCHY H1"
+       " ON T.TASK_NUMBER BETWEEN H1.CHILD_FLEX_VALUE_LOW AND H1.CHILD_FLEX_VALUE_HIGH"
+       " JOIN FND_FLEX_VALUE_NORM_HIERARCHY H2 ON H2.PARENT_FLEX_VALUE = H1.PARENT_FLEX_VALUE"
+       " AND H2.FLEX_VALUE_SET_ID = H1.FLEX_VALUE_SET_ID AND H2.ROWID <> H1.ROWID"
+       " AND T.TASK_NUMBER BETWEEN H2.CHILD_FLEX_VALUE_LOW AND H2.CHILD_FLEX_VALUE_HIGH"
+       " WHERE H1.FLEX_VALUE_SET_ID = " + std::to_string(kVsProject)},
+      {"a person with records of two surnames",
+       "SELECT COUNT(*) FROM (SELECT PERSON_ID FROM PER_ALL_PEOPLE_F GROUP BY 1"
+       " HAVING COUNT(DISTINCT SUBSTR(LAST_NAME, 1, 1)) >= 2)"},
+      {"a preparer with two current supervisors",
+       "SELECT COUNT(*) FROM FND_USER U WHERE (SELECT COUNT(DISTINCT A.SUPERVISOR_ID) FROM PER_ALL_ASSIGNMENTS_F A"
+       " WHERE A.PERSON_ID = U.EMPLOYEE_ID AND A.EFFECTIVE_END_DATE > '2020-01-01') >= 2"
+       " AND EXISTS (SELECT 1 FROM GL_JE_HEADERS H WHERE H.CREATED_BY = U.USER_ID)"},
+      {"a ledger-only counterparty with an opening before a month of the last year and none in it",
+       "SELECT COUNT(*) FROM GL_PERIODS M WHERE M.PERIOD_YEAR = " + last_year +
+           " AND M.PERIOD_NUM BETWEEN 2 AND 12 AND EXISTS (" + ledger_only +
+           " AND L.STATUS = 'P' AND L.EFFECTIVE_DATE < M.START_DATE) AND NOT EXISTS (" + ledger_only +
+           " AND L.EFFECTIVE_DATE BETWEEN M.START_DATE AND M.END_DATE)"},
+      {"values that coincide once cut to 14, with different names",
+       "SELECT COUNT(*) FROM (SELECT SUBSTR(FLEX_VALUE, 1, 14) FROM FND_FLEX_VALUES WHERE FLEX_VALUE_SET_ID = " + vs +
+           " AND LENGTH(FLEX_VALUE) > 14 GROUP BY 1 HAVING COUNT(DISTINCT DESCRIPTION) >= 2)"},
+      {"a cash value longer than the cut, with an opening and lines in the last year",
+       lines_on + "C.SEGMENT3 LIKE " + Quote(std::string(kNewCashDaily) + "%") +
+           " AND LENGTH(C.SEGMENT3) > 14 AND L.PERIOD_NAME LIKE '%-" + last_year + "'"
+           " AND EXISTS (SELECT 1 FROM GL_JE_LINES E WHERE E.CODE_COMBINATION_ID = C.CODE_COMBINATION_ID"
+           " AND E.PERIOD_NAME NOT LIKE '%-" + last_year + "')"},
+  };
+  for (const Case& c : cases) EXPECT_GT(Small().Number(c.sql), 0) << c.what;
 }
 
 // ---- Schema ---------------------------------------------------------------------------------------
