@@ -7,8 +7,9 @@
 # the median of RUNS runs.
 #
 # Usage: bench/requests/run-all.sh [--build DIR] [--ledger FILE] [--runs N] [--only PACKAGE]
-#                                  [--skip PACKAGE]
-#   defaults: --build build, --ledger build/ledger/large.db (else /work/large.db), --runs 3
+#                                  [--skip PACKAGE] [--requests FILE]
+#   defaults: --build build, --ledger build/ledger/large.db (else /work/large.db), --runs 3,
+#   --requests bench/requests/requests.txt (the large ledger this tree generates)
 # Write the large ledger first: build/bin/ledgergen --size large --out build/ledger/large.db
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -17,6 +18,7 @@ ledger=
 runs=3
 only=
 skip=
+requests=bench/requests/requests.txt
 while [ $# -gt 0 ]; do
   case "$1" in
     --build) build=$2; shift 2 ;;
@@ -24,6 +26,7 @@ while [ $# -gt 0 ]; do
     --runs) runs=$2; shift 2 ;;
     --only) only=$2; shift 2 ;;
     --skip) skip=$2; shift 2 ;;
+    --requests) requests=$2; shift 2 ;;
     *) echo "unknown argument: $1" >&2; exit 2 ;;
   esac
 done
@@ -86,4 +89,4 @@ while IFS= read -r line; do
   m=$(printf '%s\n' "${peak[@]}" | median)
   printf '%-15s %6s %9.2f %6s %8.2f %8.2f %8.2f %9.0f\n' "$package" "${pages:-?}" "$b" "$q" \
     "$(echo "$p - $b" | bc -l)" "$(echo "$x - $b" | bc -l)" "$t" "$(echo "$m / 1024" | bc -l)"
-done < bench/requests/requests.txt
+done < "$requests"
