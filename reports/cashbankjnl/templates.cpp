@@ -118,10 +118,7 @@ void BuildTemplate(report::Report& rep, const Edition& e, data::ReportDataset& a
   rep.TwoPass(e.two_pass);
   rep.AddDataset(acct_books);
   rep.AddDataset(book_sets);
-  rep.Variable("TDR", 0.0);
-  rep.Variable("TCR", 0.0);
-  rep.Variable("BAL", 0.0);
-  rep.Variable("DRorCR", std::string());
+  threecol::AddBalanceVariables(rep);
   rep.OnStartReport("frxReport1OnStartReport");
   const Edition* edition = &e;
   rep.Handler("frxReport1OnStartReport",

@@ -141,6 +141,13 @@ void OpeningLine(report::Script& s, const std::string& opening_memo) {
   s.Var("BAL") = 0.0;
 }
 
+void AddBalanceVariables(report::Report& rep) {
+  rep.Variable("TDR", 0.0);
+  rep.Variable("TCR", 0.0);
+  rep.Variable("BAL", 0.0);
+  rep.Variable("DRorCR", std::string());
+}
+
 void RunningBalance(report::Script& s) {
   const double tdr = s.Var("TDR").AsFloat() + s.Field("AcctBooks", "PDR").AsFloat();
   const double tcr = s.Var("TCR").AsFloat() + s.Field("AcctBooks", "PCR").AsFloat();
@@ -159,10 +166,7 @@ void BuildTemplate(report::Report& rep, const Layout& layout, data::ReportDatase
   rep.Title(layout.title);
   rep.AddDataset(acct_books);
   rep.AddDataset(book_sets);
-  rep.Variable("TDR", 0.0);
-  rep.Variable("TCR", 0.0);
-  rep.Variable("BAL", 0.0);
-  rep.Variable("DRorCR", std::string());
+  AddBalanceVariables(rep);
   rep.OnStartReport("frxReport1OnStartReport");
   // The handlers outlive the caller's layout: they keep their own copy.
   auto l = std::make_shared<const Layout>(layout);

@@ -70,6 +70,8 @@ void BuildTemplate(report::Report& rep, const Layout& layout, data::ReportDatase
 // direction (script variables TDR, TCR, BAL, DRorCR).
 void OpeningLine(report::Script& s, const std::string& opening_memo);
 void RunningBalance(report::Script& s);
+// Declares the script variables those two handlers keep.
+void AddBalanceVariables(report::Report& rep);
 
 // The direction of a balance on an account of the given normal side ("借" or "贷"):
 // that side, or "平" when the balance rounded to two decimals is zero.
