@@ -11,6 +11,7 @@
 #include "ledger/facts.h"
 #include "reports/acctmulticol/edition.h"
 #include "tests/acctmulticol/common.h"
+#include "tests/support/host_test.h"
 #include "tests/support/support.h"
 
 namespace amc_test {
@@ -62,21 +63,9 @@ double ReferenceClosing(const std::string& ledger, const Case& c) {
   return closing;
 }
 
-class EndToEnd : public ::testing::Test {
+class EndToEnd : public testsupport::HostRunTest {
  protected:
-  void SetUp() override {
-    ledger_ = testsupport::SmallLedger();
-    if (ledger_.empty()) GTEST_SKIP() << "small ledger not built";
-    if (!fs::exists(testsupport::BinDir() + "/nrvhost")) GTEST_SKIP() << "nrvhost not built";
-    out_ = fs::temp_directory_path() / ("acctmulticol_e2e_" + std::to_string(::getpid()));
-    fs::remove_all(out_);
-    fs::create_directories(out_);
-  }
-  void TearDown() override {
-    if (!out_.empty() && !std::getenv("AMC_KEEP_OUTPUT")) fs::remove_all(out_);
-  }
-  std::string ledger_;
-  fs::path out_;
+  EndToEnd() : HostRunTest("acctmulticol_e2e") {}
 };
 
 TEST_F(EndToEnd, EachPackageWritesItsPdfAndExcel) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "ledger/facts.h"
+#include "tests/support/host_test.h"
 #include "tests/support/support.h"
 
 namespace acct3_test {
@@ -38,21 +39,9 @@ struct Case {
   bool chinese_page_no;                // "第K页 共N页" (pdftotext keeps one blank), else "K/N"
 };
 
-class EndToEnd : public ::testing::Test {
+class EndToEnd : public testsupport::HostRunTest {
  protected:
-  void SetUp() override {
-    ledger_ = testsupport::SmallLedger();
-    if (ledger_.empty()) GTEST_SKIP() << "small ledger not built";
-    if (!fs::exists(testsupport::BinDir() + "/nrvhost")) GTEST_SKIP() << "nrvhost not built";
-    out_ = fs::temp_directory_path() / ("acctthreecol_e2e_" + std::to_string(::getpid()));
-    fs::remove_all(out_);
-    fs::create_directories(out_);
-  }
-  void TearDown() override {
-    if (!out_.empty() && !std::getenv("AT_KEEP_OUTPUT")) fs::remove_all(out_);
-  }
-  std::string ledger_;
-  fs::path out_;
+  EndToEnd() : HostRunTest("acctthreecol_e2e") {}
 };
 
 TEST_F(EndToEnd, EachPackageWritesItsPdfAndExcel) {

@@ -10,6 +10,7 @@
 #include "ledger/facts.h"
 #include "platform/runtime/sysutils.h"
 #include "tests/cashbankjnl/common.h"
+#include "tests/support/host_test.h"
 #include "tests/support/support.h"
 
 namespace cbj_test {
@@ -35,21 +36,9 @@ struct Case {
   bool chinese_page_no;            // "第K页 共N页" (pdftotext keeps one blank), else "K/N"
 };
 
-class EndToEnd : public ::testing::Test {
+class EndToEnd : public testsupport::HostRunTest {
  protected:
-  void SetUp() override {
-    ledger_ = SmallLedger();
-    if (ledger_.empty()) GTEST_SKIP() << "small ledger not built";
-    if (!fs::exists(testsupport::BinDir() + "/nrvhost")) GTEST_SKIP() << "nrvhost not built";
-    out_ = fs::temp_directory_path() / ("cashbankjnl_e2e_" + std::to_string(::getpid()));
-    fs::remove_all(out_);
-    fs::create_directories(out_);
-  }
-  void TearDown() override {
-    if (!out_.empty() && !std::getenv("CBJ_KEEP_OUTPUT")) fs::remove_all(out_);
-  }
-  std::string ledger_;
-  fs::path out_;
+  EndToEnd() : HostRunTest("cashbankjnl_e2e") {}
 };
 
 TEST_F(EndToEnd, EachPackageWritesItsPdfAndExcel) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "ledger/facts.h"
+#include "tests/support/host_test.h"
 #include "tests/support/support.h"
 
 namespace excel_test {
@@ -236,21 +237,9 @@ void RecvdetailSums(const Sheet& s) {
   EXPECT_TRUE(Near(expect, s.Number(grand[0], bal))) << expect << " " << s.Number(grand[0], bal);
 }
 
-class ExcelTable : public ::testing::Test {
+class ExcelTable : public testsupport::HostRunTest {
  protected:
-  void SetUp() override {
-    ledger_ = testsupport::SmallLedger();
-    if (ledger_.empty()) GTEST_SKIP() << "small ledger not built";
-    if (!fs::exists(testsupport::BinDir() + "/nrvhost")) GTEST_SKIP() << "nrvhost not built";
-    out_ = fs::temp_directory_path() / ("excel_table_" + std::to_string(::getpid()));
-    fs::remove_all(out_);
-    fs::create_directories(out_);
-  }
-  void TearDown() override {
-    if (!out_.empty()) fs::remove_all(out_);
-  }
-  std::string ledger_;
-  fs::path out_;
+  ExcelTable() : HostRunTest("excel_table") {}
 };
 
 TEST_F(ExcelTable, LedgerReportsReadBackAsTables) {

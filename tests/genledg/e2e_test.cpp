@@ -11,6 +11,7 @@
 
 #include "ledger/facts.h"
 #include "tests/genledg/common.h"
+#include "tests/support/host_test.h"
 #include "tests/support/support.h"
 
 namespace genledg_test {
@@ -25,22 +26,9 @@ struct Case {
   std::vector<std::string> pdf_texts;  // each must appear in the PDF's text
 };
 
-class EndToEnd : public ::testing::Test {
+class EndToEnd : public testsupport::HostRunTest {
  protected:
-  void SetUp() override {
-    ledger_ = SmallLedger();
-    if (ledger_.empty()) GTEST_SKIP() << "small ledger not built";
-    if (!fs::exists(testsupport::BinDir() + "/nrvhost")) GTEST_SKIP() << "nrvhost not built";
-    out_ = fs::temp_directory_path() / ("genledg_e2e_" + std::to_string(::getpid()));
-    fs::remove_all(out_);
-    fs::create_directories(out_);
-  }
-  void TearDown() override {
-    if (!out_.empty() && !std::getenv("GENLEDG_KEEP_OUTPUT")) fs::remove_all(out_);
-  }
-
-  std::string ledger_;
-  fs::path out_;
+  EndToEnd() : HostRunTest("genledg_e2e") {}
 };
 
 TEST_F(EndToEnd, EachPackageWritesItsPdfAndExcel) {

@@ -13,6 +13,7 @@
 #include "ledger/facts.h"
 #include "platform/runtime/sysutils.h"
 #include "tests/jesumvch/common.h"
+#include "tests/support/host_test.h"
 #include "tests/support/support.h"
 
 namespace jesumvch_test {
@@ -44,21 +45,9 @@ struct Case {
   std::string chuna, unit;
 };
 
-class EndToEnd : public ::testing::Test {
+class EndToEnd : public testsupport::HostRunTest {
  protected:
-  void SetUp() override {
-    ledger_ = testsupport::SmallLedger();
-    if (ledger_.empty()) GTEST_SKIP() << "small ledger not built";
-    if (!fs::exists(testsupport::BinDir() + "/nrvhost")) GTEST_SKIP() << "nrvhost not built";
-    out_ = fs::temp_directory_path() / ("jesumvch_e2e_" + std::to_string(::getpid()));
-    fs::remove_all(out_);
-    fs::create_directories(out_);
-  }
-  void TearDown() override {
-    if (!out_.empty() && !std::getenv("JESUMVCH_KEEP_OUTPUT")) fs::remove_all(out_);
-  }
-  std::string ledger_;
-  fs::path out_;
+  EndToEnd() : HostRunTest("jesumvch_e2e") {}
 };
 
 TEST_F(EndToEnd, BothPackagesWriteTheSummaryVouchersToPdfAndExcel) {

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "ledger/facts.h"
+#include "tests/support/host_test.h"
 #include "tests/support/support.h"
 
 namespace payvchprint_test {
@@ -28,21 +29,9 @@ bool PngSize(const fs::path& png, unsigned& width, unsigned& height) {
   return true;
 }
 
-class EndToEnd : public ::testing::Test {
+class EndToEnd : public testsupport::HostRunTest {
  protected:
-  void SetUp() override {
-    ledger_ = testsupport::SmallLedger();
-    if (ledger_.empty()) GTEST_SKIP() << "small ledger not built";
-    if (!fs::exists(testsupport::BinDir() + "/nrvhost")) GTEST_SKIP() << "nrvhost not built";
-    out_ = fs::temp_directory_path() / ("payvchprint_e2e_" + std::to_string(::getpid()));
-    fs::remove_all(out_);
-    fs::create_directories(out_);
-  }
-  void TearDown() override {
-    if (!out_.empty() && !std::getenv("PV_KEEP_E2E")) fs::remove_all(out_);
-  }
-  std::string ledger_;
-  fs::path out_;
+  EndToEnd() : HostRunTest("payvchprint_e2e") {}
 };
 
 TEST_F(EndToEnd, BothPackagesWriteVoucherPdfAndExcel) {

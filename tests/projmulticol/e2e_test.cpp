@@ -10,6 +10,7 @@
 #include "ledger/facts.h"
 #include "reports/projmulticol/edition.h"
 #include "tests/projmulticol/reference.h"
+#include "tests/support/host_test.h"
 #include "tests/support/support.h"
 
 namespace pmc_test {
@@ -70,21 +71,9 @@ std::string PrintedProject(const std::string& text) {
   return text.substr(from, text.find('-', from) - from);
 }
 
-class EndToEnd : public ::testing::Test {
+class EndToEnd : public testsupport::HostRunTest {
  protected:
-  void SetUp() override {
-    ledger_ = testsupport::SmallLedger();
-    if (ledger_.empty()) GTEST_SKIP() << "small ledger not built";
-    if (!fs::exists(testsupport::BinDir() + "/nrvhost")) GTEST_SKIP() << "nrvhost not built";
-    out_ = fs::temp_directory_path() / ("projmulticol_e2e_" + std::to_string(::getpid()));
-    fs::remove_all(out_);
-    fs::create_directories(out_);
-  }
-  void TearDown() override {
-    if (!out_.empty() && !std::getenv("PMC_KEEP_OUTPUT")) fs::remove_all(out_);
-  }
-  std::string ledger_;
-  fs::path out_;
+  EndToEnd() : HostRunTest("projmulticol_e2e") {}
 };
 
 TEST_F(EndToEnd, EachPackageWritesItsPdfAndExcel) {

@@ -14,6 +14,7 @@
 #include "ledger/facts.h"
 #include "tests/recvdunning/common.h"
 #include "tests/recvpay_support/recvpay_support.h"
+#include "tests/support/host_test.h"
 #include "tests/support/support.h"
 
 namespace recvdunning_test {
@@ -35,21 +36,9 @@ struct Case {
   std::vector<std::string> pdf_texts;
 };
 
-class EndToEnd : public ::testing::Test {
+class EndToEnd : public testsupport::HostRunTest {
  protected:
-  void SetUp() override {
-    ledger_ = testsupport::SmallLedger();
-    if (ledger_.empty()) GTEST_SKIP() << "small ledger not built";
-    if (!fs::exists(testsupport::BinDir() + "/nrvhost")) GTEST_SKIP() << "nrvhost not built";
-    out_ = fs::temp_directory_path() / ("recvdunning_e2e_" + std::to_string(::getpid()));
-    fs::remove_all(out_);
-    fs::create_directories(out_);
-  }
-  void TearDown() override {
-    if (!out_.empty()) fs::remove_all(out_);
-  }
-  std::string ledger_;
-  fs::path out_;
+  EndToEnd() : HostRunTest("recvdunning_e2e") {}
 };
 
 TEST_F(EndToEnd, EachPackageWritesItsPdfAndExcel) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ledger/facts.h"
+#include "tests/support/host_test.h"
 #include "tests/support/support.h"
 #include "tests/trialbal/common.h"
 
@@ -58,22 +59,9 @@ bool Holds(const std::vector<double>& numbers, double x) {
   return false;
 }
 
-class EndToEnd : public ::testing::Test {
+class EndToEnd : public testsupport::HostRunTest {
  protected:
-  void SetUp() override {
-    ledger_ = SmallLedger();
-    if (ledger_.empty()) GTEST_SKIP() << "small ledger not built";
-    if (!fs::exists(testsupport::BinDir() + "/nrvhost")) GTEST_SKIP() << "nrvhost not built";
-    out_ = fs::temp_directory_path() / ("trialbal_e2e_" + std::to_string(::getpid()));
-    fs::remove_all(out_);
-    fs::create_directories(out_);
-  }
-  void TearDown() override {
-    if (!out_.empty()) fs::remove_all(out_);
-  }
-
-  std::string ledger_;
-  fs::path out_;
+  EndToEnd() : HostRunTest("trialbal_e2e") {}
 };
 
 TEST_F(EndToEnd, EachPackageWritesItsPdfAndExcel) {
