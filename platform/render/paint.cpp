@@ -1,10 +1,14 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QPaintEngine>
+#include <QRawFont>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPagedPaintDevice>
@@ -95,21 +99,64 @@ class FontCache {
   struct Entry {
     QFont font;
     QFontMetricsF metrics;
+    const QPaintDevice* device = nullptr;
     mutable std::unordered_map<char16_t, double> advances;
+    // The font's primary face at the device's size and its glyphs by character, for
+    // drawing text as glyph runs (see TextRuns).
+    mutable std::optional<QRawFont> raw;
+    mutable std::unordered_map<char16_t, quint32> glyphs;
+    static bool Complex(QChar ch) {
+      char16_t u = ch.unicode();
+      return ch.isSurrogate() || (u >= 0x0300 && u < 0x0370) || (u >= 0x0590 && u < 0x2000);
+    }
     // Width of one line: the sum of cached character advances (kerning is off, so it
     // matches the shaped width for the scripts the reports print); the full shaper for
     // surrogate pairs and other complex text.
     double Width(const QString& line) const {
       double w = 0;
       for (QChar ch : line) {
-        char16_t u = ch.unicode();
-        if (ch.isSurrogate() || (u >= 0x0300 && u < 0x0370) || (u >= 0x0590 && u < 0x2000))
-          return metrics.horizontalAdvance(line);
-        auto it = advances.find(u);
-        if (it == advances.end()) it = advances.emplace(u, metrics.horizontalAdvance(ch)).first;
-        w += it->second;
+        if (Complex(ch)) return metrics.horizontalAdvance(line);
+        w += Advance(ch);
       }
       return w;
+    }
+    double Advance(QChar ch) const {
+      auto it = advances.find(ch.unicode());
+      if (it == advances.end()) it = advances.emplace(ch.unicode(), metrics.horizontalAdvance(ch)).first;
+      return it->second;
+    }
+    // Appends the glyphs of one line that starts at `origin` (its baseline), placed by
+    // the same advances that measured it. False when a character needs the shaper or a
+    // fallback font (nothing appended then).
+    bool AppendGlyphs(const QString& line, QPointF origin, std::vector<quint32>& out_glyphs,
+                      std::vector<QPointF>& out_positions) const {
+      if (!raw) {
+        raw = QRawFont::fromFont(device != nullptr ? QFont(font, device) : font);
+      }
+      if (!raw->isValid()) return false;
+      const size_t start = out_glyphs.size();
+      double x = origin.x();
+      for (QChar ch : line) {
+        quint32 g = 0;
+        if (Complex(ch)) {
+          g = 0;
+        } else if (auto it = glyphs.find(ch.unicode()); it != glyphs.end()) {
+          g = it->second;
+        } else {
+          int n = 1;
+          if (!raw->glyphIndexesForChars(&ch, 1, &g, &n) || n != 1) g = 0;
+          glyphs.emplace(ch.unicode(), g);
+        }
+        if (g == 0) {
+          out_glyphs.resize(start);
+          out_positions.resize(start);
+          return false;
+        }
+        out_glyphs.push_back(g);
+        out_positions.emplace_back(x, origin.y());
+        x += Advance(ch);
+      }
+      return true;
     }
   };
   const Entry& Get(const report::Font& f) {
@@ -121,7 +168,7 @@ class FontCache {
     double logical_px = f.height_px * kMmPerPx96 * px_per_mm_;
     qf.setPointSizeF(std::max(0.01, logical_px * 72.0 / dpi_));
     QFontMetricsF fm = device_ != nullptr ? QFontMetricsF(qf, device_) : QFontMetricsF(qf);
-    return map_.emplace(key, Entry{qf, fm, {}}).first->second;
+    return map_.emplace(key, Entry{qf, fm, device_, {}, {}, {}}).first->second;
   }
 
  private:
@@ -129,6 +176,40 @@ class FontCache {
   double px_per_mm_;
   double dpi_;
   std::map<std::tuple<std::string, double, bool, bool, bool>, Entry> map_;
+};
+
+// One-line texts of a page collected by font and colour and drawn as one glyph run
+// each: the PDF engine then writes one text object per font instead of one per cell, and
+// nothing is shaped again (the glyphs of a character are looked up once per font).
+class TextRuns {
+ public:
+  bool Add(const FontCache::Entry& fe, unsigned color, const QString& line, QPointF origin) {
+    Run* run = nullptr;
+    for (Run& r : runs_)
+      if (r.fe == &fe && r.color == color) run = &r;
+    if (run == nullptr) run = &runs_.emplace_back(Run{&fe, color, {}, {}});
+    return fe.AppendGlyphs(line, origin, run->glyphs, run->positions);
+  }
+  void Draw(QPainter& p) {
+    for (const Run& r : runs_) {
+      if (r.glyphs.empty()) continue;
+      QGlyphRun gr;
+      gr.setRawFont(*r.fe->raw);
+      gr.setRawData(r.glyphs.data(), r.positions.data(), static_cast<int>(r.glyphs.size()));
+      p.setPen(QColor::fromRgb(r.color));
+      p.drawGlyphRun(QPointF(0, 0), gr);
+    }
+    runs_.clear();
+  }
+
+ private:
+  struct Run {
+    const FontCache::Entry* fe;
+    unsigned color;
+    std::vector<quint32> glyphs;
+    std::vector<QPointF> positions;
+  };
+  std::vector<Run> runs_;
 };
 
 // The width of the widest line of `text` in the font of `fe`.
@@ -146,17 +227,25 @@ double WidestLine(const FontCache::Entry& fe, const QString& text, bool multi) {
 // - wrapped text that is taller than its box starts at the box's top and is cut at its
 //   bottom.
 void PaintText(QPainter& p, FontCache& fonts, const PreparedObject& o, double s,
-               const QFont*& current_font, unsigned& current_color, bool caller_clips) {
+               const QFont*& current_font, unsigned& current_color, bool caller_clips, TextRuns* runs) {
   if (o.text.empty()) return;
   QString text = QString::fromStdString(o.text);
-  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  text.replace(QChar('\r'), QChar('\n'));
+  if (o.text.find('\r') != std::string::npos) {
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QChar('\r'), QChar('\n'));
+  }
   const FontCache::Entry* fe = &fonts.Get(o.font);
   unsigned color = o.font.color & 0xFFFFFF;
-  if (color != current_color) {
-    p.setPen(QColor::fromRgb(color));
-    current_color = color;
-  }
+  auto set_font = [&] {
+    if (color != current_color) {
+      p.setPen(QColor::fromRgb(color));
+      current_color = color;
+    }
+    if (current_font != &fe->font) {
+      p.setFont(fe->font);
+      current_font = &fe->font;
+    }
+  };
   QRectF box(o.x * s, o.y * s, o.w * s, o.h * s);
   double g = std::max(0.0, o.gap_mm) * s;
   QRectF inner = box;
@@ -185,10 +274,6 @@ void PaintText(QPainter& p, FontCache& fonts, const PreparedObject& o, double s,
       factor *= inner.width() / width * 0.995;
     }
   }
-  if (current_font != &fe->font) {
-    p.setFont(fe->font);
-    current_font = &fe->font;
-  }
   const QFontMetricsF& fm = fe->metrics;
 
   // Clipping costs a graphics-state change per memo in PDF; clip only when the text
@@ -201,6 +286,7 @@ void PaintText(QPainter& p, FontCache& fonts, const PreparedObject& o, double s,
     const QRectF br = fm.boundingRect(inner, flags, text);
     clip = br.height() > box.height() + 0.01 * s || width > box.width() + 0.01 * s;
   } else {
+    set_font();  // the painter measures with its font
     wrap_opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     wrap_opt.setAlignment(Qt::Alignment(flags));
     const QRectF br = p.boundingRect(inner, text, wrap_opt);
@@ -212,6 +298,21 @@ void PaintText(QPainter& p, FontCache& fonts, const PreparedObject& o, double s,
     }
     clip = clip || br.width() > inner.width() + slack;
   }
+  auto baseline = [&] {
+    double x = inner.left();
+    if (o.halign == report::HAlign::Center) x = inner.left() + (inner.width() - width) / 2;
+    else if (o.halign == report::HAlign::Right) x = inner.right() - width;
+    double y;
+    if (o.valign == report::VAlign::Top) y = inner.top() + fm.ascent();
+    else if (o.valign == report::VAlign::Bottom) y = inner.bottom() - fm.descent();
+    else y = inner.top() + (inner.height() - fm.height()) / 2 + fm.ascent();
+    return QPointF(x, y);
+  };
+  // Plain one-line texts that stay in their box go to the page's glyph runs.
+  if (runs != nullptr && !multi && !wraps && !clip && !o.font.bold && !o.font.italic && !o.font.underline &&
+      runs->Add(*fe, color, text, baseline()))
+    return;
+  set_font();
   if (clip) {
     if (caller_clips) {
       p.save();
@@ -223,14 +324,7 @@ void PaintText(QPainter& p, FontCache& fonts, const PreparedObject& o, double s,
   if (!multi && !wraps) {
     // One line: place it from its measured width, which skips the line layout that a
     // rectangle-based drawText does (most cells of a ledger).
-    double x = inner.left();
-    if (o.halign == report::HAlign::Center) x = inner.left() + (inner.width() - width) / 2;
-    else if (o.halign == report::HAlign::Right) x = inner.right() - width;
-    double y;
-    if (o.valign == report::VAlign::Top) y = inner.top() + fm.ascent();
-    else if (o.valign == report::VAlign::Bottom) y = inner.bottom() - fm.descent();
-    else y = inner.top() + (inner.height() - fm.height()) / 2 + fm.ascent();
-    p.drawText(QPointF(x, y), text);
+    p.drawText(baseline(), text);
   } else if (wraps) {
     p.drawText(inner, text, wrap_opt);
   } else {
@@ -268,6 +362,10 @@ void PaintPage(QPainter& p, const PreparedPage& page, double s) {
   unsigned current_color = 0xFFFFFFFF;
   std::vector<Segment> segs;
   std::vector<const PreparedObject*> diagonals;
+  // Glyph runs for the PDF engine, which writes text objects by the item; raster
+  // devices draw each text directly.
+  std::optional<TextRuns> runs;
+  if (p.paintEngine() != nullptr && p.paintEngine()->type() == QPaintEngine::Pdf) runs.emplace();
   for (const PreparedObject& o : page.objects) {
     if (o.kind == PreparedObject::Kind::Line) {
       if (std::abs(o.h) < kEps) AddSegment(segs, false, o.line_width, o.y, o.x, o.x + o.w);
@@ -275,13 +373,15 @@ void PaintPage(QPainter& p, const PreparedPage& page, double s) {
       else diagonals.push_back(&o);
       continue;
     }
-    PaintText(p, fonts, o, s, current_font, current_color, caller_clips);
+    PaintText(p, fonts, o, s, current_font, current_color, caller_clips, runs ? &*runs : nullptr);
     const report::Frame& f = o.frame;
     if (f.left) AddSegment(segs, true, f.left_width, o.x, o.y, o.y + o.h);
     if (f.right) AddSegment(segs, true, f.right_width, o.x + o.w, o.y, o.y + o.h);
     if (f.top) AddSegment(segs, false, f.top_width, o.y, o.x, o.x + o.w);
     if (f.bottom) AddSegment(segs, false, f.bottom_width, o.y + o.h, o.x, o.x + o.w);
   }
+
+  if (runs) runs->Draw(p);
 
   std::vector<Segment> merged = MergeSegments(std::move(segs));
   std::sort(merged.begin(), merged.end(),
