@@ -69,6 +69,7 @@ void ExportPdf(const report::PreparedReport& rep, const std::string& path) {
   const auto& pages = PagesOrBlank(rep);
   detail::PendingFile out(path);
   {
+    detail::FastPdfCompression fast;
     QPdfWriter writer(QString::fromStdString(out.temp_path()));
     writer.setTitle(QString::fromStdString(rep.title));
     writer.setCreator(QStringLiteral("Norvale Reports"));

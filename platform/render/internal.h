@@ -18,6 +18,19 @@ QString MapFamily(const std::string& family);
 // Hinting is off so widths scale linearly and match between screen, image and PDF.
 QFont MakeFont(const report::Font& font);
 
+// While one exists, PDF page streams written on this thread are compressed at zlib's
+// fastest level (see pdf_zlib.cpp).
+class FastPdfCompression {
+ public:
+  FastPdfCompression();
+  ~FastPdfCompression();
+  FastPdfCompression(const FastPdfCompression&) = delete;
+  FastPdfCompression& operator=(const FastPdfCompression&) = delete;
+
+ private:
+  int previous_;
+};
+
 // A file written under a temporary name beside its target and renamed over the target
 // only by Commit(). Destroying an uncommitted file removes the temporary.
 class PendingFile {

@@ -341,10 +341,20 @@ void PaintText(QPainter& p, FontCache& fonts, const PreparedObject& o, double s,
   }
 }
 
+void PaintPageWith(QPainter& p, const PreparedPage& page, double s, FontCache& fonts);
+
 }  // namespace
 
 void PaintPage(QPainter& p, const PreparedPage& page, double s) {
   if (!p.isActive()) detail::Fail("render: PaintPage needs an active painter");
+  FontCache fonts(p.device(), s);
+  PaintPageWith(p, page, s, fonts);
+}
+
+namespace {
+
+// Paints one page with fonts converted for its device (shared by the pages of a document).
+void PaintPageWith(QPainter& p, const PreparedPage& page, double s, FontCache& fonts) {
   p.save();
   bool caller_clips = p.hasClipping();
   p.setRenderHint(QPainter::Antialiasing, true);
@@ -357,7 +367,6 @@ void PaintPage(QPainter& p, const PreparedPage& page, double s) {
     p.fillRect(QRectF(o.x * s, o.y * s, o.w * s, o.h * s), QColor::fromRgb(o.fill_color & 0xFFFFFF));
   }
 
-  FontCache fonts(p.device(), s);
   const QFont* current_font = nullptr;
   unsigned current_color = 0xFFFFFFFF;
   std::vector<Segment> segs;
@@ -409,6 +418,8 @@ void PaintPage(QPainter& p, const PreparedPage& page, double s) {
   p.restore();
 }
 
+}  // namespace
+
 namespace detail {
 
 void CheckPage(const PreparedPage& page) {
@@ -441,13 +452,20 @@ void ApplyLayout(QPagedPaintDevice& device, const QPageLayout& layout) {
 
 void PaintPages(QPainter& painter, QPagedPaintDevice& device,
                 const std::vector<PreparedPage>& pages, int first, int last) {
+  if (!painter.isActive()) Fail("render: PaintPage needs an active painter");
+  std::optional<FontCache> fonts;
+  double fonts_scale = 0;
   for (int i = first; i <= last; ++i) {
     if (i > first) {
       ApplyLayout(device, LayoutFor(pages[i]));
       if (!device.newPage()) Fail("导出失败：无法开始新的一页");
     }
     double px_per_mm = device.logicalDpiX() / 25.4;
-    PaintPage(painter, pages[i], px_per_mm);
+    if (!fonts || px_per_mm != fonts_scale) {
+      fonts.emplace(painter.device(), px_per_mm);
+      fonts_scale = px_per_mm;
+    }
+    PaintPageWith(painter, pages[i], px_per_mm, *fonts);
   }
 }
 
