@@ -121,7 +121,7 @@ std::string NumberFormat(const PreparedObject& o) {
 // "nn" become Excel's "mm" after hours), "yyyy-mm-dd" (the engine's own date text) when
 // it has none. Characters that are not date parts are quoted as literals.
 std::string DateFormat(const PreparedObject& o) {
-  const std::string& f = o.display_format.empty() ? std::string("yyyy-mm-dd") : o.display_format;
+  const std::string f = o.display_format.empty() ? std::string("yyyy-mm-dd") : o.display_format.str();
   std::string out, literal;
   auto flush = [&] {
     if (literal.empty()) return;
