@@ -30,7 +30,7 @@ enum class HAlign : unsigned char { Left, Center, Right, Justify };
 enum class VAlign : unsigned char { Top, Center, Bottom };
 
 struct Font {
-  std::string family = "宋体";  // the template's family name; render/ maps it to an installed font
+  SharedString family = "宋体";  // the template's family name; render/ maps it to an installed font
   double height_px = 12;        // character height in pixels at 96 dpi (a font height of -12)
   bool bold = false;
   bool italic = false;
