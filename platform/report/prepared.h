@@ -41,7 +41,7 @@ struct Font {
 // Which sides of a memo carry a frame line, and how thick each is (in pixels at 96 dpi; 1 = thin).
 struct Frame {
   bool left = false, top = false, right = false, bottom = false;
-  double left_width = 1, top_width = 1, right_width = 1, bottom_width = 1;
+  float left_width = 1, top_width = 1, right_width = 1, bottom_width = 1;  // float: a pixel width needs no more
   bool any() const { return left || top || right || bottom; }
 };
 
@@ -56,11 +56,11 @@ struct PreparedObject {
   bool word_wrap = true;
   bool shows_page_number = false;     // the text holds the page number or the page count
   BandKind band_kind = BandKind::MasterData;  // the kind of band that printed it (memos and lines)
-  unsigned fill_color = 0xFFFFFFFF;   // 0xFFFFFFFF: transparent
   double x = 0, y = 0, w = 0, h = 0;  // box (memo) or start point and extent (line: x2 = x + w, y2 = y + h)
   std::string text;                   // the text as it prints (expanded, formatted; may hold '\n')
   Font font;
   Frame frame;
+  unsigned fill_color = 0xFFFFFFFF;   // 0xFFFFFFFF: transparent
   double gap_mm = 0.5;                // text inset from the box edges
   std::optional<double> number;       // set when the memo shows one number (for Excel cells)
   std::optional<double> date;         // set when the memo shows one date: days since 1899-12-30
