@@ -100,6 +100,7 @@ class FontCache {
     QFont font;
     QFontMetricsF metrics;
     const QPaintDevice* device = nullptr;
+    double height = 0, ascent = 0, descent = 0;  // of metrics, asked once
     mutable std::unordered_map<char16_t, double> advances;
     // The font's primary face at the device's size and its glyphs by character, for
     // drawing text as glyph runs (see TextRuns).
@@ -168,14 +169,15 @@ class FontCache {
     double logical_px = f.height_px * kMmPerPx96 * px_per_mm_;
     qf.setPointSizeF(std::max(0.01, logical_px * 72.0 / dpi_));
     QFontMetricsF fm = device_ != nullptr ? QFontMetricsF(qf, device_) : QFontMetricsF(qf);
-    return map_.emplace(key, Entry{qf, fm, device_, {}, {}, {}}).first->second;
+    return map_.emplace(key, Entry{qf, fm, device_, fm.height(), fm.ascent(), fm.descent(), {}, {}, {}})
+        .first->second;
   }
 
  private:
   QPaintDevice* device_;
   double px_per_mm_;
   double dpi_;
-  std::map<std::tuple<std::string, double, bool, bool, bool>, Entry> map_;
+  std::map<std::tuple<report::SharedString, double, bool, bool, bool>, Entry> map_;
 };
 
 // One-line texts of a page collected by font and colour and drawn as one glyph run
@@ -259,7 +261,7 @@ void PaintText(QPainter& p, FontCache& fonts, const PreparedObject& o, double s,
   // than the measured auto width); such a sliver may reach into the text gap.
   const double slack = std::max(0.01 * s, 0.006 * width);
   // A cell one line high never wraps its one line: wrapping would push the rest out.
-  const bool one_line_high = box.height() < 2 * fe->metrics.height();
+  const bool one_line_high = box.height() < 2 * fe->height;
   const bool wraps = o.word_wrap && (multi || !one_line_high) && width > inner.width() + slack;
   if (!wraps && width > inner.width() + slack && inner.width() > 0) {
     // Smaller sizes until the widest line fits (glyph advances do not scale exactly
@@ -281,7 +283,7 @@ void PaintText(QPainter& p, FontCache& fonts, const PreparedObject& o, double s,
   bool clip = false;
   QTextOption wrap_opt;
   if (!multi && !wraps) {
-    clip = fm.height() > box.height() + 0.01 * s || width > box.width() + 0.01 * s;
+    clip = fe->height > box.height() + 0.01 * s || width > box.width() + 0.01 * s;
   } else if (!wraps) {
     const QRectF br = fm.boundingRect(inner, flags, text);
     clip = br.height() > box.height() + 0.01 * s || width > box.width() + 0.01 * s;
@@ -303,9 +305,9 @@ void PaintText(QPainter& p, FontCache& fonts, const PreparedObject& o, double s,
     if (o.halign == report::HAlign::Center) x = inner.left() + (inner.width() - width) / 2;
     else if (o.halign == report::HAlign::Right) x = inner.right() - width;
     double y;
-    if (o.valign == report::VAlign::Top) y = inner.top() + fm.ascent();
-    else if (o.valign == report::VAlign::Bottom) y = inner.bottom() - fm.descent();
-    else y = inner.top() + (inner.height() - fm.height()) / 2 + fm.ascent();
+    if (o.valign == report::VAlign::Top) y = inner.top() + fe->ascent;
+    else if (o.valign == report::VAlign::Bottom) y = inner.bottom() - fe->descent;
+    else y = inner.top() + (inner.height() - fe->height) / 2 + fe->ascent;
     return QPointF(x, y);
   };
   // Plain one-line texts that stay in their box go to the page's glyph runs.
