@@ -452,23 +452,31 @@ void ApplyLayout(QPagedPaintDevice& device, const QPageLayout& layout) {
   device.setPageOrientation(layout.orientation());
 }
 
+struct PagePainter::Fonts {
+  Fonts(QPaintDevice* device, double px_per_mm) : cache(device, px_per_mm), px_per_mm(px_per_mm) {}
+  FontCache cache;
+  double px_per_mm;
+};
+
+PagePainter::PagePainter(QPainter& painter, QPagedPaintDevice& device) : painter_(painter), device_(device) {}
+PagePainter::~PagePainter() = default;
+
+void PagePainter::Paint(const PreparedPage& page) {
+  if (!painter_.isActive()) Fail("render: PaintPage needs an active painter");
+  if (painted_ > 0) {
+    ApplyLayout(device_, LayoutFor(page));
+    if (!device_.newPage()) Fail("导出失败：无法开始新的一页");
+  }
+  const double px_per_mm = device_.logicalDpiX() / 25.4;
+  if (!fonts_ || fonts_->px_per_mm != px_per_mm) fonts_ = std::make_unique<Fonts>(painter_.device(), px_per_mm);
+  PaintPageWith(painter_, page, px_per_mm, fonts_->cache);
+  ++painted_;
+}
+
 void PaintPages(QPainter& painter, QPagedPaintDevice& device,
                 const std::vector<PreparedPage>& pages, int first, int last) {
-  if (!painter.isActive()) Fail("render: PaintPage needs an active painter");
-  std::optional<FontCache> fonts;
-  double fonts_scale = 0;
-  for (int i = first; i <= last; ++i) {
-    if (i > first) {
-      ApplyLayout(device, LayoutFor(pages[i]));
-      if (!device.newPage()) Fail("导出失败：无法开始新的一页");
-    }
-    double px_per_mm = device.logicalDpiX() / 25.4;
-    if (!fonts || px_per_mm != fonts_scale) {
-      fonts.emplace(painter.device(), px_per_mm);
-      fonts_scale = px_per_mm;
-    }
-    PaintPageWith(painter, pages[i], px_per_mm, *fonts);
-  }
+  PagePainter out(painter, device);
+  for (int i = first; i <= last; ++i) out.Paint(pages[static_cast<size_t>(i)]);
 }
 
 }  // namespace detail
