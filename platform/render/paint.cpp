@@ -100,7 +100,7 @@ class FontCache {
     QFont font;
     QFontMetricsF metrics;
     const QPaintDevice* device = nullptr;
-    double height = 0, ascent = 0, descent = 0;  // of metrics, asked once
+    double height = 0, ascent = 0, descent = 0, leading = 0;  // of metrics, asked once
     mutable std::unordered_map<char16_t, double> advances;
     // The font's primary face at the device's size and its glyphs by character, for
     // drawing text as glyph runs (see TextRuns).
@@ -169,7 +169,7 @@ class FontCache {
     double logical_px = f.height_px * kMmPerPx96 * px_per_mm_;
     qf.setPointSizeF(std::max(0.01, logical_px * 72.0 / dpi_));
     QFontMetricsF fm = device_ != nullptr ? QFontMetricsF(qf, device_) : QFontMetricsF(qf);
-    return map_.emplace(key, Entry{qf, fm, device_, fm.height(), fm.ascent(), fm.descent(), {}, {}, {}})
+    return map_.emplace(key, Entry{qf, fm, device_, fm.height(), fm.ascent(), fm.descent(), fm.leading(), {}, {}, {}})
         .first->second;
   }
 
@@ -186,11 +186,17 @@ class FontCache {
 class TextRuns {
  public:
   bool Add(const FontCache::Entry& fe, unsigned color, const QString& line, QPointF origin) {
-    Run* run = nullptr;
-    for (Run& r : runs_)
-      if (r.fe == &fe && r.color == color) run = &r;
-    if (run == nullptr) run = &runs_.emplace_back(Run{&fe, color, {}, {}});
+    Run* run = Find(fe, color);
     return fe.AppendGlyphs(line, origin, run->glyphs, run->positions);
+  }
+  // Moves the glyphs of `other` into these runs.
+  void Take(TextRuns& other) {
+    for (Run& o : other.runs_) {
+      Run* run = Find(*o.fe, o.color);
+      run->glyphs.insert(run->glyphs.end(), o.glyphs.begin(), o.glyphs.end());
+      run->positions.insert(run->positions.end(), o.positions.begin(), o.positions.end());
+    }
+    other.runs_.clear();
   }
   void Draw(QPainter& p) {
     for (const Run& r : runs_) {
@@ -211,8 +217,46 @@ class TextRuns {
     std::vector<quint32> glyphs;
     std::vector<QPointF> positions;
   };
+  Run* Find(const FontCache::Entry& fe, unsigned color) {
+    for (Run& r : runs_)
+      if (r.fe == &fe && r.color == color) return &r;
+    return &runs_.emplace_back(Run{&fe, color, {}, {}});
+  }
   std::vector<Run> runs_;
 };
+
+// Lines broken by hand ('\n') placed as the painter's rectangle-based drawText places
+// them (lines one font height apart, the block aligned in the box, each line aligned on
+// its own) and added to the page's glyph runs. False, with nothing added, where that
+// placement is not known to match: fonts with leading or a fractional height, justified
+// lines, trailing spaces on a line that is not left-aligned, characters for the shaper.
+bool AddLines(TextRuns& runs, const FontCache::Entry& fe, unsigned color, const QString& text, const QRectF& inner,
+              report::HAlign halign, report::VAlign valign) {
+  if (fe.leading != 0 || fe.height != std::floor(fe.height) || halign == report::HAlign::Justify) return false;
+  const QStringList lines = text.split(QChar('\n'));
+  std::vector<double> widths;
+  widths.reserve(static_cast<size_t>(lines.size()));
+  for (const QString& l : lines) {
+    if (halign != report::HAlign::Left && !l.isEmpty() && l.back().isSpace()) return false;
+    for (QChar ch : l)
+      if (FontCache::Entry::Complex(ch)) return false;
+    widths.push_back(fe.Width(l));
+  }
+  const double block = static_cast<double>(lines.size()) * fe.height;
+  double top = inner.top();
+  if (valign == report::VAlign::Center) top += (inner.height() - block) / 2;
+  else if (valign == report::VAlign::Bottom) top += inner.height() - block;
+  TextRuns trial;  // all lines or none
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    const double w = widths[static_cast<size_t>(i)];
+    double x = inner.left();
+    if (halign == report::HAlign::Center) x += (inner.width() - w) / 2;
+    else if (halign == report::HAlign::Right) x = inner.right() - w;
+    if (!trial.Add(fe, color, lines[i], QPointF(x, top + static_cast<double>(i) * fe.height + fe.ascent))) return false;
+  }
+  runs.Take(trial);
+  return true;
+}
 
 // The width of the widest line of `text` in the font of `fe`.
 double WidestLine(const FontCache::Entry& fe, const QString& text, bool multi) {
@@ -285,8 +329,15 @@ void PaintText(QPainter& p, FontCache& fonts, const PreparedObject& o, double s,
   if (!multi && !wraps) {
     clip = fe->height > box.height() + 0.01 * s || width > box.width() + 0.01 * s;
   } else if (!wraps) {
-    const QRectF br = fm.boundingRect(inner, flags, text);
-    clip = br.height() > box.height() + 0.01 * s || width > box.width() + 0.01 * s;
+    // The painter stacks such lines one font height apart (measured equal to its
+    // bounding rectangle where the font has no leading and a whole-pixel height).
+    const bool stacked = runs != nullptr && fe->leading == 0 && fe->height == std::floor(fe->height);
+    const double block = stacked ? static_cast<double>(text.count(QChar('\n')) + 1) * fe->height
+                                 : fm.boundingRect(inner, flags, text).height();
+    clip = block > box.height() + 0.01 * s || width > box.width() + 0.01 * s;
+    if (runs != nullptr && !clip && !o.font.bold && !o.font.italic && !o.font.underline &&
+        AddLines(*runs, *fe, color, text, inner, o.halign, o.valign))
+      return;
   } else {
     set_font();  // the painter measures with its font
     wrap_opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);

@@ -50,13 +50,13 @@ struct Frame {
 struct PreparedObject {
   enum class Kind : unsigned char { Memo, Line };
   Kind kind = Kind::Memo;
-  // Memo
-  HAlign halign = HAlign::Left;
+  HAlign halign = HAlign::Left;       // memo
   VAlign valign = VAlign::Top;
   bool word_wrap = true;
   bool shows_page_number = false;     // the text holds the page number or the page count
   BandKind band_kind = BandKind::MasterData;  // the kind of band that printed it (memos and lines)
   double x = 0, y = 0, w = 0, h = 0;  // box (memo) or start point and extent (line: x2 = x + w, y2 = y + h)
+  // Memo
   std::string text;                   // the text as it prints (expanded, formatted; may hold '\n')
   Font font;
   Frame frame;
