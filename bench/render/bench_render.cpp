@@ -6,6 +6,7 @@
 //   bench_render [rows] [what...]   what: pdf, pdf-text, pdf-frames, xlsx, png, text, all
 //                                   (default); "engine" prepares the pages with the report
 //                                   engine from a template instead of building them directly
+#include <malloc.h>
 #include <sys/resource.h>
 #include <chrono>
 #include <cstdio>
@@ -202,6 +203,12 @@ report::Report LedgerTemplate(int rows) {
   return rep;
 }
 
+// Bytes the heap holds now (what a prepared report costs is the difference).
+double HeapBytes() {
+  struct mallinfo2 m = mallinfo2();
+  return static_cast<double>(m.uordblks + m.hblkhd);
+}
+
 double PeakMb() {
   rusage ru{};
   getrusage(RUSAGE_SELF, &ru);
@@ -244,10 +251,13 @@ int main(int argc, char** argv) {
     // Prepared by the report engine from a template (text measured with the real fonts).
     render::InstallQtTextMeasurer();
     report::Report tpl = LedgerTemplate(rows);
+    double heap0 = HeapBytes();
     double prep = Seconds([&] { full = tpl.PrepareReport(); });
-    std::printf("engine     rows=%d pages=%zu objects/page=%zu  prepared in %.2f s  %.0f rows/s  peak RSS=%.0f MB\n",
+    double per_page = full.pages.empty() ? 0 : (HeapBytes() - heap0) / static_cast<double>(full.pages.size());
+    std::printf("engine     rows=%d pages=%zu objects/page=%zu  prepared in %.2f s  %.0f rows/s  %.1f KB a page  "
+                "peak RSS=%.0f MB\n",
                 rows, full.pages.size(), full.pages.empty() ? 0 : full.pages[0].objects.size(), prep, rows / prep,
-                PeakMb());
+                per_page / 1024, PeakMb());
   } else {
     double build = Seconds([&] { full = Ledger(rows, true, true); });
     std::printf("prepared   rows=%d pages=%zu objects/page=%zu  built in %.2f s  peak RSS=%.0f MB\n", rows,

@@ -205,7 +205,7 @@ bool ReadPayload(Reader& r, report::PreparedReport& rep) {
     s = std::string(r.Bytes(n));
   }
   if (!r.ok()) return false;
-  auto str = [&](std::string& dst) {
+  auto str = [&](auto& dst) {  // a std::string or a report::SharedString
     std::uint32_t id = r.U32();
     if (id >= strings.size()) {
       r.Fail();

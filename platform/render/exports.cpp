@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <QFile>
 #include <QImage>
 #include <QPageLayout>
@@ -17,12 +18,6 @@
 namespace render {
 
 namespace {
-
-// A report with no pages still exports as one blank A4 page (a PDF needs a page).
-const std::vector<report::PreparedPage>& PagesOrBlank(const report::PreparedReport& rep) {
-  static const std::vector<report::PreparedPage> blank(1);
-  return rep.pages.empty() ? blank : rep.pages;
-}
 
 bool EndsWithEof(const std::string& path) {
   QFile f(QString::fromStdString(path));
@@ -65,31 +60,68 @@ std::string NameOr(const std::string& s) { return s.empty() ? "-" : s; }
 
 }  // namespace
 
-void ExportPdf(const report::PreparedReport& rep, const std::string& path) {
+struct PdfStream::Impl {
+  explicit Impl(const std::string& path) : path(path), out(path) {}
+  std::string path;
+  detail::PendingFile out;
+  std::string title;
+  // Created with the first page, which gives the first layout.
+  std::optional<QPdfWriter> writer;
+  QPainter painter;
+  std::optional<detail::PagePainter> pages;
+  bool finished = false;
+};
+
+PdfStream::PdfStream(const std::string& path, const std::string& title) : impl_(std::make_unique<Impl>(path)) {
   EnsureGuiApplication();
-  const auto& pages = PagesOrBlank(rep);
-  rt::Progress progress("正在导出 PDF 文件…");
-  detail::PendingFile out(path);
-  {
-    QPdfWriter writer(QString::fromStdString(out.temp_path()));
-    writer.setTitle(QString::fromStdString(rep.title));
-    writer.setCreator(QStringLiteral("Norvale Reports"));
+  impl_->title = title;
+}
+
+PdfStream::~PdfStream() {
+  if (impl_ && impl_->painter.isActive()) impl_->painter.end();
+}
+
+int PdfStream::pages() const { return impl_->pages ? impl_->pages->painted() : 0; }
+
+void PdfStream::Add(const report::PreparedPage& page) {
+  Impl& d = *impl_;
+  if (d.finished) detail::Fail("导出失败：文件已完成：" + d.path);
+  if (!d.writer) {
+    QPageLayout layout = detail::LayoutFor(page);
+    d.writer.emplace(QString::fromStdString(d.out.temp_path()));
+    d.writer->setTitle(QString::fromStdString(d.title));
+    d.writer->setCreator(QStringLiteral("Norvale Reports"));
     // 1,200 dpi: finer resolutions land font sizes on whole device pixels but cost
     // half as much time again in Qt's font engine; the painter allows for the rounding.
-    writer.setResolution(1200);
-    detail::ApplyLayout(writer, detail::LayoutFor(pages.front()));
-    QPainter painter;
-    if (!painter.begin(&writer)) detail::Fail("导出失败：无法写入文件：" + path);
-    try {
-      detail::PaintPages(painter, writer, pages, 0, static_cast<int>(pages.size()) - 1);
-    } catch (...) {
-      painter.end();
-      throw;
-    }
-    if (!painter.end()) detail::Fail("导出失败：无法写入文件：" + path);
+    d.writer->setResolution(1200);
+    detail::ApplyLayout(*d.writer, layout);
+    if (!d.painter.begin(&*d.writer)) detail::Fail("导出失败：无法写入文件：" + d.path);
+    d.pages.emplace(d.painter, *d.writer);
   }
-  if (!EndsWithEof(out.temp_path())) detail::Fail("导出失败：文件写入不完整：" + path);
-  out.Commit();
+  d.pages->Paint(page);
+}
+
+void PdfStream::Finish() {
+  Impl& d = *impl_;
+  if (d.finished) return;
+  if (!d.writer) Add(report::PreparedPage{});  // a PDF needs a page
+  if (!d.painter.end()) detail::Fail("导出失败：无法写入文件：" + d.path);
+  d.pages.reset();
+  d.writer.reset();  // closes the file
+  if (!EndsWithEof(d.out.temp_path())) detail::Fail("导出失败：文件写入不完整：" + d.path);
+  d.out.Commit();
+  d.finished = true;
+}
+
+void ExportPdf(const report::PreparedReport& rep, const std::string& path) {
+  rt::Progress progress("正在导出 PDF 文件…");
+  PdfStream pdf(path, rep.title);
+  const int count = static_cast<int>(rep.pages.size());
+  for (int i = 0; i < count; ++i) {
+    pdf.Add(rep.pages[static_cast<size_t>(i)]);
+    rt::ProgressStep(i + 1, count);  // a cancel ends here; the stream leaves no file
+  }
+  pdf.Finish();
 }
 
 std::vector<std::string> ExportPng(const report::PreparedReport& rep,

@@ -1,5 +1,6 @@
 #pragma once
 // Helpers shared by the painting and export units of the render library.
+#include <memory>
 #include <string>
 #include <vector>
 #include <QFont>
@@ -55,9 +56,27 @@ QPageLayout LayoutFor(const report::PreparedPage& page);
 // Sets a page layout on a PDF writer or printer (paper size and orientation at least).
 void ApplyLayout(QPagedPaintDevice& device, const QPageLayout& layout);
 
-// Paints pages [first, last] onto a paged device whose painter is active and whose
-// layout is already that of page `first`; sets each further page's layout before
-// starting it.
+// Paints pages one after the other onto a paged device whose painter is active and
+// whose layout is already that of the first page; sets each further page's layout
+// before starting it. Fonts are converted for the device once for all the pages.
+class PagePainter {
+ public:
+  PagePainter(QPainter& painter, QPagedPaintDevice& device);
+  ~PagePainter();
+  PagePainter(const PagePainter&) = delete;
+  PagePainter& operator=(const PagePainter&) = delete;
+  void Paint(const report::PreparedPage& page);
+  int painted() const { return painted_; }
+
+ private:
+  struct Fonts;
+  QPainter& painter_;
+  QPagedPaintDevice& device_;
+  std::unique_ptr<Fonts> fonts_;
+  int painted_ = 0;
+};
+
+// Paints pages [first, last] with a PagePainter.
 void PaintPages(QPainter& painter, QPagedPaintDevice& device,
                 const std::vector<report::PreparedPage>& pages, int first, int last);
 

@@ -122,7 +122,7 @@ std::string NumberFormat(const PreparedObject& o) {
 // "nn" become Excel's "mm" after hours), "yyyy-mm-dd" (the engine's own date text) when
 // it has none. Characters that are not date parts are quoted as literals.
 std::string DateFormat(const PreparedObject& o) {
-  const std::string& f = o.display_format.empty() ? std::string("yyyy-mm-dd") : o.display_format;
+  const std::string f = o.display_format.empty() ? std::string("yyyy-mm-dd") : o.display_format.str();
   std::string out, literal;
   auto flush = [&] {
     if (literal.empty()) return;
@@ -158,13 +158,26 @@ struct Style {
   std::string num_format;
   uint8_t border[4] = {0, 0, 0, 0};  // left, top, right, bottom: 0 none, 1 thin, 2 medium
 
-  std::string Key() const {
-    std::string k = font;
-    char buf[160];
-    std::snprintf(buf, sizeof buf, "|%.3f|%d%d%d|%06X|%d|%d|%d|%08X|%d%d%d%d|", size_pt, bold, italic,
-                  underline, color, halign, valign, wrap, fill, border[0], border[1], border[2], border[3]);
-    return k + buf + num_format;
+  // Styles that come out as the same Excel format (sizes to a thousandth of a point).
+  bool operator==(const Style& o) const {
+    return SizeMilli() == o.SizeMilli() && bold == o.bold && italic == o.italic && underline == o.underline &&
+           color == o.color && halign == o.halign && valign == o.valign && wrap == o.wrap && fill == o.fill &&
+           std::memcmp(border, o.border, sizeof border) == 0 && font == o.font && num_format == o.num_format;
   }
+  long long SizeMilli() const { return std::llround(size_pt * 1000); }
+  struct Hash {
+    size_t operator()(const Style& s) const {
+      size_t h = std::hash<std::string>{}(s.font) ^ (std::hash<std::string>{}(s.num_format) * 31);
+      auto mix = [&h](unsigned long long v) { h ^= std::hash<unsigned long long>{}(v) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+      mix(static_cast<unsigned long long>(s.SizeMilli()));
+      mix((static_cast<unsigned long long>(s.color) << 32) | s.fill);
+      mix(static_cast<unsigned long long>(s.bold) | s.italic << 1 | s.underline << 2 | s.wrap << 3 |
+          static_cast<unsigned long long>(s.halign) << 8 | static_cast<unsigned long long>(s.valign) << 16 |
+          static_cast<unsigned long long>(s.border[0]) << 24 | static_cast<unsigned long long>(s.border[1]) << 32 |
+          static_cast<unsigned long long>(s.border[2]) << 40 | static_cast<unsigned long long>(s.border[3]) << 48);
+      return h;
+    }
+  };
 };
 
 Style ContentStyle(const PreparedObject& o, const std::string& num_format) {
@@ -591,8 +604,7 @@ class XlsxWriter {
   }
 
   lxw_format* Format(const Style& s) {
-    std::string key = s.Key();
-    auto it = formats_.find(key);
+    auto it = formats_.find(s);
     if (it != formats_.end()) return it->second;
     lxw_format* f = workbook_add_format(wb_);
     format_set_font_name(f, s.font.c_str());
@@ -614,7 +626,7 @@ class XlsxWriter {
     if (s.border[1]) format_set_top(f, lxw_border(s.border[1]));
     if (s.border[2]) format_set_right(f, lxw_border(s.border[2]));
     if (s.border[3]) format_set_bottom(f, lxw_border(s.border[3]));
-    formats_.emplace(std::move(key), f);
+    formats_.emplace(s, f);
     return f;
   }
 
@@ -753,7 +765,6 @@ class XlsxWriter {
           else Check(worksheet_write_blank(ws_, R, C, af));
           break;
       }
-      const std::string akey = anchor.Key();
       for (int r = p.r0; r < p.r1; ++r)
         for (int c = p.c0; c < p.c1; ++c) {
           Cell& cell = at(out[static_cast<size_t>(r - u.r0)], c);
@@ -762,7 +773,7 @@ class XlsxWriter {
           if (r == p.r0 && c == p.c0) continue;
           Style s = style_at(r, c);
           const bool framed = s.border[0] | s.border[1] | s.border[2] | s.border[3];
-          if (merge ? s.Key() != akey : (across && r == p.r0) || framed)
+          if (merge ? !(s == anchor) : (across && r == p.r0) || framed)
             Check(worksheet_write_blank(ws_, sheet_row(r), static_cast<lxw_col_t>(c), Format(s)));
         }
     }
@@ -800,7 +811,7 @@ class XlsxWriter {
   std::set<std::string> top_seen_, bottom_seen_;
   std::unordered_map<std::string, std::string> last_heading_;
   std::vector<Block> top_, bottom_;
-  std::map<std::string, lxw_format*> formats_;
+  std::unordered_map<Style, lxw_format*, Style::Hash> formats_;
 };
 
 }  // namespace

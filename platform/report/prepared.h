@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/report/shared_string.h"
+
 namespace report {
 
 enum class BandKind : unsigned char {
@@ -24,11 +26,11 @@ enum class BandKind : unsigned char {
   Child,         // printed after its parent when visible, or on demand (Script::ShowBand)
 };
 
-enum class HAlign { Left, Center, Right, Justify };
-enum class VAlign { Top, Center, Bottom };
+enum class HAlign : unsigned char { Left, Center, Right, Justify };
+enum class VAlign : unsigned char { Top, Center, Bottom };
 
 struct Font {
-  std::string family = "宋体";  // the template's family name; render/ maps it to an installed font
+  SharedString family = "宋体";  // the template's family name; render/ maps it to an installed font
   double height_px = 12;        // character height in pixels at 96 dpi (a font height of -12)
   bool bold = false;
   bool italic = false;
@@ -39,30 +41,32 @@ struct Font {
 // Which sides of a memo carry a frame line, and how thick each is (in pixels at 96 dpi; 1 = thin).
 struct Frame {
   bool left = false, top = false, right = false, bottom = false;
-  double left_width = 1, top_width = 1, right_width = 1, bottom_width = 1;
+  float left_width = 1, top_width = 1, right_width = 1, bottom_width = 1;  // float: a pixel width needs no more
   bool any() const { return left || top || right || bottom; }
 };
 
+// One memo or line as it prints. Fields are ordered for a small object (a dense page
+// holds hundreds); names and formats are shared strings.
 struct PreparedObject {
-  enum class Kind { Memo, Line };
+  enum class Kind : unsigned char { Memo, Line };
   Kind kind = Kind::Memo;
+  HAlign halign = HAlign::Left;       // memo
+  VAlign valign = VAlign::Top;
+  bool word_wrap = true;
+  bool shows_page_number = false;     // the text holds the page number or the page count
+  BandKind band_kind = BandKind::MasterData;  // the kind of band that printed it (memos and lines)
   double x = 0, y = 0, w = 0, h = 0;  // box (memo) or start point and extent (line: x2 = x + w, y2 = y + h)
   // Memo
   std::string text;                   // the text as it prints (expanded, formatted; may hold '\n')
   Font font;
-  HAlign halign = HAlign::Left;
-  VAlign valign = VAlign::Top;
   Frame frame;
-  bool word_wrap = true;
-  bool shows_page_number = false;     // the text holds the page number or the page count
-  BandKind band_kind = BandKind::MasterData;  // the kind of band that printed it (memos and lines)
-  double gap_mm = 0.5;                // text inset from the box edges
   unsigned fill_color = 0xFFFFFFFF;   // 0xFFFFFFFF: transparent
+  double gap_mm = 0.5;                // text inset from the box edges
   std::optional<double> number;       // set when the memo shows one number (for Excel cells)
   std::optional<double> date;         // set when the memo shows one date: days since 1899-12-30
-  std::string display_format;         // e.g. "%2.2n", "#,##0.00", "yyyy年mm月dd日" (empty: plain text)
-  std::string memo_name;              // template names, so tests and exports find cells
-  std::string band_name;
+  SharedString display_format;        // e.g. "%2.2n", "#,##0.00", "yyyy年mm月dd日" (empty: plain text)
+  SharedString memo_name;             // template names, so tests and exports find cells
+  SharedString band_name;
   // Line
   double line_width = 1;              // pixels at 96 dpi
 };

@@ -1,6 +1,7 @@
 // PDF export and printing, checked with poppler's command-line tools.
 #include <gtest/gtest.h>
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 #include <vector>
 #include <QPrinter>
@@ -63,6 +64,35 @@ TEST(PdfExport, PageSizesAndOrientationFollowEachPage) {
   ExpectThreePageSizes(info);
   EXPECT_NE(info.find("Title:           科目发生额及余额表"), std::string::npos) << info;
   EXPECT_NE(info.find("Pages:           3"), std::string::npos) << info;
+}
+
+TEST(PdfStream, PagesAddedOneByOneMakeTheSameDocument) {
+  rtest::TempDir dir;
+  std::string pdf = dir.File("streamed.pdf");
+  report::PreparedReport rep = rtest::ThreePageReport();
+  {
+    render::PdfStream out(pdf, rep.title);
+    for (const report::PreparedPage& page : rep.pages) out.Add(page);
+    EXPECT_EQ(out.pages(), 3);
+    EXPECT_FALSE(std::filesystem::exists(pdf));  // nothing at the target before Finish
+    out.Finish();
+  }
+  ExpectThreePageSizes(PageSizes(pdf, 3));
+  EXPECT_NE(Shell("pdftotext " + Quote(pdf) + " -").out.find("课题经费余额表"), std::string::npos);
+
+  // A stream given up half way (an error, a cancel) keeps the previous file and leaves
+  // no temporary beside it.
+  {
+    render::PdfStream out(pdf, rep.title);
+    out.Add(rep.pages[0]);
+  }
+  ExpectThreePageSizes(PageSizes(pdf, 3));
+  int files = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+    (void)e;
+    ++files;
+  }
+  EXPECT_EQ(files, 1);
 }
 
 TEST(PdfExport, FontsAreEmbeddedAndChineseTextExtracts) {

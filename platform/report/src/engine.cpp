@@ -668,6 +668,8 @@ void Engine::StartPage(bool reset_numbers) {
   pg.width_mm = p.Width();
   pg.height_mm = p.Height();
   pg.landscape = p.orientation == Orientation::Landscape;
+  // Pages of a report hold about as many objects as the one before.
+  if (!out_.pages.empty()) pg.objects.reserve(out_.pages.back().objects.size());
   out_.pages.push_back(std::move(pg));
   if (reset_numbers && page_no_ > 0) {
     page_no_ = 0;
