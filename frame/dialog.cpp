@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "frame/chosen_books.h"
 #include "platform/runtime/application.h"
 #include "platform/runtime/sysutils.h"
 
@@ -129,7 +130,7 @@ void ReportDialog::ChooseSegment(bool through_bookset) {
     dm_->BookSets.First();
     coa_name = dm_->BookSets.FieldByName("COA_NAME").AsString();
   }
-  if (rt::Pos("JJCOA", coa_name) > 0) SEGMENT = "SEGMENT2";
+  SEGMENT = ProjectSegmentOf(coa_name);
 }
 
 bool ReportDialog::RunStep(StartStep step, std::string& logon) {
