@@ -16,6 +16,7 @@
 #include "platform/data/oracle.h"
 #include "platform/data/sql_lexer.h"
 #include "platform/data/statement_progress.h"
+#include "platform/runtime/exceptions.h"
 
 namespace data {
 
@@ -416,13 +417,19 @@ void OdbcConnection::Run(const std::string& source, std::string_view sql_text,
   // while this thread shows progress; a cancel stops the statement.
   Impl& m = *impl_;
   m.running.Reset();
-  m.thread.Run(
-      [&] {
-        // A text longer than a block's cells makes the statement run again, row by row.
-        if (!RunOnce(source, sql_text, params, decls, cols, cells, true) && !m.running.Cancelled())
-          RunOnce(source, sql_text, params, decls, cols, cells, false);
-      },
-      [&] { m.running.Cancel(m.api); });
+  try {
+    m.thread.Run(
+        [&] {
+          // A text longer than a block's cells makes the statement run again, row by row.
+          if (!RunOnce(source, sql_text, params, decls, cols, cells, true) && !m.running.Cancelled())
+            RunOnce(source, sql_text, params, decls, cols, cells, false);
+        },
+        [&] { m.running.Cancel(m.api); });
+  } catch (const rt::EAbort&) {
+    cols->clear();
+    cells->clear();
+    throw;
+  }
 }
 
 bool OdbcConnection::RunOnce(const std::string& source, std::string_view sql_text,
