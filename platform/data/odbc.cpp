@@ -304,6 +304,7 @@ struct OdbcConnection::Impl {
   // Statements run on their own thread, so that the caller can show progress and cancel.
   CancelPoint running;
   StatementThread thread;
+  bool busy = false;  // a statement runs (seen by the calling thread only)
 
   ~Impl() {
     if (!api) return;
@@ -416,6 +417,14 @@ void OdbcConnection::Run(const std::string& source, std::string_view sql_text,
   // The driver's calls block until the server answers: they run on the statement thread
   // while this thread shows progress; a cancel stops the statement.
   Impl& m = *impl_;
+  // One statement at a time: one asked for while this thread waits (from an event it
+  // handles meanwhile) is refused.
+  if (m.busy) throw EDatabaseError(source, "the session is still running another statement");
+  m.busy = true;
+  struct Idle {
+    bool& busy;
+    ~Idle() { busy = false; }
+  } idle{m.busy};
   m.running.Reset();
   try {
     m.thread.Run(

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -162,12 +163,14 @@ class ProgressFrontend : public rt::Frontend {
   void ShowReport(const report::PreparedReport&, const rt::PreviewOptions&) override {}
   bool ShowProgress(const rt::ProgressInfo& info) override {
     shown.push_back(info.what);
+    if (on_progress) on_progress();
     return !cancel_;
   }
   void HideProgress() override { ++hidden; }
 
   std::vector<std::string> shown;  // the text of every progress call
   int hidden = 0;
+  std::function<void()> on_progress;  // what the user does meanwhile
 
  private:
   bool cancel_;
@@ -244,6 +247,31 @@ TEST_F(LongStatementTest, CancelStopsTheStatementAndTheSessionGoesOn) {
       EXPECT_EQ(next.FieldByName("NAME").AsString(), "附属账套") << logon.what << ", " << c.what;
     }
   }
+}
+
+// A query asked for from an event handled while a statement runs (the window stays
+// alive meanwhile) is refused, and the running one stops with that error.
+TEST_F(OdbcTest, AStatementWhileAnotherRunsIsRefused) {
+  ProgressFrontend frontend(false);
+  frontend.on_progress = [this] {
+    data::Query inner(&session_, "Inner");
+    inner.SetSQL("SELECT 1 AS ONE FROM DUAL");
+    inner.Open();
+  };
+  data::Query q(&session_, "Slow");
+  q.SetSQL(Counting("1000000000000", "SELECT COUNT(*) AS C FROM N"));
+  try {
+    q.Open();
+    ADD_FAILURE() << "no error";
+  } catch (const data::EDatabaseError& e) {
+    EXPECT_STREQ(e.what(), "Inner: the session is still running another statement");
+  }
+  EXPECT_EQ(frontend.shown.size(), 1u);
+  frontend.on_progress = nullptr;
+  data::Query next(&session_, "Next");
+  next.SetSQL("SELECT COUNT(*) AS C FROM GL_SETS_OF_BOOKS");
+  next.Open();
+  EXPECT_EQ(next.FieldByName("C").AsInteger(), 2);
 }
 
 TEST_F(OdbcTest, ErrorsOfTheDriverReadAsBefore) {
