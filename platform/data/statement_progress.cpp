@@ -21,13 +21,25 @@ void StatementProgress::ThrowIfCancelled() {
 }
 
 namespace {
+// A hint to the processor that this thread is spinning.
+inline void CpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#elif defined(__aarch64__)
+  asm volatile("yield");
+#endif
+}
+
 // True once `ready` holds, spinning at most `limit`.
 template <typename Ready>
 bool SpinFor(std::chrono::microseconds limit, Ready ready) {
   const auto end = std::chrono::steady_clock::now() + limit;
   do {
-    if (ready()) return true;
-    std::this_thread::yield();
+    for (int i = 0; i < 64; ++i) {
+      if (ready()) return true;
+      CpuRelax();
+    }
+    std::this_thread::yield();  // the machine may have work for this core meanwhile
   } while (std::chrono::steady_clock::now() < end);
   return ready();
 }
