@@ -5,6 +5,7 @@
 #include <sqlext.h>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,8 @@
 #include "platform/data/errors.h"
 #include "platform/data/oracle.h"
 #include "platform/data/sql_lexer.h"
+#include "platform/data/statement_progress.h"
+#include "platform/runtime/exceptions.h"
 
 namespace data {
 
@@ -49,6 +52,7 @@ struct Api {
   SQLRETURN (*GetData)(SQLHSTMT, SQLUSMALLINT, SQLSMALLINT, SQLPOINTER, SQLLEN, SQLLEN*);
   SQLRETURN (*BindCol)(SQLHSTMT, SQLUSMALLINT, SQLSMALLINT, SQLPOINTER, SQLLEN, SQLLEN*);
   SQLRETURN (*EndTran)(SQLSMALLINT, SQLHANDLE, SQLSMALLINT);
+  SQLRETURN (*Cancel)(SQLHSTMT);
 };
 
 // Loads the driver manager on first use; nullptr (and the reason) when it is missing.
@@ -90,6 +94,7 @@ const Api* LoadApi(std::string* why) {
     get(api.GetData, "SQLGetData");
     get(api.BindCol, "SQLBindCol");
     get(api.EndTran, "SQLEndTran");
+    get(api.Cancel, "SQLCancel");
     if (!all) failure = "the ODBC driver manager lacks an entry point";
     ok = all;
   });
@@ -188,6 +193,39 @@ Value TextCell(std::string value, SQLLEN ind, bool numeric) {
   return Value(std::move(value));
 }
 
+// The statement the statement thread runs, for the waiting thread's cancel: SQLCancel is
+// the one call ODBC allows on a handle that another thread is using. The statement
+// thread stops at its next step once cancelled, even when the driver ignores SQLCancel.
+class CancelPoint {
+ public:
+  // Before a statement: not cancelled.
+  void Reset() { cancelled_ = false; }
+  // The statement thread runs `h` from now on; false when already cancelled.
+  bool Publish(SQLHSTMT h) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (cancelled_) return false;
+    running_ = h;
+    return true;
+  }
+  // Before `h` is freed: no cancel reaches it any more.
+  void Withdraw() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    running_ = SQL_NULL_HSTMT;
+  }
+  bool Cancelled() const { return cancelled_; }
+  // From the waiting thread: stops the statement that runs, if any.
+  void Cancel(const Api* api) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    cancelled_ = true;
+    if (running_) api->Cancel(running_);
+  }
+
+ private:
+  std::mutex mutex_;
+  SQLHSTMT running_ = SQL_NULL_HSTMT;
+  std::atomic<bool> cancelled_{false};
+};
+
 // Rows fetched a block at a time, each column into an array of this many cells.
 constexpr SQLULEN kBlockRows = 128;
 // The widest text a block cell holds, in bytes; a longer one is fetched row by row.
@@ -263,6 +301,10 @@ struct OdbcConnection::Impl {
   bool connected = false;
   std::string connection_string;
   OdbcTimeouts timeouts;
+  // Statements run on their own thread, so that the caller can show progress and cancel.
+  CancelPoint running;
+  StatementThread thread;
+  bool busy = false;  // a statement runs (seen by the calling thread only)
 
   ~Impl() {
     if (!api) return;
@@ -294,11 +336,13 @@ struct OdbcConnection::Impl {
 
 namespace {
 
-// A statement handle freed on every path.
+// A statement handle freed on every path (withdrawn from the cancel first, when published).
 struct Stmt {
   const Api* api;
   SQLHSTMT h = SQL_NULL_HSTMT;
+  CancelPoint* published = nullptr;
   ~Stmt() {
+    if (published) published->Withdraw();
     if (h) api->FreeHandle(SQL_HANDLE_STMT, h);
   }
 };
@@ -370,9 +414,31 @@ OdbcConnection::~OdbcConnection() = default;
 void OdbcConnection::Run(const std::string& source, std::string_view sql_text,
                          const std::vector<Value>& params, const std::vector<ColumnInfo>& decls,
                          std::vector<ColumnInfo>* cols, std::vector<Value>* cells) {
-  // A text longer than a block's cells makes the statement run again, row by row.
-  if (!RunOnce(source, sql_text, params, decls, cols, cells, true))
-    RunOnce(source, sql_text, params, decls, cols, cells, false);
+  // The driver's calls block until the server answers: they run on the statement thread
+  // while this thread shows progress; a cancel stops the statement.
+  Impl& m = *impl_;
+  // One statement at a time: one asked for while this thread waits (from an event it
+  // handles meanwhile) is refused.
+  if (m.busy) throw EDatabaseError(source, "the session is still running another statement");
+  m.busy = true;
+  struct Idle {
+    bool& busy;
+    ~Idle() { busy = false; }
+  } idle{m.busy};
+  m.running.Reset();
+  try {
+    m.thread.Run(
+        [&] {
+          // A text longer than a block's cells makes the statement run again, row by row.
+          if (!RunOnce(source, sql_text, params, decls, cols, cells, true) && !m.running.Cancelled())
+            RunOnce(source, sql_text, params, decls, cols, cells, false);
+        },
+        [&] { m.running.Cancel(m.api); });
+  } catch (const rt::EAbort&) {
+    cols->clear();
+    cells->clear();
+    throw;
+  }
 }
 
 bool OdbcConnection::RunOnce(const std::string& source, std::string_view sql_text,
@@ -391,6 +457,8 @@ bool OdbcConnection::RunOnce(const std::string& source, std::string_view sql_tex
   Stmt st{api};
   if (!SQL_SUCCEEDED(api->AllocHandle(SQL_HANDLE_STMT, m.dbc, &st.h)))
     throw EDatabaseError(source, m.Diagnostics(SQL_HANDLE_DBC, m.dbc));
+  st.published = &m.running;
+  if (!m.running.Publish(st.h)) return true;  // cancelled: what it would give is dropped
   if (m.timeouts.query_seconds > 0)
     api->SetStmtAttr(st.h, SQL_ATTR_QUERY_TIMEOUT,
                      reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(m.timeouts.query_seconds)), 0);
@@ -521,6 +589,7 @@ bool OdbcConnection::RunOnce(const std::string& source, std::string_view sql_tex
     }
     if (ok) {
       for (;;) {
+        if (m.running.Cancelled()) return true;
         const SQLRETURN fr = api->Fetch(st.h);
         if (fr == SQL_NO_DATA) break;
         if (!SQL_SUCCEEDED(fr)) fail();
@@ -559,6 +628,7 @@ bool OdbcConnection::RunOnce(const std::string& source, std::string_view sql_tex
 
   std::string buf(512, '\0');
   for (;;) {
+    if (m.running.Cancelled()) return true;
     const SQLRETURN fr = api->Fetch(st.h);
     if (fr == SQL_NO_DATA) break;
     if (!SQL_SUCCEEDED(fr)) fail();

@@ -8,6 +8,14 @@
 // (ALTER SESSION ..., COMMIT) are sent. The connection string may hold a password: it
 // never appears in a message, and a driver message that echoes a password is masked.
 //
+// A statement is long work (see statement_progress.h): the driver's calls run on the
+// connection's statement thread while the caller shows "正在查询…" once it has lasted
+// half a second; a cancel stops the statement with SQLCancel and raises rt::EAbort. A
+// driver that ignores SQLCancel still stops at its next block of rows, or at the query
+// timeout. SQLCancel returns at once unless the driver manager serialises every call of
+// the environment (unixODBC's Threading = 3 for the driver); then the cancel waits for
+// the driver's call to end.
+//
 // Two dialects: a production server (Oracle) gets every text verbatim; the SQLite ODBC
 // driver (used to test this path on the embedded ledger) gets the texts with the same
 // rewrite as the embedded session, and the session statements without effect.
@@ -39,7 +47,8 @@ class OdbcConnection {
 
   // Runs one statement with its positional parameters (already in marker order) and
   // returns the result; `source` names the query in errors. `decls` are the column
-  // types the query declares (they win over what the driver reports).
+  // types the query declares (they win over what the driver reports). Raises
+  // rt::EAbort, keeping nothing, when the user cancelled.
   void Run(const std::string& source, std::string_view sql, const std::vector<Value>& params,
            const std::vector<ColumnInfo>& decls, std::vector<ColumnInfo>* cols,
            std::vector<Value>* cells);

@@ -8,8 +8,7 @@
 #include "platform/data/odbc.h"
 #include "platform/data/oracle.h"
 #include "platform/data/sql_lexer.h"
-#include "platform/runtime/application.h"
-#include "platform/runtime/exceptions.h"
+#include "platform/data/statement_progress.h"
 
 namespace data {
 
@@ -77,24 +76,20 @@ struct StmtGuard {
 
 // A statement's run as long work: SQLite calls back every few thousand virtual-machine
 // steps, so the application can show progress, and a cancel interrupts the statement.
-class StatementProgress {
+class SqliteStatementProgress {
  public:
-  explicit StatementProgress(sqlite3* db) : db_(db), progress_("正在查询…") {
-    sqlite3_progress_handler(db_, kSteps, &StatementProgress::Tick, nullptr);
+  explicit SqliteStatementProgress(sqlite3* db) : db_(db) {
+    sqlite3_progress_handler(db_, kSteps, &SqliteStatementProgress::Tick, &progress_);
   }
-  ~StatementProgress() { sqlite3_progress_handler(db_, 0, nullptr, nullptr); }
-  StatementProgress(const StatementProgress&) = delete;
-  StatementProgress& operator=(const StatementProgress&) = delete;
-  // After the statement stopped with SQLITE_INTERRUPT: rt::EAbort when it was cancelled.
-  static void ThrowIfCancelled() {
-    if (rt::App().ProgressCancelled()) throw rt::EAbort();
-  }
+  ~SqliteStatementProgress() { sqlite3_progress_handler(db_, 0, nullptr, nullptr); }
+  SqliteStatementProgress(const SqliteStatementProgress&) = delete;
+  SqliteStatementProgress& operator=(const SqliteStatementProgress&) = delete;
 
  private:
   static constexpr int kSteps = 20000;
-  static int Tick(void*) { return rt::App().StepProgress(0, 0) ? 0 : 1; }
+  static int Tick(void* progress) { return static_cast<StatementProgress*>(progress)->Step() ? 0 : 1; }
   sqlite3* db_;
-  rt::Progress progress_;
+  StatementProgress progress_;
 };
 
 // Prepares one statement of a session; refuses writes (the ledger is read-only).
@@ -249,7 +244,7 @@ void Query::Fetch(const std::string& sql, std::vector<ColumnInfo>* cols_out,
 
   std::vector<Value> cells;
   int rc;
-  StatementProgress progress(db);
+  SqliteStatementProgress progress(db);
   while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
     for (int c = 0; c < ncols; ++c) {
       switch (sqlite3_column_type(st, c)) {

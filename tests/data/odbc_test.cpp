@@ -3,13 +3,18 @@
 // extension.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "ledger_fixture.h"
 #include "platform/data/errors.h"
 #include "platform/data/odbc.h"
 #include "platform/data/query.h"
 #include "platform/data/session.h"
+#include "platform/runtime/application.h"
+#include "platform/runtime/exceptions.h"
 
 namespace {
 
@@ -142,6 +147,164 @@ TEST_F(OdbcTest, AFailedQueryNamesItselfAndTheDriversMessage) {
   } catch (const data::EDatabaseError& e) {
     EXPECT_EQ(e.Source(), "AcctBooks");
     EXPECT_NE(std::string(e.what()).find("NO_SUCH_COLUMN"), std::string::npos) << e.what();
+  }
+}
+
+// A frontend that records the progress it is shown and, when told, cancels at once.
+class ProgressFrontend : public rt::Frontend {
+ public:
+  explicit ProgressFrontend(bool cancel) : cancel_(cancel) { previous_ = rt::App().SetFrontend(this); }
+  ~ProgressFrontend() override { rt::App().SetFrontend(previous_); }
+  void ShowMessage(const std::string&) override {}
+  rt::MsgResult MessageBox(const std::string&, const std::string&, rt::MsgButtons) override {
+    return rt::MsgResult::Cancel;
+  }
+  int RunModal(forms::Form&) override { return 2; }
+  void ShowReport(const report::PreparedReport&, const rt::PreviewOptions&) override {}
+  bool ShowProgress(const rt::ProgressInfo& info) override {
+    shown.push_back(info.what);
+    if (on_progress) on_progress();
+    return !cancel_;
+  }
+  void HideProgress() override { ++hidden; }
+
+  std::vector<std::string> shown;  // the text of every progress call
+  int hidden = 0;
+  std::function<void()> on_progress;  // what the user does meanwhile
+
+ private:
+  bool cancel_;
+  rt::Frontend* previous_ = nullptr;
+};
+
+// Counts to `n` in the database: seconds of work for tens of millions.
+std::string Counting(const std::string& n, const std::string& select) {
+  return "WITH RECURSIVE N(X) AS (SELECT 1 FROM DUAL UNION ALL SELECT X + 1 FROM N WHERE X < " + n + ") " +
+         select;
+}
+
+// The same long statements through the ODBC driver and on the embedded ledger, which
+// share the long-work handling.
+class LongStatementTest : public OdbcTest {
+ protected:
+  struct Logon {
+    const char* what;
+    std::string text;
+  };
+  std::vector<Logon> Logons() const { return {{"odbc", OdbcLogon(path_)}, {"sqlite", "sqlite:" + path_}}; }
+};
+
+TEST_F(LongStatementTest, ALongStatementShowsProgressAndGivesItsWholeResult) {
+  for (const auto& logon : Logons()) {
+    data::Session s;
+    s.SetConnectString(logon.text);
+    s.Connect();
+    ProgressFrontend frontend(false);
+    data::Query q(&s, "Q");
+    q.SetSQL(Counting("20000000", "SELECT COUNT(*) AS C, SUM(X) AS S FROM N"));
+    q.Open();
+    EXPECT_EQ(q.FieldByName("C").AsInteger(), 20000000) << logon.what;
+    EXPECT_EQ(q.FieldByName("S").AsString(), "200000010000000") << logon.what;
+    ASSERT_FALSE(frontend.shown.empty()) << logon.what;
+    for (const auto& what : frontend.shown) EXPECT_EQ(what, "正在查询…") << logon.what;
+    EXPECT_EQ(frontend.hidden, 1) << logon.what;
+  }
+}
+
+TEST_F(LongStatementTest, CancelStopsTheStatementAndTheSessionGoesOn) {
+  struct Case {
+    const char* what;
+    std::string sql;
+  };
+  // Hours of work each: one in a single step, one spread over blocks of rows that each
+  // take long to fill.
+  const Case cases[] = {
+      {"one long step", Counting("1000000000000", "SELECT COUNT(*) AS C FROM N")},
+      {"rows that come slowly", Counting("1000000000000", "SELECT X FROM N WHERE MOD(X, 1000000) = 0")},
+  };
+  for (const auto& logon : Logons()) {
+    data::Session s;
+    s.SetConnectString(logon.text);
+    s.Connect();
+    for (const auto& c : cases) {
+      ProgressFrontend frontend(true);
+      data::Query q(&s, "Q");
+      q.SetSQL(c.sql);
+      const auto start = std::chrono::steady_clock::now();
+      EXPECT_THROW(q.Open(), rt::EAbort) << logon.what << ", " << c.what;
+      const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      // Cancelled at the first progress call, half a second in: far from the hours the
+      // statement would take, even on a loaded machine.
+      EXPECT_LT(seconds, 30) << logon.what << ", " << c.what;
+      EXPECT_EQ(frontend.shown.size(), 1u) << logon.what << ", " << c.what;
+      EXPECT_EQ(frontend.hidden, 1) << logon.what << ", " << c.what;
+      EXPECT_FALSE(rt::App().ProgressCancelled());
+
+      data::Query next(&s, "Next");
+      next.SetSQL("SELECT NAME FROM GL_SETS_OF_BOOKS WHERE SET_OF_BOOKS_ID = :ID");
+      next.ParamByName("ID").AsInteger(2);
+      next.Open();
+      EXPECT_EQ(next.FieldByName("NAME").AsString(), "附属账套") << logon.what << ", " << c.what;
+    }
+  }
+}
+
+// A query asked for from an event handled while a statement runs (the window stays
+// alive meanwhile) is refused, and the running one stops with that error.
+TEST_F(OdbcTest, AStatementWhileAnotherRunsIsRefused) {
+  ProgressFrontend frontend(false);
+  frontend.on_progress = [this] {
+    data::Query inner(&session_, "Inner");
+    inner.SetSQL("SELECT 1 AS ONE FROM DUAL");
+    inner.Open();
+  };
+  data::Query q(&session_, "Slow");
+  q.SetSQL(Counting("1000000000000", "SELECT COUNT(*) AS C FROM N"));
+  try {
+    q.Open();
+    ADD_FAILURE() << "no error";
+  } catch (const data::EDatabaseError& e) {
+    EXPECT_STREQ(e.what(), "Inner: the session is still running another statement");
+  }
+  EXPECT_EQ(frontend.shown.size(), 1u);
+  frontend.on_progress = nullptr;
+  data::Query next(&session_, "Next");
+  next.SetSQL("SELECT COUNT(*) AS C FROM GL_SETS_OF_BOOKS");
+  next.Open();
+  EXPECT_EQ(next.FieldByName("C").AsInteger(), 2);
+}
+
+TEST_F(OdbcTest, ErrorsOfTheDriverReadAsBefore) {
+  struct Case {
+    const char* what;
+    std::string sql;
+    const char* message;
+    bool after_progress;  // the error comes once progress was shown
+  };
+  const Case cases[] = {
+      {"when prepared", "SELECT NO_SUCH_COLUMN FROM GL_SETS_OF_BOOKS",
+       "AcctBooks: [SQLite]no such column: NO_SUCH_COLUMN (1) (HY000)", false},
+      {"among the rows",
+       Counting("5000", "SELECT X, CASE WHEN X = 3000 THEN ABS(-9223372036854775807 - 1) ELSE X END AS Y FROM N"),
+       "AcctBooks: [SQLite]integer overflow (1) (HY000)", false},
+      {"after progress was shown",
+       Counting("30000000", "SELECT MAX(CASE WHEN X = 15000000 THEN ABS(-9223372036854775807 - 1) ELSE X END) FROM N"),
+       "AcctBooks: [SQLite]integer overflow (1) (HY000)", true},
+      {"from an Oracle function", "SELECT TO_DATE('2016-13-45', 'YYYY-MM-DD') AS D FROM DUAL",
+       "AcctBooks: [SQLite]ORA-01843: not a valid month (1) (HY000)", false},
+  };
+  for (const auto& c : cases) {
+    ProgressFrontend frontend(false);
+    data::Query q(&session_, "AcctBooks");
+    q.SetSQL(c.sql);
+    try {
+      q.Open();
+      ADD_FAILURE() << c.what << ": no error";
+    } catch (const data::EDatabaseError& e) {
+      EXPECT_EQ(e.Source(), "AcctBooks") << c.what;
+      EXPECT_STREQ(e.what(), c.message) << c.what;
+    }
+    EXPECT_EQ(!frontend.shown.empty(), c.after_progress) << c.what;
   }
 }
 

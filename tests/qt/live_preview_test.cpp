@@ -292,25 +292,34 @@ TEST_F(LiveFixture, CancelledExportLeavesNoPartialFile) {
 
 #ifdef QT_SMALL_LEDGER
 // A statement that runs long shows the progress box after half a second; "取消" there
-// interrupts it, and the session serves the next query.
+// interrupts it, and the session serves the next query: on the embedded ledger and
+// through the ODBC driver, whose statement blocks in the driver.
 TEST_F(LiveFixture, CancelInterruptsALongQuery) {
-  data::Session session;
-  session.SetConnectString(std::string("sqlite:") + QT_SMALL_LEDGER);
-  session.SetConnected(true);
-  data::Query q(&session, "Slow");
-  q.SetSQL("WITH RECURSIVE c(x) AS (SELECT 1 FROM DUAL UNION ALL SELECT x + 1 FROM c WHERE x < 2000000000) "
-           "SELECT COUNT(*) N FROM c");
-  bool clicked = false;
-  CancelInTheProgressBox(&clicked);
-  const auto start = std::chrono::steady_clock::now();
-  EXPECT_THROW(q.Open(), rt::EAbort);
-  tick = nullptr;
-  EXPECT_TRUE(clicked);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
-  EXPECT_EQ(Visible<qtui::ProgressDialog>(), nullptr);
-  q.SetSQL("SELECT COUNT(*) N FROM DUAL");
-  q.Open();
-  EXPECT_EQ(q.FieldByName("N").AsInteger(), 1);
+  const std::string logons[] = {
+      std::string("sqlite:") + QT_SMALL_LEDGER,
+      std::string("odbc:DRIVER=" QT_SQLITE_ODBC_DRIVER ";Database=") + QT_SMALL_LEDGER +
+          ";LoadExt=" QT_ORACLE_EXTENSION,
+  };
+  for (const auto& logon : logons) {
+    SCOPED_TRACE(logon);
+    data::Session session;
+    session.SetConnectString(logon);
+    session.SetConnected(true);
+    data::Query q(&session, "Slow");
+    q.SetSQL("WITH RECURSIVE c(x) AS (SELECT 1 FROM DUAL UNION ALL SELECT x + 1 FROM c WHERE x < 2000000000) "
+             "SELECT COUNT(*) N FROM c");
+    bool clicked = false;
+    CancelInTheProgressBox(&clicked);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_THROW(q.Open(), rt::EAbort);
+    tick = nullptr;
+    EXPECT_TRUE(clicked);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+    EXPECT_EQ(Visible<qtui::ProgressDialog>(), nullptr);
+    q.SetSQL("SELECT COUNT(*) N FROM DUAL");
+    q.Open();
+    EXPECT_EQ(q.FieldByName("N").AsInteger(), 1);
+  }
 }
 #endif
 
