@@ -126,7 +126,7 @@ int BatchFrontend::RunModal(forms::Form& form) {
   return form.ModalResult();
 }
 
-void WriteOutputs(const std::vector<std::function<void()>>& writers, bool together) {
+void WriteOutputs(const std::vector<std::function<void()>>& writers) {
   std::vector<std::exception_ptr> errors(writers.size());
   auto write = [&](size_t i) {
     try {
@@ -135,23 +135,16 @@ void WriteOutputs(const std::vector<std::function<void()>>& writers, bool togeth
       errors[i] = std::current_exception();
     }
   };
-  if (together && writers.size() > 1) {
-    std::vector<std::thread> threads;
-    size_t started = 1;
-    try {
-      for (; started < writers.size(); ++started) threads.emplace_back(write, started);
-    } catch (const std::system_error&) {
-      // No thread to be had: the rest are written here, after the first.
-    }
-    write(0);
-    for (std::thread& t : threads) t.join();
-    for (size_t i = started; i < writers.size(); ++i) write(i);
-  } else {
-    for (size_t i = 0; i < writers.size(); ++i) {
-      write(i);
-      if (errors[i]) break;  // as one after the other always did: the rest are not written
-    }
+  std::vector<std::thread> threads;
+  size_t started = 1;
+  try {
+    for (; started < writers.size(); ++started) threads.emplace_back(write, started);
+  } catch (const std::system_error&) {
+    // No thread to be had: the rest are written here, after the first.
   }
+  if (!writers.empty()) write(0);
+  for (std::thread& t : threads) t.join();
+  for (size_t i = started; i < writers.size(); ++i) write(i);
   for (const std::exception_ptr& e : errors)
     if (e) std::rethrow_exception(e);
 }
@@ -177,7 +170,7 @@ void BatchFrontend::ShowReport(const report::PreparedReport& prepared, const rt:
     if (output_.xlsx) writers.emplace_back([&] { render::ExportXlsx(prepared, base + ".xlsx"); });
     if (output_.png) writers.emplace_back([&] { render::ExportPng(prepared, base, output_.png_dpi); });
     if (output_.txt) writers.emplace_back([&] { render::ExportText(prepared, base + ".txt"); });
-    WriteOutputs(writers, prepared.pages.size() <= kMaxPagesWrittenTogether);
+    WriteOutputs(writers);
   } catch (const std::exception& e) {
     FailWith(kExitFailure, std::string("cannot write report ") + std::to_string(reports_) + ": " + e.what());
   }

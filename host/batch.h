@@ -5,7 +5,6 @@
 // (a database error, a report that cannot be prepared) is printed and makes the run
 // exit with kExitFailure, whatever the steps after it do; the dialog stays usable and
 // the remaining steps still run.
-#include <cstddef>
 #include <functional>
 #include <iosfwd>
 #include <string>
@@ -36,16 +35,12 @@ struct OutputOptions {
   int png_dpi = 96;
 };
 
-// The outputs of one report are written at the same time, one thread each (the first on
-// the calling thread), up to this many pages; a longer report is written one output after
-// the other, so that two exporters' memory is not needed at once.
-inline constexpr size_t kMaxPagesWrittenTogether = 100000;
-
-// Runs the writers of one report's outputs: `together`, each on a thread of its own but
-// the first, which runs on the calling thread, and waits for all; else one after the
-// other, stopping at the first that fails. Then rethrows the first failure in the order
-// of `writers`. A writer leaves no partial file when it fails, so nothing is removed.
-void WriteOutputs(const std::vector<std::function<void()>>& writers, bool together);
+// Runs the writers of one report's outputs at the same time, each on a thread of its own
+// but the first, which runs on the calling thread (progress is shown for it only), waits
+// for all, then rethrows the first failure in the order of `writers`. A writer leaves no
+// partial file when it fails; the others' files are written all the same. Without a
+// thread to be had, the rest are written one after the other on the calling thread.
+void WriteOutputs(const std::vector<std::function<void()>>& writers);
 
 class BatchFrontend : public rt::Frontend {
  public:

@@ -3,8 +3,10 @@
 // when they were written one after the other.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>  // setenv
+
+#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,9 @@ class ExportTogether : public ::testing::Test {
     ledger_ = testsupport::DemoLedger();
     if (ledger_.empty()) GTEST_SKIP() << "demo ledger not built";
     if (!fs::exists(testsupport::BinDir() + "/nrvhost")) GTEST_SKIP() << "nrvhost not built";
+    // Qt orders parts of a PDF by its hashes, which are seeded anew in every process
+    // unless a seed is given: the hosts run here get one, so that their PDFs compare.
+    ::setenv("QT_HASH_SEED", "0", 1);
     out_ = fs::temp_directory_path() / ("export_together_" + std::to_string(::getpid()));
     fs::remove_all(out_);
   }

@@ -1,5 +1,5 @@
-// How the batch host writes a report's outputs: at the same time, one thread each, or one
-// after the other; either way the first failure in the outputs' order is the one told.
+// How the batch host writes a report's outputs: at the same time, one thread each; the
+// first failure in the outputs' order is the one told, and the others are written.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -14,24 +14,21 @@
 
 namespace {
 
-TEST(WriteOutputs, TheFirstFailureInOrderIsToldAndOneAfterTheOtherStopsThere) {
+TEST(WriteOutputs, TheFirstFailureInOrderIsToldAndEveryWriterRuns) {
   struct Case {
     const char* name;
-    bool together;
     std::string fails;     // one letter per writer: 'x' fails, '.' succeeds
     const char* error;     // what is rethrown ('' none)
     std::string ran;       // one letter per writer: 'r' ran, '-' not
   };
   const Case cases[] = {
-      {"together, all succeed", true, "....", "", "rrrr"},
-      {"together, the first fails", true, "x...", "writer 0", "rrrr"},
-      {"together, a later one fails", true, "..x.", "writer 2", "rrrr"},
-      {"together, the first of two failures is told", true, ".x.x", "writer 1", "rrrr"},
-      {"together, the first and the last fail", true, "x..x", "writer 0", "rrrr"},
-      {"together, one writer only", true, "x", "writer 0", "r"},
-      {"one after the other, all succeed", false, "...", "", "rrr"},
-      {"one after the other, stops at the failure", false, ".x.", "writer 1", "rr-"},
-      {"one after the other, the first fails", false, "xx", "writer 0", "r-"},
+      {"all succeed", "....", "", "rrrr"},
+      {"the first fails", "x...", "writer 0", "rrrr"},
+      {"a later one fails", "..x.", "writer 2", "rrrr"},
+      {"the first of two failures is told", ".x.x", "writer 1", "rrrr"},
+      {"the first and the last fail", "x..x", "writer 0", "rrrr"},
+      {"one writer only", "x", "writer 0", "r"},
+      {"no writer", "", "", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -44,7 +41,7 @@ TEST(WriteOutputs, TheFirstFailureInOrderIsToldAndOneAfterTheOtherStopsThere) {
       });
     std::string error;
     try {
-      host::WriteOutputs(writers, c.together);
+      host::WriteOutputs(writers);
     } catch (const std::runtime_error& e) {
       error = e.what();
     }
@@ -74,7 +71,7 @@ TEST(WriteOutputs, TogetherTheWritersRunAtTheSameTimeTheFirstOnTheCallingThread)
         second_started = true;
       },
   };
-  host::WriteOutputs(writers, true);
+  host::WriteOutputs(writers);
   EXPECT_TRUE(first_saw_second);
   EXPECT_EQ(first_thread, std::this_thread::get_id());
   EXPECT_NE(second_thread, std::this_thread::get_id());
