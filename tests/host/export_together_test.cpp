@@ -5,12 +5,12 @@
 
 #include <stdlib.h>  // setenv
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "ledger/facts.h"
+#include "tests/support/host_test.h"
 #include "tests/support/support.h"
 
 namespace {
@@ -20,20 +20,14 @@ namespace fs = std::filesystem;
 const char kAllOutputs[] = "--pdf --xlsx --png --txt";
 const char kNow[] = " --now '2026-12-31 12:00:00'";
 
-class ExportTogether : public ::testing::Test {
+class ExportTogether : public testsupport::HostRunTest {
  protected:
+  ExportTogether() : HostRunTest("export_together", testsupport::DemoLedger) {}
   void SetUp() override {
-    ledger_ = testsupport::DemoLedger();
-    if (ledger_.empty()) GTEST_SKIP() << "demo ledger not built";
-    if (!fs::exists(testsupport::BinDir() + "/nrvhost")) GTEST_SKIP() << "nrvhost not built";
     // Qt orders parts of a PDF by its hashes, which are seeded anew in every process
     // unless a seed is given: the hosts run here get one, so that their PDFs compare.
     ::setenv("QT_HASH_SEED", "0", 1);
-    out_ = fs::temp_directory_path() / ("export_together_" + std::to_string(::getpid()));
-    fs::remove_all(out_);
-  }
-  void TearDown() override {
-    if (!out_.empty() && !std::getenv("NRV_KEEP_TEST_OUTPUT")) fs::remove_all(out_);
+    HostRunTest::SetUp();
   }
   fs::path Folder(const std::string& name) {
     fs::path p = out_ / name;
@@ -45,8 +39,6 @@ class ExportTogether : public ::testing::Test {
     return testsupport::RunBatchHost(ledger_, ledger::kRespMain, ledger::kOrgMain, package, steps,
                                      dir.string(), outputs + kNow);
   }
-  std::string ledger_;
-  fs::path out_;
 };
 
 struct Request {
