@@ -26,11 +26,12 @@ static double Now(void) {
 
 /* Seconds per statement text, for the first few distinct texts. */
 enum { kMaxTexts = 256 };
-static struct {
+struct Text {
   char* sql;
   double seconds;
   long steps;
-} texts[kMaxTexts];
+};
+static struct Text texts[kMaxTexts];
 static int text_count;
 static const char* texts_path; /* NRV_SQLSTEP_TIME_QUERIES, read at start */
 
@@ -50,7 +51,7 @@ static void Count(sqlite3_stmt* stmt, double seconds) {
 }
 
 static int BySecondsDown(const void* a, const void* b) {
-  const double x = ((const __typeof__(texts[0])*)a)->seconds, y = ((const __typeof__(texts[0])*)b)->seconds;
+  const double x = ((const struct Text*)a)->seconds, y = ((const struct Text*)b)->seconds;
   return x < y ? 1 : x > y ? -1 : 0;
 }
 
