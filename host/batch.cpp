@@ -1,7 +1,12 @@
 #include "host/batch.h"
 
+#include <exception>
 #include <filesystem>
+#include <functional>
 #include <ostream>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "platform/forms/form.h"
 #include "platform/report/prepared.h"
@@ -121,6 +126,29 @@ int BatchFrontend::RunModal(forms::Form& form) {
   return form.ModalResult();
 }
 
+void WriteOutputs(const std::vector<std::function<void()>>& writers) {
+  std::vector<std::exception_ptr> errors(writers.size());
+  auto write = [&](size_t i) {
+    try {
+      writers[i]();
+    } catch (...) {
+      errors[i] = std::current_exception();
+    }
+  };
+  std::vector<std::thread> threads;
+  size_t started = 1;
+  try {
+    for (; started < writers.size(); ++started) threads.emplace_back(write, started);
+  } catch (const std::system_error&) {
+    // No thread to be had: the rest are written here, after the first.
+  }
+  if (!writers.empty()) write(0);
+  for (std::thread& t : threads) t.join();
+  for (size_t i = started; i < writers.size(); ++i) write(i);
+  for (const std::exception_ptr& e : errors)
+    if (e) std::rethrow_exception(e);
+}
+
 void BatchFrontend::ShowReport(const report::PreparedReport& prepared, const rt::PreviewOptions& options) {
   ++reports_;
   const std::string base =
@@ -137,10 +165,12 @@ void BatchFrontend::ShowReport(const report::PreparedReport& prepared, const rt:
   }
 #if NRV_EXPORTS
   try {
-    if (output_.pdf) render::ExportPdf(prepared, base + ".pdf");
-    if (output_.xlsx) render::ExportXlsx(prepared, base + ".xlsx");
-    if (output_.png) render::ExportPng(prepared, base, output_.png_dpi);
-    if (output_.txt) render::ExportText(prepared, base + ".txt");
+    std::vector<std::function<void()>> writers;  // in the order their failures are told
+    if (output_.pdf) writers.emplace_back([&] { render::ExportPdf(prepared, base + ".pdf"); });
+    if (output_.xlsx) writers.emplace_back([&] { render::ExportXlsx(prepared, base + ".xlsx"); });
+    if (output_.png) writers.emplace_back([&] { render::ExportPng(prepared, base, output_.png_dpi); });
+    if (output_.txt) writers.emplace_back([&] { render::ExportText(prepared, base + ".txt"); });
+    WriteOutputs(writers);
   } catch (const std::exception& e) {
     FailWith(kExitFailure, std::string("cannot write report ") + std::to_string(reports_) + ": " + e.what());
   }

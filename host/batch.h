@@ -5,6 +5,7 @@
 // (a database error, a report that cannot be prepared) is printed and makes the run
 // exit with kExitFailure, whatever the steps after it do; the dialog stays usable and
 // the remaining steps still run.
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -33,6 +34,13 @@ struct OutputOptions {
   bool pdf = false, xlsx = false, png = false, txt = false;
   int png_dpi = 96;
 };
+
+// Runs the writers of one report's outputs at the same time, each on a thread of its own
+// but the first, which runs on the calling thread (progress is shown for it only), waits
+// for all, then rethrows the first failure in the order of `writers`. A writer leaves no
+// partial file when it fails; the others' files are written all the same. Without a
+// thread to be had, the rest are written one after the other on the calling thread.
+void WriteOutputs(const std::vector<std::function<void()>>& writers);
 
 class BatchFrontend : public rt::Frontend {
  public:

@@ -3,8 +3,10 @@
 # prints a table of stages: the run without output (start-up, queries and preparation), the
 # part of it spent in the queries (SQL s: time in sqlite3_step, measured by the preloaded
 # libnrv_sqlstep_time.so of the build; "-" without it), the extra time of the PDF and of the
-# Excel export, the pages, and the peak memory of the run with both exports. Each figure is
-# the median of RUNS runs.
+# Excel export each written alone, the pages, and the time and peak memory of the run with
+# both exports (which the host writes at the same time). Each figure is the median of RUNS
+# runs. For one request's time per query, run the host by hand with that library preloaded
+# and NRV_SQLSTEP_TIME_QUERIES=FILE (see sqlstep_time.c).
 #
 # Usage: bench/requests/run-all.sh [--build DIR] [--ledger FILE] [--runs N] [--only PACKAGE]
 #                                  [--skip PACKAGE] [--requests FILE]

@@ -71,6 +71,7 @@ constexpr auto kProgressInterval = std::chrono::milliseconds(40);
 }  // namespace
 
 void Application::BeginProgress(const std::string& what) {
+  if (!OnOwnThread()) return;
   if (progress_.empty()) {
     progress_start_ = std::chrono::steady_clock::now();
     progress_last_ = progress_start_;
@@ -81,6 +82,7 @@ void Application::BeginProgress(const std::string& what) {
 }
 
 bool Application::StepProgress(long done, long total) {
+  if (!OnOwnThread()) return true;
   if (progress_cancelled_) return false;
   if (progress_.empty()) return true;
   progress_.back().done = done;
@@ -101,7 +103,7 @@ bool Application::StepProgress(long done, long total) {
 }
 
 void Application::EndProgress() {
-  if (progress_.empty()) return;
+  if (!OnOwnThread() || progress_.empty()) return;
   progress_.pop_back();
   if (!progress_.empty()) return;
   if (progress_shown_ && frontend_) frontend_->HideProgress();

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <exception>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/runtime/api.h"
@@ -114,11 +115,14 @@ class NRV_API Application {
   void ShowReport(ReportJob& job, const PreviewOptions& options);
   // Long work (see rt::Progress). Pieces of work nest; the frontend sees the innermost
   // one's text and the outermost one's time. StepProgress returns false once the user
-  // cancelled, until the outermost piece ends.
+  // cancelled, until the outermost piece ends. Only work on the application's own thread
+  // (the one that first called App()) is shown and can be cancelled: from any other
+  // thread (an export written beside another) these calls do nothing, StepProgress
+  // returns true and ProgressCancelled false.
   void BeginProgress(const std::string& what);
   bool StepProgress(long done, long total);
   void EndProgress();
-  bool ProgressCancelled() const { return progress_cancelled_; }
+  bool ProgressCancelled() const { return OnOwnThread() && progress_cancelled_; }
   // The uncaught-error display. rt::EAbort is silent.
   void ShowException(const std::exception& e);
   // Ends the application: Terminated() becomes true and the frontend is told. The
@@ -149,6 +153,9 @@ class NRV_API Application {
   forms::Form* TopForm() const { return open_forms_.empty() ? nullptr : open_forms_.back(); }
 
  private:
+  bool OnOwnThread() const { return std::this_thread::get_id() == thread_; }
+
+  std::thread::id thread_ = std::this_thread::get_id();
   Frontend* frontend_ = nullptr;
   bool terminated_ = false;
   std::vector<RecordedEvent> events_;
@@ -167,6 +174,7 @@ class NRV_API Application {
 // A piece of long work, from construction to destruction: the frontend shows progress
 // when it lasts (a dialog with 取消 in the window host, a line on a terminal's standard
 // error in the batch host). Step often (every page, every few thousand rows): it is cheap.
+// Off the application's thread it does nothing (see Application::BeginProgress).
 class NRV_API Progress {
  public:
   explicit Progress(const std::string& what);
