@@ -7,10 +7,11 @@
 #
 # Usage: bench/preview/run-all.sh [--build DIR] [--ledger FILE] [--runs N] [--only PACKAGE]
 #                                 [--skip PACKAGE] [--timeout SECONDS]
+#   default ledger: build/ledger/large.db (ninja -C build ledger_large)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=build
-ledger=/work/large.db
+ledger=
 runs=3
 only=
 skip=
@@ -28,7 +29,8 @@ while [ $# -gt 0 ]; do
 done
 bench=$build/bin/preview_bench
 [ -x "$bench" ] || { echo "no $bench: build first" >&2; exit 2; }
-[ -f "$ledger" ] || { echo "no ledger at $ledger" >&2; exit 2; }
+[ -n "$ledger" ] || ledger=$build/ledger/large.db
+[ -f "$ledger" ] || { echo "no ledger at $ledger (write it with: ninja -C $build ledger_large)" >&2; exit 2; }
 export NRV_SETTINGS=/dev/null NRV_LOGON="sqlite:$(realpath "$ledger")" NRV_RESP_ID=50601 NRV_ORG_ID=101
 export QT_QPA_PLATFORM=offscreen
 work=$(mktemp -d)
