@@ -6,6 +6,7 @@
 #include <ostream>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/forms/form.h"
@@ -15,6 +16,7 @@
 #if defined(NRV_HAVE_RENDER) && __has_include("platform/render/export.h")
 #include "platform/render/export.h"
 #include "platform/render/paint.h"
+#include "host/pdf_feed.h"
 #define NRV_EXPORTS 1
 #else
 #define NRV_EXPORTS 0
@@ -149,10 +151,31 @@ void WriteOutputs(const std::vector<std::function<void()>>& writers) {
     if (e) std::rethrow_exception(e);
 }
 
+std::string BatchFrontend::ReportBase(int n) const {
+  return (std::filesystem::path(output_.dir) / (output_.package + "-" + std::to_string(n))).string();
+}
+
+void BatchFrontend::PrepareAndShow(rt::ReportJob& job, const rt::PreviewOptions& options) {
+#if NRV_EXPORTS
+  if (output_.pdf) {
+    PdfFeed feed(ReportBase(reports_ + 1) + ".pdf");
+    struct Reset {
+      PdfFeed*& feed;
+      ~Reset() { feed = nullptr; }
+    } reset{pdf_feed_};
+    const report::PreparedReport& prepared = job.Prepare(&feed);
+    pdf_feed_ = &feed;
+    ShowReport(prepared, options);
+    return;
+  }
+#endif
+  rt::Frontend::PrepareAndShow(job, options);
+}
+
 void BatchFrontend::ShowReport(const report::PreparedReport& prepared, const rt::PreviewOptions& options) {
   ++reports_;
-  const std::string base =
-      (std::filesystem::path(output_.dir) / (output_.package + "-" + std::to_string(reports_))).string();
+  const std::string base = ReportBase(reports_);
+  PdfFeed* const feed = std::exchange(pdf_feed_, nullptr);
   out_ << "report " << reports_ << ": " << (options.title.empty() ? prepared.title : options.title) << " ("
        << prepared.pages.size() << (prepared.pages.size() == 1 ? " page)" : " pages)") << std::endl;
   if (!(output_.pdf || output_.xlsx || output_.png || output_.txt)) {
@@ -166,7 +189,11 @@ void BatchFrontend::ShowReport(const report::PreparedReport& prepared, const rt:
 #if NRV_EXPORTS
   try {
     std::vector<std::function<void()>> writers;  // in the order their failures are told
-    if (output_.pdf) writers.emplace_back([&] { render::ExportPdf(prepared, base + ".pdf"); });
+    if (output_.pdf)
+      writers.emplace_back([&] {
+        if (feed) feed->Finish(prepared);
+        else render::ExportPdf(prepared, base + ".pdf");
+      });
     if (output_.xlsx) writers.emplace_back([&] { render::ExportXlsx(prepared, base + ".xlsx"); });
     if (output_.png) writers.emplace_back([&] { render::ExportPng(prepared, base, output_.png_dpi); });
     if (output_.txt) writers.emplace_back([&] { render::ExportText(prepared, base + ".txt"); });

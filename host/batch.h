@@ -17,6 +17,8 @@ namespace forms { class Form; }
 
 namespace host {
 
+class PdfFeed;
+
 // Exit codes of the host program.
 enum ExitCode : int {
   kExitSuccess = 0,
@@ -50,6 +52,8 @@ class BatchFrontend : public rt::Frontend {
   rt::MsgResult MessageBox(const std::string& text, const std::string& caption,
                            rt::MsgButtons buttons) override;
   int RunModal(forms::Form& form) override;
+  // With a PDF asked for, the PDF is written while the report is prepared (PdfFeed).
+  void PrepareAndShow(rt::ReportJob& job, const rt::PreviewOptions& options) override;
   void ShowReport(const report::PreparedReport& prepared, const rt::PreviewOptions& options) override;
   void ShowException(const std::exception& e) override;
   // One line on the error stream, rewritten in place (a terminal's carriage return),
@@ -66,6 +70,8 @@ class BatchFrontend : public rt::Frontend {
   bool Failed() const { return stopped_; }
 
  private:
+  // The files of report n: this, plus ".pdf", ".xlsx", ...
+  std::string ReportBase(int n) const;
   // Applies the next step; false (and the failure recorded) when it failed.
   bool ApplyNext();
   // Prints the message and records `code` as the run's exit code unless an earlier
@@ -81,6 +87,7 @@ class BatchFrontend : public rt::Frontend {
   std::ostream& out_;
   std::ostream& err_;
   int reports_ = 0;
+  PdfFeed* pdf_feed_ = nullptr;  // the PDF of the report being prepared, written meanwhile
   int fail_code_ = kExitSuccess;
   bool stopped_ = false;
   bool told_nothing_written_ = false;
