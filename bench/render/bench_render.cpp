@@ -40,11 +40,9 @@ PreparedObject Cell(const char* band, const char* name, double x, double y, doub
   o.set_valign(report::VAlign::Center);
   o.set_word_wrap(false);
   if (frame) {
-    {
-      report::Frame f = o.frame();
-      f.left = f.top = f.right = f.bottom = true;
-      o.set_frame(f);
-    }
+    report::Frame f = o.frame();
+    f.left = f.top = f.right = f.bottom = true;
+    o.set_frame(f);
   }
   return o;
 }

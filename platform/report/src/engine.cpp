@@ -207,7 +207,6 @@ class Engine : public expr::Context {
   void NewPage(bool reset_numbers = false);
   bool PrintBand(Band& b, bool forced = false, double* top_out = nullptr);
   void EmitObjects(Band& b, double top);
-  const ObjectStyle* SharedStyle(const void* source, const ObjectStyle& style);
   void RunData(DataNode& n);
   void OpenGroups(DataNode& n, size_t from);
   void CloseGroups(DataNode& n, size_t from);
@@ -247,6 +246,8 @@ class Engine : public expr::Context {
   struct StyleCache {
     ObjectStyle style;
     const ObjectStyle* shared = nullptr;
+    const ObjectStyle* Shared(const ObjectStyle& now);  // the stored record equal to now
+    ObjectStyle Last() const { return shared ? style : *ObjectStyle::Default(); }
   };
   std::unordered_map<const void*, StyleCache> style_cache_;
   int segment_ = 0;
@@ -731,13 +732,12 @@ void Engine::NewPage(bool reset_numbers) {
   StartPage(reset_numbers);
 }
 
-const ObjectStyle* Engine::SharedStyle(const void* source, const ObjectStyle& style) {
-  StyleCache& c = style_cache_[source];
-  if (c.shared == nullptr || !(c.style == style)) {
-    c.shared = ObjectStyle::Intern(style);
-    c.style = style;
+const ObjectStyle* Engine::StyleCache::Shared(const ObjectStyle& now) {
+  if (shared == nullptr || !(style == now)) {
+    shared = ObjectStyle::Intern(now);
+    style = now;
   }
-  return c.shared;
+  return shared;
 }
 
 // Sets a shared name to text, keeping the stored one when it already is that text.
@@ -755,8 +755,8 @@ void Engine::EmitObjects(Band& b, double top) {
   std::string shown;
   for (Memo& m : b.memos) {
     if (!m.visible) continue;
-    auto cached = style_cache_.find(&m);
-    ObjectStyle st = cached != style_cache_.end() ? cached->second.style : *ObjectStyle::Default();
+    StyleCache& cache = style_cache_[&m];  // elements of the map never move
+    ObjectStyle st = cache.Last();
     st.font = m.font_set ? m.font : page.default_font;
     if (m.bold_override >= 0) st.font.bold = m.bold_override == 1;
     st.kind = PreparedObject::Kind::Memo;
@@ -823,13 +823,13 @@ void Engine::EmitObjects(Band& b, double top) {
     SetName(st.memo_name, m.name);
     SetName(st.band_name, b.name);
     st.band_kind = b.kind;
-    o.set_shared_style(SharedStyle(&m, st));
+    o.set_shared_style(cache.Shared(st));
     pg.objects.push_back(std::move(o));
   }
   for (report::Line& l : b.lines) {
     if (!l.visible) continue;
-    auto cached = style_cache_.find(&l);
-    ObjectStyle st = cached != style_cache_.end() ? cached->second.style : *ObjectStyle::Default();
+    StyleCache& cache = style_cache_[&l];
+    ObjectStyle st = cache.Last();
     st.kind = PreparedObject::Kind::Line;
     PreparedObject o;
     double x = l.box.left;
@@ -840,7 +840,7 @@ void Engine::EmitObjects(Band& b, double top) {
     SetName(st.memo_name, l.name);
     SetName(st.band_name, b.name);
     st.band_kind = b.kind;
-    o.set_shared_style(SharedStyle(&l, st));
+    o.set_shared_style(cache.Shared(st));
     pg.objects.push_back(std::move(o));
   }
   printing_ = prev_printing;
@@ -965,6 +965,7 @@ void Engine::RunData(DataNode& n) {
 void Engine::RunPass(bool final_pass) {
   final_pass_ = final_pass;
   work_ = rep_.pages();
+  style_cache_.clear();  // keyed by the addresses of this pass's copies
   bands_.clear();
   memos_.clear();
   lines_.clear();
