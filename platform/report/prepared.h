@@ -52,11 +52,13 @@ struct Frame {
 enum class PreparedObjectKind : unsigned char { Memo, Line };
 
 // What a prepared object shares with others printed from the same template object:
-// everything but its box, text and value. Stored once for the process (Intern) and
+// everything but its position, text and value. The size is the template's box, so it
+// is shared too (a memo that sizes itself to its text has one style per width). Stored once for the process (Intern) and
 // pointed to by every object that prints with it; distinct styles come from templates
 // and the few changes handlers make, so there are few.
 struct ObjectStyle {
   PreparedObjectKind kind = PreparedObjectKind::Memo;
+  double w = 0, h = 0;                // box size (memo) or extent (line), millimetres
   Font font;
   Frame frame;
   unsigned fill_color = 0xFFFFFFFF;   // 0xFFFFFFFF: transparent
@@ -96,7 +98,7 @@ class StyleEdit {
 
 // One memo or line as it prints: its box, its text and the number or date it shows are
 // its own; the rest is a shared style. A dense page holds hundreds, a long report
-// millions, so the object is small (64 bytes); its few flags live in spare bits of its text.
+// millions, so the object is small (48 bytes); its few flags live in spare bits of its text.
 class PreparedObject {
  public:
   using Kind = PreparedObjectKind;
@@ -107,8 +109,8 @@ class PreparedObject {
   // Box (memo) or start point and extent (line: x2 = x + w, y2 = y + h).
   double x() const { return x_; }
   double y() const { return y_; }
-  double w() const { return w_; }
-  double h() const { return h_; }
+  double w() const { return style_->w; }
+  double h() const { return style_->h; }
   // The text as it prints (expanded, formatted; may hold '\n').
   std::string_view text() const { return text_.view(); }
   // Set when the memo shows one number (for Excel cells), or one date (days since 1899-12-30).
@@ -131,16 +133,12 @@ class PreparedObject {
   const SharedString& memo_name() const { return style_->memo_name; }
   const SharedString& band_name() const { return style_->band_name; }
 
-  void set_box(double x, double y, double w, double h) {
+  void set_position(double x, double y) {
     x_ = x;
     y_ = y;
-    w_ = w;
-    h_ = h;
   }
   void set_x(double v) { x_ = v; }
   void set_y(double v) { y_ = v; }
-  void set_w(double v) { w_ = v; }
-  void set_h(double v) { h_ = v; }
   void set_text(std::string_view t) { text_.Assign(t); }
   // A memo shows a number or a date, not both: setting one clears the other.
   void set_number(std::optional<double> v) { SetValue(v, kNumber); }
@@ -151,6 +149,8 @@ class PreparedObject {
   void set_shared_style(const ObjectStyle* s) { style_ = s; }  // s from ObjectStyle::Intern
   StyleEdit edit() { return StyleEdit(*this); }
   void set_kind(Kind k) { edit()->kind = k; }
+  void set_w(double v) { edit()->w = v; }
+  void set_h(double v) { edit()->h = v; }
   void set_font(const Font& f) { edit()->font = f; }
   void set_frame(const Frame& f) { edit()->frame = f; }
   void set_fill_color(unsigned c) { edit()->fill_color = c; }
@@ -182,10 +182,10 @@ class PreparedObject {
   const ObjectStyle* style_;
   CompactText text_;
   double value_ = 0;
-  double x_ = 0, y_ = 0, w_ = 0, h_ = 0;
+  double x_ = 0, y_ = 0;
 };
 
-static_assert(sizeof(PreparedObject) <= 64, "a prepared object stays small: pages hold hundreds");
+static_assert(sizeof(PreparedObject) <= 48, "a prepared object stays small: pages hold hundreds");
 
 inline StyleEdit::StyleEdit(PreparedObject& o) : o_(o), s_(o.style()) {}
 inline StyleEdit::~StyleEdit() { o_.set_style(s_); }

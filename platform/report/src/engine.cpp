@@ -811,7 +811,9 @@ void Engine::EmitObjects(Band& b, double top) {
     double x = m.box.left;
     if (m.align == ObjectAlign::Center) x = (band_w - w) / 2;
     else if (m.align == ObjectAlign::Right) x = band_w - w;
-    o.set_box(page.margin_left + x, top + m.box.top, w, m.box.height);
+    o.set_position(page.margin_left + x, top + m.box.top);
+    st.w = w;
+    st.h = m.box.height;
     o.set_text(shown);
     st.halign = m.halign;
     st.valign = m.valign;
@@ -835,7 +837,9 @@ void Engine::EmitObjects(Band& b, double top) {
     double x = l.box.left;
     if (l.align == ObjectAlign::Center) x = (band_w - l.box.width) / 2;
     else if (l.align == ObjectAlign::Right) x = band_w - l.box.width;
-    o.set_box(page.margin_left + x, top + l.box.top, l.box.width, l.box.height);
+    o.set_position(page.margin_left + x, top + l.box.top);
+    st.w = l.box.width;
+    st.h = l.box.height;
     st.line_width = l.line_width;
     SetName(st.memo_name, l.name);
     SetName(st.band_name, b.name);

@@ -22,6 +22,8 @@ struct StyleHash {
   std::size_t operator()(const ObjectStyle& s) const {
     std::size_t h = 0;
     // Shared strings are equal exactly when they are the same stored string.
+    Mix(h, Bits(s.w));
+    Mix(h, Bits(s.h));
     Mix(h, std::hash<const void*>{}(s.font.family.data()));
     Mix(h, Bits(s.font.height_px));
     Mix(h, (s.font.bold ? 1u : 0u) | (s.font.italic ? 2u : 0u) | (s.font.underline ? 4u : 0u));
