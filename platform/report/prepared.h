@@ -52,10 +52,10 @@ struct Frame {
 enum class PreparedObjectKind : unsigned char { Memo, Line };
 
 // What a prepared object shares with others printed from the same template object:
-// everything but its position, text and value. The size is the template's box, so it
-// is shared too (a memo that sizes itself to its text has one style per width). Stored once for the process (Intern) and
-// pointed to by every object that prints with it; distinct styles come from templates
-// and the few changes handlers make, so there are few.
+// everything but its position, text and value. The size is the template's box, so it is
+// shared too (a memo that sizes itself to its text has one style per width). Stored once
+// for the process (Intern) and pointed to by every object that prints with it; distinct
+// styles come from templates and the few changes handlers make, so there are few.
 struct ObjectStyle {
   PreparedObjectKind kind = PreparedObjectKind::Memo;
   double w = 0, h = 0;                // box size (memo) or extent (line), millimetres
@@ -96,8 +96,8 @@ class StyleEdit {
   ObjectStyle s_;
 };
 
-// One memo or line as it prints: its box, its text and the number or date it shows are
-// its own; the rest is a shared style. A dense page holds hundreds, a long report
+// One memo or line as it prints: its position, its text and the number or date it shows
+// are its own; the rest is a shared style. A dense page holds hundreds, a long report
 // millions, so the object is small (48 bytes); its few flags live in spare bits of its text.
 class PreparedObject {
  public:
@@ -106,7 +106,7 @@ class PreparedObject {
   PreparedObject() : style_(ObjectStyle::Default()) {}
 
   Kind kind() const { return style_->kind; }
-  // Box (memo) or start point and extent (line: x2 = x + w, y2 = y + h).
+  // Box (memo) or start point and extent (line: x2 = x + w, y2 = y + h); the size is the style's.
   double x() const { return x_; }
   double y() const { return y_; }
   double w() const { return style_->w; }
@@ -119,7 +119,6 @@ class PreparedObject {
   bool shows_page_number() const { return Flags() & kPageNumber; }  // the text holds the page number or count
 
   const ObjectStyle& style() const { return *style_; }
-  const ObjectStyle* shared_style() const { return style_; }
   const Font& font() const { return style_->font; }
   const Frame& frame() const { return style_->frame; }
   unsigned fill_color() const { return style_->fill_color; }

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "platform/qt/report_file.h"
@@ -201,12 +202,28 @@ TEST(ReportFile, InconsistentContentWithValidChecksumIsRefused) {
   huge_page.pages[0].height_mm = 1e300;
   report::PreparedReport inf_object = rep;
   inf_object.pages[0].objects[0].set_x(std::numeric_limits<double>::infinity());
+  // A frame width beyond what a float holds: the file's 1234.5 patched to 1e300.
+  report::PreparedReport wide_frame = rep;
+  wide_frame.pages[0].objects[0].edit()->frame.left_width = 1234.5f;
+  std::string huge_frame = EncodeReport(wide_frame);
+  auto le_bytes = [](double v) {
+    std::uint64_t u;
+    std::memcpy(&u, &v, sizeof u);
+    std::string b;
+    for (int i = 0; i < 8; ++i) b += static_cast<char>((u >> (8 * i)) & 0xFF);
+    return b;
+  };
+  const size_t at = huge_frame.find(le_bytes(1234.5));
+  ASSERT_NE(at, std::string::npos);
+  huge_frame.replace(at, 8, le_bytes(1e300));
+  huge_frame = qttest::Resealed(huge_frame);
 
   const std::pair<const char*, std::string> cases[] = {
       {"huge string count", huge_count},
       {"page width not a number", EncodeReport(nan_page)},
       {"page a light year high", EncodeReport(huge_page)},
       {"object at infinity", EncodeReport(inf_object)},
+      {"frame line wider than a float holds", huge_frame},
       {"outline past the last page", EncodeReport(past_end)},
       {"alignment out of range", EncodeReport(bad_align)},
   };
