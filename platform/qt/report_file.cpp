@@ -246,11 +246,12 @@ bool ReadPayload(Reader& r, report::PreparedReport& rep) {
       std::uint8_t kind = r.U8();
       if (kind > 1) r.Fail();
       const double x = finite(r.F64()), y = finite(r.F64()), w = finite(r.F64()), h = finite(r.F64());
-      o.set_position(x, y);
+      o.set_y(y);
       str(text);
       o.set_text(text);
       report::ObjectStyle st;
       st.kind = kind == 1 ? report::PreparedObject::Kind::Line : report::PreparedObject::Kind::Memo;
+      st.x = x;
       st.w = w;
       st.h = h;
       str(st.font.family);

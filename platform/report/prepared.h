@@ -52,13 +52,14 @@ struct Frame {
 enum class PreparedObjectKind : unsigned char { Memo, Line };
 
 // What a prepared object shares with others printed from the same template object:
-// everything but its position, text and value. The size is the template's box, so it is
-// shared too (a memo that sizes itself to its text has one style per width). Stored once
-// for the process (Intern) and pointed to by every object that prints with it; distinct
-// styles come from templates and the few changes handlers make, so there are few.
+// everything but its vertical position, text and value. The box's left edge and size are
+// the template's, so they are shared too (a memo that sizes itself to its text has one
+// style per width). Stored once for the process (Intern) and pointed to by every object
+// that prints with it; distinct styles come from templates and the few changes handlers
+// make, so there are few.
 struct ObjectStyle {
   PreparedObjectKind kind = PreparedObjectKind::Memo;
-  double w = 0, h = 0;                // box size (memo) or extent (line), millimetres
+  double x = 0, w = 0, h = 0;         // box left and size (memo) or start and extent (line), millimetres
   Font font;
   Frame frame;
   unsigned fill_color = 0xFFFFFFFF;   // 0xFFFFFFFF: transparent
@@ -96,9 +97,10 @@ class StyleEdit {
   ObjectStyle s_;
 };
 
-// One memo or line as it prints: its position, its text and the number or date it shows
-// are its own; the rest is a shared style. A dense page holds hundreds, a long report
-// millions, so the object is small (48 bytes); its few flags live in spare bits of its text.
+// One memo or line as it prints: where it stands down the page, its text and the number
+// or date it shows are its own; the rest is a shared style. A dense page holds hundreds,
+// a long report millions, so the object is small (40 bytes); its few flags live in spare
+// bits of its text.
 class PreparedObject {
  public:
   using Kind = PreparedObjectKind;
@@ -106,8 +108,8 @@ class PreparedObject {
   PreparedObject() : style_(ObjectStyle::Default()) {}
 
   Kind kind() const { return style_->kind; }
-  // Box (memo) or start point and extent (line: x2 = x + w, y2 = y + h); the size is the style's.
-  double x() const { return x_; }
+  // Box (memo) or start point and extent (line: x2 = x + w, y2 = y + h).
+  double x() const { return style_->x; }
   double y() const { return y_; }
   double w() const { return style_->w; }
   double h() const { return style_->h; }
@@ -132,11 +134,6 @@ class PreparedObject {
   const SharedString& memo_name() const { return style_->memo_name; }
   const SharedString& band_name() const { return style_->band_name; }
 
-  void set_position(double x, double y) {
-    x_ = x;
-    y_ = y;
-  }
-  void set_x(double v) { x_ = v; }
   void set_y(double v) { y_ = v; }
   void set_text(std::string_view t) { text_.Assign(t); }
   // A memo shows a number or a date, not both: setting one clears the other.
@@ -148,6 +145,7 @@ class PreparedObject {
   void set_shared_style(const ObjectStyle* s) { style_ = s; }  // s from ObjectStyle::Intern
   StyleEdit edit() { return StyleEdit(*this); }
   void set_kind(Kind k) { edit()->kind = k; }
+  void set_x(double v) { edit()->x = v; }
   void set_w(double v) { edit()->w = v; }
   void set_h(double v) { edit()->h = v; }
   void set_font(const Font& f) { edit()->font = f; }
@@ -181,10 +179,10 @@ class PreparedObject {
   const ObjectStyle* style_;
   CompactText text_;
   double value_ = 0;
-  double x_ = 0, y_ = 0;
+  double y_ = 0;
 };
 
-static_assert(sizeof(PreparedObject) <= 48, "a prepared object stays small: pages hold hundreds");
+static_assert(sizeof(PreparedObject) <= 40, "a prepared object stays small: pages hold hundreds");
 
 inline StyleEdit::StyleEdit(PreparedObject& o) : o_(o), s_(o.style()) {}
 inline StyleEdit::~StyleEdit() { o_.set_style(s_); }

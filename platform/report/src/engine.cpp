@@ -811,7 +811,8 @@ void Engine::EmitObjects(Band& b, double top) {
     double x = m.box.left;
     if (m.align == ObjectAlign::Center) x = (band_w - w) / 2;
     else if (m.align == ObjectAlign::Right) x = band_w - w;
-    o.set_position(page.margin_left + x, top + m.box.top);
+    o.set_y(top + m.box.top);
+    st.x = page.margin_left + x;
     st.w = w;
     st.h = m.box.height;
     o.set_text(shown);
@@ -837,7 +838,8 @@ void Engine::EmitObjects(Band& b, double top) {
     double x = l.box.left;
     if (l.align == ObjectAlign::Center) x = (band_w - l.box.width) / 2;
     else if (l.align == ObjectAlign::Right) x = band_w - l.box.width;
-    o.set_position(page.margin_left + x, top + l.box.top);
+    o.set_y(top + l.box.top);
+    st.x = page.margin_left + x;
     st.w = l.box.width;
     st.h = l.box.height;
     st.line_width = l.line_width;

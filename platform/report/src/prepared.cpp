@@ -22,6 +22,7 @@ struct StyleHash {
   std::size_t operator()(const ObjectStyle& s) const {
     std::size_t h = 0;
     // Shared strings are equal exactly when they are the same stored string.
+    Mix(h, Bits(s.x));
     Mix(h, Bits(s.w));
     Mix(h, Bits(s.h));
     Mix(h, std::hash<const void*>{}(s.font.family.data()));
