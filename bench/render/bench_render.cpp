@@ -30,17 +30,19 @@ using report::PreparedReport;
 PreparedObject Cell(const char* band, const char* name, double x, double y, double w, double h, std::string text,
                     bool frame) {
   PreparedObject o;
-  o.band_name = band;
-  o.memo_name = name;
-  o.x = x;
-  o.y = y;
-  o.w = w;
-  o.h = h;
-  o.text = std::move(text);
-  o.valign = report::VAlign::Center;
-  o.word_wrap = false;
+  o.set_band_name(band);
+  o.set_memo_name(name);
+  o.set_x(x);
+  o.set_y(y);
+  o.set_w(w);
+  o.set_h(h);
+  o.set_text(std::move(text));
+  o.set_valign(report::VAlign::Center);
+  o.set_word_wrap(false);
   if (frame) {
-    o.frame.left = o.frame.top = o.frame.right = o.frame.bottom = true;
+    report::Frame f = o.frame();
+    f.left = f.top = f.right = f.bottom = true;
+    o.set_frame(f);
   }
   return o;
 }
@@ -73,16 +75,16 @@ PreparedReport Ledger(int rows, bool texts, bool frames) {
     p.height_mm = 210;
     p.landscape = true;
     auto title = Cell("PageHeader1", "TitleM", L + 86.5, T, 84, 7, texts ? "科目三栏式明细账" : "", false);
-    title.font.family = "黑体";
-    title.font.height_px = 20;
-    title.halign = report::HAlign::Center;
+    title.edit()->font.family = "黑体";
+    title.edit()->font.height_px = 20;
+    title.set_halign(report::HAlign::Center);
     p.objects.push_back(title);
     p.objects.push_back(Cell("PageHeader1", "AcctM", L, T + 9, 257, 5, texts ? "科目名称：(1001) 库存现金" : "", false));
     double x = L;
     for (int c = 0; c < 10; ++c) {
       auto h = Cell("PageHeader1", "Head", x, T + 15, widths[c], 10, texts ? heads[c] : "", frames);
-      h.font.bold = true;
-      h.halign = report::HAlign::Center;
+      h.edit()->font.bold = true;
+      h.set_halign(report::HAlign::Center);
       p.objects.push_back(h);
       x += widths[c];
     }
@@ -96,20 +98,20 @@ PreparedReport Ledger(int rows, bool texts, bool frames) {
       for (int c = 0; c < 10; ++c) {
         auto o = Cell("MasterData1", "Memo", x, y, widths[c], row_h, texts ? cells[c] : "", frames);
         if (c >= 6 && c != 8) {
-          o.halign = report::HAlign::Right;
-          o.display_format = "%2.2n";
-          if (!cells[c].empty()) o.number = c == 6 ? dr : c == 7 ? dr / 3 : dr * 7;
+          o.set_halign(report::HAlign::Right);
+          o.set_display_format("%2.2n");
+          if (!cells[c].empty()) o.set_number(c == 6 ? dr : c == 7 ? dr / 3 : dr * 7);
         }
         p.objects.push_back(std::move(o));
         x += widths[c];
       }
     }
     PreparedObject line;
-    line.kind = PreparedObject::Kind::Line;
-    line.x = L;
-    line.y = y;
-    line.w = 257;
-    line.line_width = 2;
+    line.set_kind(PreparedObject::Kind::Line);
+    line.set_x(L);
+    line.set_y(y);
+    line.set_w(257);
+    line.set_line_width(2);
     p.objects.push_back(line);
     p.objects.push_back(Cell("ColumnFooter1", "OrgM", L, y + 1, 138, 5, texts ? "单位：Norvale研究所" : "", false));
     p.objects.push_back(Cell("PageFooter1", "PageNoM", L + 82.5, 190, 92, 5,

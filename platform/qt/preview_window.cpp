@@ -47,7 +47,7 @@ constexpr int kOutlinePageRole = Qt::UserRole;
 constexpr int kOutlineYRole = Qt::UserRole + 1;
 const double kZoomSteps[] = {0.25, 0.5, 0.75, 1.0, 1.25, 1.5, 2.0, 3.0, 4.0, 6.0, 8.0};
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 // The wait cursor while a long file or printer job runs on the interface thread.
 class BusyCursor {
@@ -131,7 +131,7 @@ PreviewHooks DefaultHooks(QWidget* owner) {
 
 // Text of a memo as it is searched: line breaks count as blanks.
 QString SearchText(const report::PreparedObject& o) {
-  return Q(o.text).replace(u'\n', u' ');
+  return Q(o.text()).replace(u'\n', u' ');
 }
 
 }  // namespace
@@ -556,11 +556,11 @@ bool PreviewWindow::FindNext(const QString& text) {
     const auto& objs = rep_->pages[page].objects;
     for (; obj < static_cast<int>(objs.size()); ++obj) {
       const auto& o = objs[obj];
-      if (o.kind != report::PreparedObject::Kind::Memo) continue;
+      if (o.kind() != report::PreparedObject::Kind::Memo) continue;
       if (SearchText(o).contains(text, Qt::CaseInsensitive)) {
         match_page_ = page;
         match_object_ = obj;
-        view_->SetHighlight(page, QRectF(o.x, o.y, o.w, o.h));
+        view_->SetHighlight(page, QRectF(o.x(), o.y(), o.w(), o.h()));
         UpdateNavigator();
         return true;
       }

@@ -121,9 +121,11 @@ class Reader {
 
 class StringTable {
  public:
-  std::uint32_t Id(const std::string& s) {
-    auto [it, inserted] = ids_.try_emplace(s, static_cast<std::uint32_t>(strings_.size()));
-    if (inserted) strings_.push_back(&it->first);
+  std::uint32_t Id(std::string_view s) {
+    auto found = ids_.find(s);
+    if (found != ids_.end()) return found->second;
+    auto it = ids_.emplace(std::string(s), static_cast<std::uint32_t>(strings_.size())).first;
+    strings_.push_back(&it->first);
     return it->second;
   }
   void Write(Writer& w) const {
@@ -135,7 +137,11 @@ class StringTable {
   }
 
  private:
-  std::unordered_map<std::string, std::uint32_t> ids_;
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, std::uint32_t, Hash, std::equal_to<>> ids_;
   std::vector<const std::string*> strings_;
 };
 
@@ -157,31 +163,31 @@ void WritePayload(const report::PreparedReport& rep, Writer& body, StringTable& 
     body.U8(pg.landscape ? 1 : 0);
     body.U32(static_cast<std::uint32_t>(pg.objects.size()));
     for (const report::PreparedObject& o : pg.objects) {
-      body.U8(o.kind == report::PreparedObject::Kind::Line ? 1 : 0);
-      body.F64(o.x);
-      body.F64(o.y);
-      body.F64(o.w);
-      body.F64(o.h);
-      body.U32(st.Id(o.text));
-      body.U32(st.Id(o.font.family));
-      body.F64(o.font.height_px);
-      body.U8(Flags({o.font.bold, o.font.italic, o.font.underline}));
-      body.U32(o.font.color);
-      body.U8(static_cast<std::uint8_t>(o.halign));
-      body.U8(static_cast<std::uint8_t>(o.valign));
-      body.U8(Flags({o.frame.left, o.frame.top, o.frame.right, o.frame.bottom}));
-      body.F64(o.frame.left_width);
-      body.F64(o.frame.top_width);
-      body.F64(o.frame.right_width);
-      body.F64(o.frame.bottom_width);
-      body.U8(Flags({o.word_wrap, o.number.has_value()}));
-      body.F64(o.gap_mm);
-      body.U32(o.fill_color);
-      body.F64(o.number.value_or(0.0));
-      body.U32(st.Id(o.display_format));
-      body.U32(st.Id(o.memo_name));
-      body.U32(st.Id(o.band_name));
-      body.F64(o.line_width);
+      body.U8(o.kind() == report::PreparedObject::Kind::Line ? 1 : 0);
+      body.F64(o.x());
+      body.F64(o.y());
+      body.F64(o.w());
+      body.F64(o.h());
+      body.U32(st.Id(o.text()));
+      body.U32(st.Id(o.font().family));
+      body.F64(o.font().height_px);
+      body.U8(Flags({o.font().bold, o.font().italic, o.font().underline}));
+      body.U32(o.font().color);
+      body.U8(static_cast<std::uint8_t>(o.halign()));
+      body.U8(static_cast<std::uint8_t>(o.valign()));
+      body.U8(Flags({o.frame().left, o.frame().top, o.frame().right, o.frame().bottom}));
+      body.F64(o.frame().left_width);
+      body.F64(o.frame().top_width);
+      body.F64(o.frame().right_width);
+      body.F64(o.frame().bottom_width);
+      body.U8(Flags({o.word_wrap(), o.number().has_value()}));
+      body.F64(o.gap_mm());
+      body.U32(o.fill_color());
+      body.F64(o.number().value_or(0.0));
+      body.U32(st.Id(o.display_format()));
+      body.U32(st.Id(o.memo_name()));
+      body.U32(st.Id(o.band_name()));
+      body.F64(o.line_width());
     }
   }
   body.U32(static_cast<std::uint32_t>(rep.outline.size()));
@@ -221,6 +227,12 @@ bool ReadPayload(Reader& r, report::PreparedReport& rep) {
     if (!std::isfinite(v)) r.Fail();
     return v;
   };
+  // Frame widths are held as floats: beyond this bound a file is not one this program wrote.
+  auto frame_width = [&](double v) {
+    if (!std::isfinite(v) || std::abs(v) > 1e9) r.Fail();
+    return v;
+  };
+  std::string text;
   auto page_size = [&](double v) {
     if (!std::isfinite(v) || v <= 0 || v > 100000) r.Fail();
     return v;
@@ -233,45 +245,49 @@ bool ReadPayload(Reader& r, report::PreparedReport& rep) {
     for (report::PreparedObject& o : pg.objects) {
       std::uint8_t kind = r.U8();
       if (kind > 1) r.Fail();
-      o.kind = kind == 1 ? report::PreparedObject::Kind::Line : report::PreparedObject::Kind::Memo;
-      o.x = finite(r.F64());
-      o.y = finite(r.F64());
-      o.w = finite(r.F64());
-      o.h = finite(r.F64());
-      str(o.text);
-      str(o.font.family);
-      o.font.height_px = finite(r.F64());
-      if (o.font.height_px < 0 || o.font.height_px > 10000) r.Fail();
+      const double x = finite(r.F64()), y = finite(r.F64()), w = finite(r.F64()), h = finite(r.F64());
+      o.set_y(y);
+      str(text);
+      o.set_text(text);
+      report::ObjectStyle st;
+      st.kind = kind == 1 ? report::PreparedObject::Kind::Line : report::PreparedObject::Kind::Memo;
+      st.x = x;
+      st.w = w;
+      st.h = h;
+      str(st.font.family);
+      st.font.height_px = finite(r.F64());
+      if (st.font.height_px < 0 || st.font.height_px > 10000) r.Fail();
       std::uint8_t ff = r.U8();
-      o.font.bold = ff & 1;
-      o.font.italic = ff & 2;
-      o.font.underline = ff & 4;
-      o.font.color = r.U32();
+      st.font.bold = ff & 1;
+      st.font.italic = ff & 2;
+      st.font.underline = ff & 4;
+      st.font.color = r.U32();
       std::uint8_t ha = r.U8(), va = r.U8();
       if (ha > static_cast<std::uint8_t>(report::HAlign::Justify) ||
           va > static_cast<std::uint8_t>(report::VAlign::Bottom))
         r.Fail();
-      o.halign = static_cast<report::HAlign>(ha);
-      o.valign = static_cast<report::VAlign>(va);
+      st.halign = static_cast<report::HAlign>(ha);
+      st.valign = static_cast<report::VAlign>(va);
       std::uint8_t fr = r.U8();
-      o.frame.left = fr & 1;
-      o.frame.top = fr & 2;
-      o.frame.right = fr & 4;
-      o.frame.bottom = fr & 8;
-      o.frame.left_width = finite(r.F64());
-      o.frame.top_width = finite(r.F64());
-      o.frame.right_width = finite(r.F64());
-      o.frame.bottom_width = finite(r.F64());
+      st.frame.left = fr & 1;
+      st.frame.top = fr & 2;
+      st.frame.right = fr & 4;
+      st.frame.bottom = fr & 8;
+      st.frame.left_width = static_cast<float>(frame_width(r.F64()));
+      st.frame.top_width = static_cast<float>(frame_width(r.F64()));
+      st.frame.right_width = static_cast<float>(frame_width(r.F64()));
+      st.frame.bottom_width = static_cast<float>(frame_width(r.F64()));
       std::uint8_t mf = r.U8();
-      o.word_wrap = mf & 1;
-      o.gap_mm = finite(r.F64());
-      o.fill_color = r.U32();
+      st.word_wrap = mf & 1;
+      st.gap_mm = finite(r.F64());
+      st.fill_color = r.U32();
       double num = finite(r.F64());
-      if (mf & 2) o.number = num;
-      str(o.display_format);
-      str(o.memo_name);
-      str(o.band_name);
-      o.line_width = finite(r.F64());
+      if (mf & 2) o.set_number(num);
+      str(st.display_format);
+      str(st.memo_name);
+      str(st.band_name);
+      st.line_width = finite(r.F64());
+      o.set_style(st);
       if (!r.ok()) return false;
     }
     if (!r.ok()) return false;

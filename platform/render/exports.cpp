@@ -34,7 +34,7 @@ void AppendFixed(std::string& out, double v) {
   out += buf;
 }
 
-void AppendQuoted(std::string& out, const std::string& s) {
+void AppendQuoted(std::string& out, std::string_view s) {
   out += '"';
   for (unsigned char c : s) {
     switch (c) {
@@ -172,22 +172,22 @@ std::string DumpText(const report::PreparedReport& rep) {
     out += page.landscape ? " landscape" : " portrait";
     out += " objects=" + std::to_string(page.objects.size()) + "\n";
     for (const report::PreparedObject& o : page.objects) {
-      bool memo = o.kind == report::PreparedObject::Kind::Memo;
-      out += pn + (memo ? " memo " : " line ") + NameOr(o.band_name) + "/" + NameOr(o.memo_name);
+      bool memo = o.kind() == report::PreparedObject::Kind::Memo;
+      out += pn + (memo ? " memo " : " line ") + NameOr(o.band_name()) + "/" + NameOr(o.memo_name());
       out += " x=";
-      AppendFixed(out, o.x);
+      AppendFixed(out, o.x());
       out += " y=";
-      AppendFixed(out, o.y);
+      AppendFixed(out, o.y());
       out += " w=";
-      AppendFixed(out, o.w);
+      AppendFixed(out, o.w());
       out += " h=";
-      AppendFixed(out, o.h);
+      AppendFixed(out, o.h());
       if (memo) {
         out += " ";
-        AppendQuoted(out, o.text);
-        if (o.number) {
+        AppendQuoted(out, o.text());
+        if (o.number()) {
           char buf[64];
-          auto r = std::to_chars(buf, buf + sizeof buf, *o.number);
+          auto r = std::to_chars(buf, buf + sizeof buf, *o.number());
           out += " number=" + std::string(buf, r.ptr);
         }
       }

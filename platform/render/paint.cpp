@@ -276,14 +276,14 @@ double WidestLine(const FontCache::Entry& fe, const QString& text, bool multi) {
 //   bottom.
 void PaintText(QPainter& p, FontCache& fonts, const PreparedObject& o, double s,
                const QFont*& current_font, unsigned& current_color, bool caller_clips, TextRuns* runs) {
-  if (o.text.empty()) return;
-  QString text = QString::fromStdString(o.text);
-  if (o.text.find('\r') != std::string::npos) {
+  if (o.text().empty()) return;
+  QString text = QString::fromUtf8(o.text().data(), static_cast<qsizetype>(o.text().size()));
+  if (o.text().find('\r') != std::string::npos) {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QChar('\r'), QChar('\n'));
   }
-  const FontCache::Entry* fe = &fonts.Get(o.font);
-  unsigned color = o.font.color & 0xFFFFFF;
+  const FontCache::Entry* fe = &fonts.Get(o.font());
+  unsigned color = o.font().color & 0xFFFFFF;
   auto set_font = [&] {
     if (color != current_color) {
       p.setPen(QColor::fromRgb(color));
@@ -294,12 +294,12 @@ void PaintText(QPainter& p, FontCache& fonts, const PreparedObject& o, double s,
       current_font = &fe->font;
     }
   };
-  QRectF box(o.x * s, o.y * s, o.w * s, o.h * s);
-  double g = std::max(0.0, o.gap_mm) * s;
+  QRectF box(o.x() * s, o.y() * s, o.w() * s, o.h() * s);
+  double g = std::max(0.0, o.gap_mm()) * s;
   QRectF inner = box;
   if (box.width() > 2 * g) inner.adjust(g, 0, -g, 0);
   if (box.height() > 2 * g) inner.adjust(0, g, 0, -g);
-  int flags = HFlags(o.halign) | VFlags(o.valign);
+  int flags = HFlags(o.halign()) | VFlags(o.valign());
 
   const bool multi = text.contains(QChar('\n'));
   double width = WidestLine(*fe, text, multi);
@@ -308,14 +308,14 @@ void PaintText(QPainter& p, FontCache& fonts, const PreparedObject& o, double s,
   const double slack = std::max(0.01 * s, 0.006 * width);
   // A cell one line high never wraps its one line: wrapping would push the rest out.
   const bool one_line_high = box.height() < 2 * fe->height;
-  const bool wraps = o.word_wrap && (multi || !one_line_high) && width > inner.width() + slack;
+  const bool wraps = o.word_wrap() && (multi || !one_line_high) && width > inner.width() + slack;
   if (!wraps && width > inner.width() + slack && inner.width() > 0) {
     // Smaller sizes until the widest line fits (glyph advances do not scale exactly
     // linearly at small pixel sizes, hence a few rounds).
     double factor = inner.width() / width;
     for (int round = 0; round < 4; ++round) {
-      report::Font smaller = o.font;
-      smaller.height_px = std::max(0.5, o.font.height_px * factor);
+      report::Font smaller = o.font();
+      smaller.height_px = std::max(0.5, o.font().height_px * factor);
       fe = &fonts.Get(smaller);
       width = WidestLine(*fe, text, multi);
       if (width <= inner.width() + slack || smaller.height_px <= 0.5) break;
@@ -337,8 +337,8 @@ void PaintText(QPainter& p, FontCache& fonts, const PreparedObject& o, double s,
     const double block = stacked ? static_cast<double>(text.count(QChar('\n')) + 1) * fe->height
                                  : fm.boundingRect(inner, flags, text).height();
     clip = block > box.height() + 0.01 * s || width > box.width() + 0.01 * s;
-    if (runs != nullptr && !clip && !o.font.bold && !o.font.italic && !o.font.underline &&
-        AddLines(*runs, *fe, color, text, inner, o.halign, o.valign))
+    if (runs != nullptr && !clip && !o.font().bold && !o.font().italic && !o.font().underline &&
+        AddLines(*runs, *fe, color, text, inner, o.halign(), o.valign()))
       return;
   } else {
     set_font();  // the painter measures with its font
@@ -355,16 +355,16 @@ void PaintText(QPainter& p, FontCache& fonts, const PreparedObject& o, double s,
   }
   auto baseline = [&] {
     double x = inner.left();
-    if (o.halign == report::HAlign::Center) x = inner.left() + (inner.width() - width) / 2;
-    else if (o.halign == report::HAlign::Right) x = inner.right() - width;
+    if (o.halign() == report::HAlign::Center) x = inner.left() + (inner.width() - width) / 2;
+    else if (o.halign() == report::HAlign::Right) x = inner.right() - width;
     double y;
-    if (o.valign == report::VAlign::Top) y = inner.top() + fe->ascent;
-    else if (o.valign == report::VAlign::Bottom) y = inner.bottom() - fe->descent;
+    if (o.valign() == report::VAlign::Top) y = inner.top() + fe->ascent;
+    else if (o.valign() == report::VAlign::Bottom) y = inner.bottom() - fe->descent;
     else y = inner.top() + (inner.height() - fe->height) / 2 + fe->ascent;
     return QPointF(x, y);
   };
   // Plain one-line texts that stay in their box go to the page's glyph runs.
-  if (runs != nullptr && !multi && !wraps && !clip && !o.font.bold && !o.font.italic && !o.font.underline &&
+  if (runs != nullptr && !multi && !wraps && !clip && !o.font().bold && !o.font().italic && !o.font().underline &&
       runs->Add(*fe, color, text, baseline()))
     return;
   set_font();
@@ -418,8 +418,8 @@ void PaintPageWith(QPainter& p, const PreparedPage& page, double s, FontCache& f
 
   // Fills first, then texts, then every frame and line in a few batched strokes.
   for (const PreparedObject& o : page.objects) {
-    if (o.kind != PreparedObject::Kind::Memo || o.fill_color == 0xFFFFFFFFu) continue;
-    p.fillRect(QRectF(o.x * s, o.y * s, o.w * s, o.h * s), QColor::fromRgb(o.fill_color & 0xFFFFFF));
+    if (o.kind() != PreparedObject::Kind::Memo || o.fill_color() == 0xFFFFFFFFu) continue;
+    p.fillRect(QRectF(o.x() * s, o.y() * s, o.w() * s, o.h() * s), QColor::fromRgb(o.fill_color() & 0xFFFFFF));
   }
 
   const QFont* current_font = nullptr;
@@ -431,18 +431,18 @@ void PaintPageWith(QPainter& p, const PreparedPage& page, double s, FontCache& f
   std::optional<TextRuns> runs;
   if (p.paintEngine() != nullptr && p.paintEngine()->type() == QPaintEngine::Pdf) runs.emplace();
   for (const PreparedObject& o : page.objects) {
-    if (o.kind == PreparedObject::Kind::Line) {
-      if (std::abs(o.h) < kEps) AddSegment(segs, false, o.line_width, o.y, o.x, o.x + o.w);
-      else if (std::abs(o.w) < kEps) AddSegment(segs, true, o.line_width, o.x, o.y, o.y + o.h);
+    if (o.kind() == PreparedObject::Kind::Line) {
+      if (std::abs(o.h()) < kEps) AddSegment(segs, false, o.line_width(), o.y(), o.x(), o.x() + o.w());
+      else if (std::abs(o.w()) < kEps) AddSegment(segs, true, o.line_width(), o.x(), o.y(), o.y() + o.h());
       else diagonals.push_back(&o);
       continue;
     }
     PaintText(p, fonts, o, s, current_font, current_color, caller_clips, runs ? &*runs : nullptr);
-    const report::Frame& f = o.frame;
-    if (f.left) AddSegment(segs, true, f.left_width, o.x, o.y, o.y + o.h);
-    if (f.right) AddSegment(segs, true, f.right_width, o.x + o.w, o.y, o.y + o.h);
-    if (f.top) AddSegment(segs, false, f.top_width, o.y, o.x, o.x + o.w);
-    if (f.bottom) AddSegment(segs, false, f.bottom_width, o.y + o.h, o.x, o.x + o.w);
+    const report::Frame& f = o.frame();
+    if (f.left) AddSegment(segs, true, f.left_width, o.x(), o.y(), o.y() + o.h());
+    if (f.right) AddSegment(segs, true, f.right_width, o.x() + o.w(), o.y(), o.y() + o.h());
+    if (f.top) AddSegment(segs, false, f.top_width, o.y(), o.x(), o.x() + o.w());
+    if (f.bottom) AddSegment(segs, false, f.bottom_width, o.y() + o.h(), o.x(), o.x() + o.w());
   }
 
   if (runs) runs->Draw(p);
@@ -466,9 +466,9 @@ void PaintPageWith(QPainter& p, const PreparedPage& page, double s, FontCache& f
   }
   if (!merged.empty()) flush(merged.back().width_px);
   for (const PreparedObject* o : diagonals) {
-    double w = o->line_width > 0 ? o->line_width : 1;
+    double w = o->line_width() > 0 ? o->line_width() : 1;
     p.setPen(QPen(QColor(Qt::black), w * kMmPerLinePx * s, Qt::SolidLine, Qt::FlatCap));
-    p.drawLine(QLineF(o->x * s, o->y * s, (o->x + o->w) * s, (o->y + o->h) * s));
+    p.drawLine(QLineF(o->x() * s, o->y() * s, (o->x() + o->w()) * s, (o->y() + o->h()) * s));
   }
   p.restore();
 }
@@ -482,9 +482,9 @@ void CheckPage(const PreparedPage& page) {
   if (!(w > 0) || !(h > 0) || !std::isfinite(w) || !std::isfinite(h) || w > 5000 || h > 5000)
     Fail("导出失败：页面尺寸无效（" + std::to_string(w) + " x " + std::to_string(h) + " mm）");
   for (const PreparedObject& o : page.objects)
-    if (!std::isfinite(o.x) || !std::isfinite(o.y) || !std::isfinite(o.w) || !std::isfinite(o.h) ||
-        std::abs(o.x) > 1e5 || std::abs(o.y) > 1e5 || std::abs(o.w) > 1e5 || std::abs(o.h) > 1e5)
-      Fail("导出失败：对象位置无效：" + o.band_name + "/" + o.memo_name);
+    if (!std::isfinite(o.x()) || !std::isfinite(o.y()) || !std::isfinite(o.w()) || !std::isfinite(o.h()) ||
+        std::abs(o.x()) > 1e5 || std::abs(o.y()) > 1e5 || std::abs(o.w()) > 1e5 || std::abs(o.h()) > 1e5)
+      Fail("导出失败：对象位置无效：" + o.band_name() + "/" + o.memo_name());
 }
 
 QPageLayout LayoutFor(const PreparedPage& page) {

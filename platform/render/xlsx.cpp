@@ -63,7 +63,7 @@ class Edges {
 };
 
 // A text of blanks only prints nothing: its cell stays empty.
-bool Blank(const std::string& t) {
+bool Blank(std::string_view t) {
   for (size_t i = 0; i < t.size(); ++i) {
     if (t[i] == ' ' || t[i] == '\t' || t[i] == '\r' || t[i] == '\n') continue;
     if (t.compare(i, 3, "\xE3\x80\x80") == 0) {  // ideographic space
@@ -76,14 +76,14 @@ bool Blank(const std::string& t) {
 }
 
 bool IsExported(const PreparedObject& o) {
-  if (o.kind == PreparedObject::Kind::Line)
-    return (std::abs(o.w) < 1e-9) != (std::abs(o.h) < 1e-9);  // horizontal or vertical
-  if (o.shows_page_number) return false;  // the printed sheet's footer numbers its pages
-  return !Blank(o.text) || o.frame.any() || o.fill_color != 0xFFFFFFFFu;
+  if (o.kind() == PreparedObject::Kind::Line)
+    return (std::abs(o.w()) < 1e-9) != (std::abs(o.h()) < 1e-9);  // horizontal or vertical
+  if (o.shows_page_number()) return false;  // the printed sheet's footer numbers its pages
+  return !Blank(o.text()) || o.frame().any() || o.fill_color() != 0xFFFFFFFFu;
 }
 
 bool HasContent(const PreparedObject& o) {
-  return !Blank(o.text) || o.fill_color != 0xFFFFFFFFu;
+  return !Blank(o.text()) || o.fill_color() != 0xFFFFFFFFu;
 }
 
 // Frame widths are pixels at 96 dpi: 1 thin, 2 and more thick.
@@ -92,7 +92,7 @@ uint8_t Weight(double width_px) { return width_px >= 1.5 ? 2 : 1; }
 // Excel number format for a memo that shows one number, from its display format, or
 // from the printed text when the format says nothing. Empty: write the text instead.
 std::string NumberFormat(const PreparedObject& o) {
-  const std::string& f = o.display_format;
+  const std::string& f = o.display_format();
   auto decimals = [](int n) { return n > 0 ? "." + std::string(static_cast<size_t>(n), '0') : std::string(); };
   if (!f.empty() && f[0] == '%') {
     char conv = f.back();
@@ -110,11 +110,11 @@ std::string NumberFormat(const PreparedObject& o) {
     return {};  // a date or text format: the printed text stays text
   }
   // No format: repeat what was printed (thousands separators, number of decimals).
-  const std::string& t = o.text;
+  std::string_view t = o.text();
   if (t.find_first_not_of("0123456789,.-+ ") != std::string::npos) return {};
-  bool thousands = t.find(',') != std::string::npos;
+  bool thousands = t.find(',') != std::string_view::npos;
   auto dot = t.find('.');
-  int prec = dot == std::string::npos ? 0 : static_cast<int>(t.size() - dot - 1);
+  int prec = dot == std::string_view::npos ? 0 : static_cast<int>(t.size() - dot - 1);
   return std::string(thousands ? "#,##0" : "0") + decimals(prec);
 }
 
@@ -122,7 +122,7 @@ std::string NumberFormat(const PreparedObject& o) {
 // "nn" become Excel's "mm" after hours), "yyyy-mm-dd" (the engine's own date text) when
 // it has none. Characters that are not date parts are quoted as literals.
 std::string DateFormat(const PreparedObject& o) {
-  const std::string f = o.display_format.empty() ? std::string("yyyy-mm-dd") : o.display_format.str();
+  const std::string f = o.display_format().empty() ? std::string("yyyy-mm-dd") : o.display_format().str();
   std::string out, literal;
   auto flush = [&] {
     if (literal.empty()) return;
@@ -182,25 +182,25 @@ struct Style {
 
 Style ContentStyle(const PreparedObject& o, const std::string& num_format) {
   Style s;
-  s.font = o.font.family.empty() ? "宋体" : o.font.family;
-  s.size_pt = o.font.height_px * 0.75;
-  s.bold = o.font.bold;
-  s.italic = o.font.italic;
-  s.underline = o.font.underline;
-  s.color = o.font.color & 0xFFFFFF;
-  switch (o.halign) {
+  s.font = o.font().family.empty() ? "宋体" : o.font().family;
+  s.size_pt = o.font().height_px * 0.75;
+  s.bold = o.font().bold;
+  s.italic = o.font().italic;
+  s.underline = o.font().underline;
+  s.color = o.font().color & 0xFFFFFF;
+  switch (o.halign()) {
     case report::HAlign::Left: s.halign = LXW_ALIGN_LEFT; break;
     case report::HAlign::Center: s.halign = LXW_ALIGN_CENTER; break;
     case report::HAlign::Right: s.halign = LXW_ALIGN_RIGHT; break;
     case report::HAlign::Justify: s.halign = LXW_ALIGN_JUSTIFY; break;
   }
-  switch (o.valign) {
+  switch (o.valign()) {
     case report::VAlign::Top: s.valign = LXW_ALIGN_VERTICAL_TOP; break;
     case report::VAlign::Center: s.valign = LXW_ALIGN_VERTICAL_CENTER; break;
     case report::VAlign::Bottom: s.valign = LXW_ALIGN_VERTICAL_BOTTOM; break;
   }
-  s.wrap = o.word_wrap || o.text.find('\n') != std::string::npos;
-  s.fill = o.fill_color;
+  s.wrap = o.word_wrap() || o.text().find('\n') != std::string_view::npos;
+  s.fill = o.fill_color();
   s.num_format = num_format;
   return s;
 }
@@ -310,8 +310,8 @@ void Place(const PreparedObject& o, int r0, int c0, int r1, int c1, PageGrid& g)
         }
     if (fr < 0) {
       Placed& owner = g.placed[static_cast<size_t>(g.at(r0, c0).owner)];
-      if (!Blank(o.text)) {
-        owner.text = Blank(owner.text) ? o.text : owner.text + " " + o.text;
+      if (!Blank(o.text())) {
+        owner.text = Blank(owner.text) ? std::string(o.text()) : owner.text + " " + std::string(o.text());
         owner.kind = Placed::Kind::Text;
         owner.num_format.clear();
       }
@@ -326,13 +326,13 @@ void Place(const PreparedObject& o, int r0, int c0, int r1, int c1, PageGrid& g)
     r1 = er;
     c1 = ec;
   }
-  Placed p{&o, r0, c0, r1, c1, Blank(o.text) ? std::string() : o.text, Placed::Kind::Text, {}};
+  Placed p{&o, r0, c0, r1, c1, Blank(o.text()) ? std::string() : std::string(o.text()), Placed::Kind::Text, {}};
   if (!p.text.empty()) {
-    std::string fmt = o.number ? NumberFormat(o) : std::string();
-    if (!fmt.empty() && std::isfinite(*o.number)) {
+    std::string fmt = o.number() ? NumberFormat(o) : std::string();
+    if (!fmt.empty() && std::isfinite(*o.number())) {
       p.kind = Placed::Kind::Number;
       p.num_format = std::move(fmt);
-    } else if (o.date && std::isfinite(*o.date) && *o.date >= 61) {
+    } else if (o.date() && std::isfinite(*o.date()) && *o.date() >= 61) {
       // Excel counts days as we do from 1900-03-01 on; earlier dates stay text.
       p.kind = Placed::Kind::Date;
       p.num_format = DateFormat(o);
@@ -348,8 +348,8 @@ void LayPage(const PreparedPage& page, const Edges& cols, PageGrid& g) {
   std::vector<double> ys;
   for (const PreparedObject& o : page.objects)
     if (IsExported(o)) {
-      ys.push_back(o.y);
-      ys.push_back(o.y + o.h);
+      ys.push_back(o.y());
+      ys.push_back(o.y() + o.h());
     }
   g.rows = Edges(std::move(ys));
   g.placed.clear();
@@ -363,19 +363,19 @@ void LayPage(const PreparedPage& page, const Edges& cols, PageGrid& g) {
   // Texts take cells before empty framed boxes.
   std::vector<const PreparedObject*> memos;
   for (const PreparedObject& o : page.objects)
-    if (o.kind == PreparedObject::Kind::Memo && IsExported(o) && !Blank(o.text)) memos.push_back(&o);
+    if (o.kind() == PreparedObject::Kind::Memo && IsExported(o) && !Blank(o.text())) memos.push_back(&o);
   for (const PreparedObject& o : page.objects)
-    if (o.kind == PreparedObject::Kind::Memo && IsExported(o) && Blank(o.text)) memos.push_back(&o);
+    if (o.kind() == PreparedObject::Kind::Memo && IsExported(o) && Blank(o.text())) memos.push_back(&o);
 
   for (const PreparedObject* o : memos) {
-    int c0 = cols.Index(o->x), c1 = cols.Index(o->x + o->w);
-    int r0 = g.rows.Index(o->y), r1 = g.rows.Index(o->y + o->h);
+    int c0 = cols.Index(o->x()), c1 = cols.Index(o->x() + o->w());
+    int r0 = g.rows.Index(o->y()), r1 = g.rows.Index(o->y() + o->h());
     c0 = std::min(c0, nc - 1);
     r0 = std::min(r0, nr - 1);
     if (c1 <= c0) c1 = c0 + 1;
     if (r1 <= r0) r1 = r0 + 1;
     // Frames are drawn whoever owns the cells.
-    const report::Frame& f = o->frame;
+    const report::Frame& f = o->frame();
     for (int r = r0; r < r1; ++r) {
       if (f.left) g.at(r, c0).border[0] = std::max(g.at(r, c0).border[0], Weight(f.left_width));
       if (f.right) g.at(r, c1 - 1).border[2] = std::max(g.at(r, c1 - 1).border[2], Weight(f.right_width));
@@ -389,18 +389,18 @@ void LayPage(const PreparedPage& page, const Edges& cols, PageGrid& g) {
   }
 
   for (const PreparedObject& o : page.objects) {
-    if (o.kind != PreparedObject::Kind::Line || !IsExported(o)) continue;
-    uint8_t w = Weight(o.line_width);
-    if (std::abs(o.h) < 1e-9) {
-      int e = g.rows.Index(o.y);
-      int c0 = cols.Index(std::min(o.x, o.x + o.w)), c1 = cols.Index(std::max(o.x, o.x + o.w));
+    if (o.kind() != PreparedObject::Kind::Line || !IsExported(o)) continue;
+    uint8_t w = Weight(o.line_width());
+    if (std::abs(o.h()) < 1e-9) {
+      int e = g.rows.Index(o.y());
+      int c0 = cols.Index(std::min(o.x(), o.x() + o.w())), c1 = cols.Index(std::max(o.x(), o.x() + o.w()));
       for (int c = c0; c < c1; ++c) {
         if (e < nr) g.at(e, c).border[1] = std::max(g.at(e, c).border[1], w);
         else g.at(e - 1, c).border[3] = std::max(g.at(e - 1, c).border[3], w);
       }
     } else {
-      int e = cols.Index(o.x);
-      int r0 = g.rows.Index(std::min(o.y, o.y + o.h)), r1 = g.rows.Index(std::max(o.y, o.y + o.h));
+      int e = cols.Index(o.x());
+      int r0 = g.rows.Index(std::min(o.y(), o.y() + o.h())), r1 = g.rows.Index(std::max(o.y(), o.y() + o.h()));
       for (int r = r0; r < r1; ++r) {
         if (e < nc) g.at(r, e).border[0] = std::max(g.at(r, e).border[0], w);
         else g.at(r, e - 1).border[2] = std::max(g.at(r, e - 1).border[2], w);
@@ -435,7 +435,7 @@ bool IsDataBand(report::BandKind k) {
   return k == report::BandKind::MasterData || k == report::BandKind::DetailData;
 }
 
-std::string MemoKey(const PreparedObject& o) { return o.band_name + '\x1f' + o.memo_name; }
+std::string MemoKey(const PreparedObject& o) { return o.band_name() + '\x1f' + o.memo_name(); }
 
 class XlsxWriter {
  public:
@@ -513,11 +513,11 @@ class XlsxWriter {
     for (const PreparedPage& page : rep_.pages)
       for (const PreparedObject& o : page.objects) {
         if (!IsExported(o)) continue;
-        all_xs.push_back(o.x);
-        all_xs.push_back(o.x + o.w);
-        if (o.kind == PreparedObject::Kind::Line || o.frame.any()) {
-          grid_xs.push_back(o.x);
-          grid_xs.push_back(o.x + o.w);
+        all_xs.push_back(o.x());
+        all_xs.push_back(o.x() + o.w());
+        if (o.kind() == PreparedObject::Kind::Line || o.frame().any()) {
+          grid_xs.push_back(o.x());
+          grid_xs.push_back(o.x() + o.w());
         }
       }
     if (!grid_xs.empty()) {
@@ -535,15 +535,15 @@ class XlsxWriter {
   void ReadFurniture() {
     for (const PreparedPage& page : rep_.pages)
       for (const PreparedObject& o : page.objects) {
-        if (o.kind != PreparedObject::Kind::Memo) continue;
-        if (o.shows_page_number) {
+        if (o.kind() != PreparedObject::Kind::Memo) continue;
+        if (o.shows_page_number()) {
           if (footer_.empty())
-            footer_ = o.text.find("第") != std::string::npos ? "&C第&P页  共&N页" : "&C&P/&N";
+            footer_ = o.text().find("第") != std::string_view::npos ? "&C第&P页  共&N页" : "&C&P/&N";
           continue;
         }
-        if (IsDataBand(o.band_kind) || !IsExported(o)) continue;
-        auto [it, fresh] = same_text_.try_emplace(MemoKey(o), SameText{&o.text, true});
-        if (!fresh && it->second.constant && *it->second.text != o.text) it->second.constant = false;
+        if (IsDataBand(o.band_kind()) || !IsExported(o)) continue;
+        auto [it, fresh] = same_text_.try_emplace(MemoKey(o), SameText{o.text(), true});
+        if (!fresh && it->second.constant && it->second.text != o.text()) it->second.constant = false;
       }
   }
 
@@ -562,7 +562,7 @@ class XlsxWriter {
       if (g.blank_at[static_cast<size_t>(r)]) return false;
     for (int i : u.memos) {
       const Placed& p = g.placed[static_cast<size_t>(i)];
-      if (p.kind != Placed::Kind::Text || p.o->number || p.o->date) return false;
+      if (p.kind != Placed::Kind::Text || p.o->number() || p.o->date()) return false;
     }
     return true;
   }
@@ -580,7 +580,7 @@ class XlsxWriter {
   Role Classify(const Unit& u, const PageGrid& g) {
     using report::BandKind;
     const PreparedObject& first = *g.placed[static_cast<size_t>(u.memos.front())].o;
-    const BandKind k = first.band_kind;
+    const BandKind k = first.band_kind();
     const bool page_head = k == BandKind::PageHeader || k == BandKind::ColumnHeader || k == BandKind::ReportTitle;
     const bool page_foot = k == BandKind::PageFooter || k == BandKind::ColumnFooter;
     const bool group_head = k == BandKind::GroupHeader || k == BandKind::DataHeader;
@@ -758,8 +758,8 @@ class XlsxWriter {
       if (merge && spans)
         Check(worksheet_merge_range(ws_, R, C, sheet_row(p.r1 - 1), static_cast<lxw_col_t>(p.c1 - 1), "", af));
       switch (p.kind) {
-        case Placed::Kind::Number: Check(worksheet_write_number(ws_, R, C, *p.o->number, af)); break;
-        case Placed::Kind::Date: Check(worksheet_write_number(ws_, R, C, *p.o->date, af)); break;
+        case Placed::Kind::Number: Check(worksheet_write_number(ws_, R, C, *p.o->number(), af)); break;
+        case Placed::Kind::Date: Check(worksheet_write_number(ws_, R, C, *p.o->date(), af)); break;
         case Placed::Kind::Text:
           if (!p.text.empty()) Check(worksheet_write_string(ws_, R, C, CellText(p.text).c_str(), af));
           else Check(worksheet_write_blank(ws_, R, C, af));
@@ -793,7 +793,7 @@ class XlsxWriter {
   }
 
   struct SameText {
-    const std::string* text;
+    std::string_view text;  // into a prepared page, which outlives the export
     bool constant;
   };
 

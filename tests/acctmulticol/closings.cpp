@@ -15,8 +15,8 @@ std::vector<Closing> GroupClosings(const report::PreparedReport& r, const std::s
     c.first_page = static_cast<int>(first);
     for (size_t p = first; p < end && p < r.pages.size(); ++p)
       for (const auto& o : r.pages[p].objects) {
-        if (o.memo_name == sum_memo) c.balance = PrintedAmount(o.text);
-        if (o.memo_name == dir_memo) c.direction = o.text;
+        if (o.memo_name() == sum_memo) c.balance = PrintedAmount(std::string(o.text()));
+        if (o.memo_name() == dir_memo) c.direction = o.text();
       }
     out.push_back(c);
   }

@@ -258,11 +258,11 @@ TEST_F(DialogTest, TheRequestOpensThePairOfTheChartAndStatus) {
     const auto& r = capture_.reports[0];
     ASSERT_FALSE(r.pages.empty());
     for (const auto& o : r.pages[0].objects) {
-      if (o.memo_name == "StatusM") {
-        EXPECT_EQ(o.text, c.status);
+      if (o.memo_name() == "StatusM") {
+        EXPECT_EQ(o.text(), c.status);
       }
-      if (o.memo_name == "projNameM") {
-        EXPECT_EQ(o.text.rfind("科目名称：" + std::string(c.code) + "-", 0), 0u) << o.text;
+      if (o.memo_name() == "projNameM") {
+        EXPECT_EQ(o.text().rfind("科目名称：" + std::string(c.code) + "-", 0), 0u) << o.text();
       }
     }
     // A second press runs the same request again.

@@ -39,15 +39,15 @@ std::map<std::string, Printed> PrintedAccounts(const report::PreparedReport& r) 
   for (const auto& page : r.pages) {
     std::string code;
     for (const auto& o : page.objects)
-      if (o.memo_name == "AcctM") {
-        const size_t open = o.text.find('('), close = o.text.find(')');
-        code = o.text.substr(open + 1, close - open - 1);
+      if (o.memo_name() == "AcctM") {
+        const size_t open = o.text().find('('), close = o.text().find(')');
+        code = o.text().substr(open + 1, close - open - 1);
       }
     Printed& p = out[code];
     for (const auto& o : page.objects) {
-      if (o.memo_name == "YearDebitM") p.year_debit.push_back(Amount(o.text));
-      if (o.memo_name == "YearCreditM") p.year_credit.push_back(Amount(o.text));
-      if (o.memo_name == "YearBalM") p.balance.push_back(Amount(o.text));
+      if (o.memo_name() == "YearDebitM") p.year_debit.push_back(Amount(std::string(o.text())));
+      if (o.memo_name() == "YearCreditM") p.year_credit.push_back(Amount(std::string(o.text())));
+      if (o.memo_name() == "YearBalM") p.balance.push_back(Amount(std::string(o.text())));
     }
   }
   return out;

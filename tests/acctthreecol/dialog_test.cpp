@@ -20,7 +20,7 @@ using Texts = std::vector<std::string>;
 std::string Text(const report::PreparedReport& r, const std::string& memo) {
   for (const auto& page : r.pages)
     for (const auto& o : page.objects)
-      if (o.memo_name == memo) return o.text;
+      if (o.memo_name() == memo) return std::string(o.text());
   return "<missing>";
 }
 

@@ -25,7 +25,7 @@ Texts On(const report::PreparedReport& r, size_t page, const std::string& memo) 
   Texts out;
   if (page >= r.pages.size()) return {"<no page>"};
   for (const auto& o : r.pages[page].objects)
-    if (o.memo_name == memo) out.push_back(o.text);
+    if (o.memo_name() == memo) out.emplace_back(o.text());
   return out;
 }
 

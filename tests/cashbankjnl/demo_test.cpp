@@ -107,7 +107,7 @@ TEST(DemoLedger, YearEndBalanceOfEveryListedAccountIsTheLedgers) {
           std::string printed;
           for (const auto& page : prepared.pages)
             for (const auto& o : page.objects)
-              if (o.memo_name == "YearBalM") printed = o.text;
+              if (o.memo_name() == "YearBalM") printed = o.text();
 
           // The ledger's balance: the account and every sub-account, on the account's
           // side; the _N edition's journal takes even-length segments only (but not on

@@ -104,7 +104,7 @@ Texts On(const report::PreparedReport& r, size_t page, const std::string& memo) 
   if (page >= r.pages.size()) return {"<no page>"};
   Texts out;
   for (const auto& o : r.pages[page].objects)
-    if (o.memo_name == memo) out.push_back(o.text);
+    if (o.memo_name() == memo) out.emplace_back(o.text());
   return out;
 }
 
@@ -346,7 +346,7 @@ TEST_F(FixtureTest, TemplateRowsPageSumsAndHeadings) {
   auto top = [&](const std::string& memo) {
     double y = -1;
     for (const auto& o : p.pages[0].objects)
-      if (o.memo_name == memo) y = o.y;
+      if (o.memo_name() == memo) y = o.y();
     return y;
   };
   EXPECT_DOUBLE_EQ(top("SumLabelM"), top("CodeNameM") + 8);

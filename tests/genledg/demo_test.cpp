@@ -39,7 +39,7 @@ struct Figures {
   double opening = 0, debit = 0, credit = 0, closing = 0;
 };
 
-double Number(const report::PreparedObject& o) { return o.number ? *o.number : 0; }
+double Number(const report::PreparedObject& o) { return o.number() ? *o.number() : 0; }
 
 // The general ledger's pages by account code: the year opening, the last year-to-date
 // totals and the last balance printed.
@@ -49,16 +49,16 @@ std::map<std::string, Figures> LedgerPages(const report::PreparedReport& r) {
     std::string code;
     Figures f;
     for (const auto& o : page.objects) {
-      if (o.memo_name == "AcctNameM") {
+      if (o.memo_name() == "AcctNameM") {
         const std::string open = "（", close = "）";
-        const size_t a = o.text.find(open), b = o.text.find(close);
+        const size_t a = o.text().find(open), b = o.text().find(close);
         if (a != std::string::npos && b != std::string::npos)
-          code = o.text.substr(a + open.size(), b - a - open.size());
+          code = o.text().substr(a + open.size(), b - a - open.size());
       }
-      if (o.memo_name == "Memo22") f.opening = Number(o);
-      if (o.memo_name == "Memo9") f.debit = Number(o);
-      if (o.memo_name == "Memo10") f.credit = Number(o);
-      if (o.memo_name == "Memo12") f.closing = Number(o);
+      if (o.memo_name() == "Memo22") f.opening = Number(o);
+      if (o.memo_name() == "Memo9") f.debit = Number(o);
+      if (o.memo_name() == "Memo10") f.credit = Number(o);
+      if (o.memo_name() == "Memo12") f.closing = Number(o);
     }
     if (!code.empty()) out[code] = f;
   }

@@ -42,7 +42,7 @@ std::vector<std::string> Texts(const report::PreparedReport& r, const std::strin
   std::vector<std::string> out;
   for (const auto& page : r.pages)
     for (const auto& o : page.objects)
-      if (o.memo_name == memo) out.push_back(o.text);
+      if (o.memo_name() == memo) out.emplace_back(o.text());
   return out;
 }
 

@@ -28,7 +28,7 @@ struct Prepared {
     for (size_t p = 0; p < rep.pages.size(); ++p) {
       if (page >= 0 && static_cast<int>(p) != page) continue;
       for (const auto& o : rep.pages[p].objects)
-        if (o.memo_name == memo) out.push_back(o.text);
+        if (o.memo_name() == memo) out.emplace_back(o.text());
     }
     return out;
   }
@@ -38,7 +38,7 @@ struct Prepared {
   }
   double Bottom(int page) const {
     double b = 0;
-    for (const auto& o : rep.pages[page].objects) b = std::max(b, o.y + o.h);
+    for (const auto& o : rep.pages[page].objects) b = std::max(b, o.y() + o.h());
     return b;
   }
 };

@@ -38,8 +38,8 @@ class TestDialog : public forms::Form {
       r.title = "测试报表";
       r.pages.emplace_back();
       report::PreparedObject o;
-      o.text = Edit1.Text();
-      o.memo_name = "Memo1";
+      o.set_text(Edit1.Text());
+      o.set_memo_name("Memo1");
       r.pages.back().objects.push_back(o);
       rt::App().ShowReport(r, rt::PreviewOptions{r.title, true, TESTPKG_NAME});
     };

@@ -37,7 +37,7 @@ report::PreparedReport Prepare(const std::vector<std::vector<data::Value>>& rows
 
 const report::PreparedObject* Find(const report::PreparedPage& page, const std::string& memo) {
   for (const auto& o : page.objects)
-    if (o.memo_name == memo) return &o;
+    if (o.memo_name() == memo) return &o;
   return nullptr;
 }
 
@@ -49,7 +49,7 @@ TEST(SummaryForm, ColumnsCellsAndTexts) {
   const report::PreparedPage& page = rep.pages[0];
   const report::PreparedObject* origin = Find(page, "Memo25");
   ASSERT_NE(origin, nullptr);
-  const double x0 = origin->x;
+  const double x0 = origin->x();
   struct Cell {
     const char* memo;
     double x, w;
@@ -66,19 +66,19 @@ TEST(SummaryForm, ColumnsCellsAndTexts) {
   for (const Cell& c : cells) {
     const report::PreparedObject* o = Find(page, c.memo);
     ASSERT_NE(o, nullptr) << c.memo;
-    EXPECT_NEAR(o->x - x0, c.x, 0.01) << c.memo;
+    EXPECT_NEAR(o->x() - x0, c.x, 0.01) << c.memo;
     if (c.w >= 0) {
-      EXPECT_NEAR(o->w, c.w, 0.01) << c.memo;
+      EXPECT_NEAR(o->w(), c.w, 0.01) << c.memo;
     }
   }
-  EXPECT_EQ(Find(page, "Memo3")->text, "10010101000000\n现金");
-  EXPECT_EQ(Find(page, "VCountM")->text, "附件 2 张");  // the page's first row
-  EXPECT_EQ(Find(page, "VNoM")->text, "凭证编号：记字1606-0026");
-  EXPECT_EQ(Find(page, "OrgNameM")->text, "Norvale物质科学研究所");
-  EXPECT_EQ(Find(page, "TotalMemo")->text, "人民币（大写）：壹佰伍拾元整");
-  EXPECT_EQ(Find(page, "Memo20")->text, "150.00");
-  EXPECT_EQ(Find(page, "Memo30")->text, "制单：张");
-  EXPECT_EQ(Find(page, "Memo29")->text, "复核：王");
+  EXPECT_EQ(Find(page, "Memo3")->text(), "10010101000000\n现金");
+  EXPECT_EQ(Find(page, "VCountM")->text(), "附件 2 张");  // the page's first row
+  EXPECT_EQ(Find(page, "VNoM")->text(), "凭证编号：记字1606-0026");
+  EXPECT_EQ(Find(page, "OrgNameM")->text(), "Norvale物质科学研究所");
+  EXPECT_EQ(Find(page, "TotalMemo")->text(), "人民币（大写）：壹佰伍拾元整");
+  EXPECT_EQ(Find(page, "Memo20")->text(), "150.00");
+  EXPECT_EQ(Find(page, "Memo30")->text(), "制单：张");
+  EXPECT_EQ(Find(page, "Memo29")->text(), "复核：王");
 }
 
 TEST(SummaryForm, TotalsThatDoNotAgreeLeaveTheCapitalAmountOut) {
@@ -87,8 +87,8 @@ TEST(SummaryForm, TotalsThatDoNotAgreeLeaveTheCapitalAmountOut) {
       Prepare({Row("记字1606-0026", "10010101000000", 150, 0, "附件 2 张"),
                Row("记字1606-0026", "30010000000000", 0, 145, "附件 2 张")});
   ASSERT_EQ(rep.pages.size(), 1u);
-  EXPECT_EQ(Find(rep.pages[0], "TotalMemo")->text, "");
-  EXPECT_EQ(Find(rep.pages[0], "Memo20")->text, "");
+  EXPECT_EQ(Find(rep.pages[0], "TotalMemo")->text(), "");
+  EXPECT_EQ(Find(rep.pages[0], "Memo20")->text(), "");
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ class Capture : public rt::Frontend {
 std::string Text(const report::PreparedReport& r, const std::string& memo) {
   for (const auto& page : r.pages)
     for (const auto& o : page.objects)
-      if (o.memo_name == memo) return o.text;
+      if (o.memo_name() == memo) return std::string(o.text());
   return "<missing>";
 }
 
@@ -315,7 +315,7 @@ TEST_F(DialogTest, RequestsOpenTheQueryOfTheModeAndStatus) {
     int rows = 0;
     for (const auto& page : rep.pages)
       for (const auto& o : page.objects)
-        if (o.memo_name == "Memo25") ++rows;
+        if (o.memo_name() == "Memo25") ++rows;
     EXPECT_EQ(rows, static_cast<int>(want.size()));
     EXPECT_EQ(Text(rep, "VCountM").rfind("附件 ", 0), 0u);
     EXPECT_TRUE(capture_.options[0].overwrite_without_asking);
@@ -353,7 +353,7 @@ TEST_F(DialogTest, AnotherSetOfBooksTakesEffectAtTheRequest) {
   int rows = 0;
   for (const auto& page : capture_.reports[0].pages)
     for (const auto& o : page.objects)
-      if (o.memo_name == "Memo25") ++rows;
+      if (o.memo_name() == "Memo25") ++rows;
   EXPECT_EQ(rows, static_cast<int>(want.size()));
 }
 

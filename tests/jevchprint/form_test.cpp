@@ -47,7 +47,7 @@ struct Prepared {
   std::vector<std::string> Texts(int page, const std::string& memo) const {
     std::vector<std::string> out;
     for (const auto& o : pages.pages.at(page).objects)
-      if (o.memo_name == memo) out.push_back(o.text);
+      if (o.memo_name() == memo) out.emplace_back(o.text());
     return out;
   }
   std::string Text(int page, const std::string& memo) const {
@@ -173,20 +173,20 @@ TEST(VoucherForm, TheTwoTemplatesDifferInAccountCellAttachmentAndWidths) {
                         {"VNoM", 29 + 176, 0, 29 + 180, 0},    {"OrgNameM", 29 + 1, 81, 29 + 0, 81}};
   auto find = [](const Prepared& p, const char* memo) -> const report::PreparedObject* {
     for (const auto& o : p.pages.pages[0].objects)
-      if (o.memo_name == memo) return &o;
+      if (o.memo_name() == memo) return &o;
     return nullptr;
   };
   for (const Cell& c : cells) {
     const auto* a = find(r1, c.memo);
     const auto* b = find(r2, c.memo);
     ASSERT_TRUE(a && b) << c.memo;
-    EXPECT_NEAR(a->x, c.x1, 1e-6) << c.memo;
-    EXPECT_NEAR(b->x, c.x2, 1e-6) << c.memo;
+    EXPECT_NEAR(a->x(), c.x1, 1e-6) << c.memo;
+    EXPECT_NEAR(b->x(), c.x2, 1e-6) << c.memo;
     if (c.w1 > 0) {
-      EXPECT_NEAR(a->w, c.w1, 1e-6) << c.memo;
+      EXPECT_NEAR(a->w(), c.w1, 1e-6) << c.memo;
     }
     if (c.w2 > 0) {
-      EXPECT_NEAR(b->w, c.w2, 1e-6) << c.memo;
+      EXPECT_NEAR(b->w(), c.w2, 1e-6) << c.memo;
     }
   }
 }
@@ -252,8 +252,8 @@ TEST(VoucherForm, ASpecSetsColumnsGroupingTextsAndTotalsOfAnotherFamily) {
       {"Memo6", 29 + 12 + 44 + 13 + 89}, {"OrgNameM", 29}, {"VNoM", 29 + 175}};
   for (const auto& [memo, x] : lefts)
     for (const auto& o : p.pages.pages[0].objects)
-      if (o.memo_name == memo) {
-        EXPECT_NEAR(o.x, x, 1e-6) << memo;
+      if (o.memo_name() == memo) {
+        EXPECT_NEAR(o.x(), x, 1e-6) << memo;
       }
 }
 

@@ -327,7 +327,7 @@ TEST_F(DialogTest, OnePagePerCounterpartyAndPageNumbersOfEachEdition) {
     for (const auto& page : r.pages) {
       int opens = 0;
       for (const auto& o : page.objects)
-        if (o.memo_name == "OpenM") ++opens;
+        if (o.memo_name() == "OpenM") ++opens;
       EXPECT_EQ(opens, 1) << what;
     }
   }
@@ -342,7 +342,7 @@ namespace {
 const report::PreparedObject* Find(const report::PreparedReport& r, const std::string& memo) {
   for (const auto& page : r.pages)
     for (const auto& o : page.objects)
-      if (o.memo_name == memo) return &o;
+      if (o.memo_name() == memo) return &o;
   return nullptr;
 }
 
@@ -379,14 +379,14 @@ TEST_F(DialogTest, PageHeaderAndColumnsOfEachTemplate) {
     const auto* code = Find(r, "CodeH");
     ASSERT_TRUE(open && period && row2 && held && paid && bal && inum && desc && code) << what;
     const double up = 27 - c.header_mm;
-    EXPECT_NEAR(open->y - 10, c.header_mm, 0.01) << what;
-    EXPECT_NEAR(period->y - 10, 9 - up, 0.01) << what;
-    EXPECT_NEAR(row2->y - 10, 21 - up, 0.01) << what;
-    EXPECT_LT(held->x, paid->x) << what;
-    EXPECT_LT(paid->x, bal->x) << what;
-    EXPECT_NEAR(inum->w, c.inum_w, 0.01) << what;
-    EXPECT_NEAR(desc->w, c.desc_w, 0.01) << what;
-    EXPECT_NEAR(code->w, c.code_w, 0.01) << what;
+    EXPECT_NEAR(open->y() - 10, c.header_mm, 0.01) << what;
+    EXPECT_NEAR(period->y() - 10, 9 - up, 0.01) << what;
+    EXPECT_NEAR(row2->y() - 10, 21 - up, 0.01) << what;
+    EXPECT_LT(held->x(), paid->x()) << what;
+    EXPECT_LT(paid->x(), bal->x()) << what;
+    EXPECT_NEAR(inum->w(), c.inum_w, 0.01) << what;
+    EXPECT_NEAR(desc->w(), c.desc_w, 0.01) << what;
+    EXPECT_NEAR(code->w(), c.code_w, 0.01) << what;
     EXPECT_NEAR(r.pages[0].width_mm, 420, 0.01) << what;
     EXPECT_NEAR(r.pages[0].height_mm, 297, 0.01) << what;
   }

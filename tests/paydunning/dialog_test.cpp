@@ -266,29 +266,29 @@ TEST_F(DialogTest, HeadingsAndColumnWidthsOfEachEditionAndTemplate) {
     const double widths[] = {13, 33, 18, c.inum, 20, c.idesc, c.icode, 26, 26, 26};
     const report::PreparedObject* title = nullptr;
     for (const auto& o : r.pages[0].objects)
-      if (o.memo_name == "TitleM") title = &o;
+      if (o.memo_name() == "TitleM") title = &o;
     ASSERT_NE(title, nullptr) << what;
     double x = -1, total = 0;
     for (int col = 0; col < 10; ++col) {
       const report::PreparedObject* h = nullptr;
       for (const auto& o : r.pages[0].objects)
-        if (o.memo_name == names[col]) h = &o;
+        if (o.memo_name() == names[col]) h = &o;
       ASSERT_NE(h, nullptr) << what << " " << names[col];
-      EXPECT_EQ(h->text, headings[col]) << what;
-      EXPECT_DOUBLE_EQ(h->w, widths[col]) << what << " " << names[col];
-      EXPECT_DOUBLE_EQ(h->h, 7) << what;
+      EXPECT_EQ(h->text(), headings[col]) << what;
+      EXPECT_DOUBLE_EQ(h->w(), widths[col]) << what << " " << names[col];
+      EXPECT_DOUBLE_EQ(h->h(), 7) << what;
       // The heading row 14 mm below the top of the 21 mm page header.
-      EXPECT_NEAR(h->y - title->y, 14, 1e-9) << what << " " << names[col];
+      EXPECT_NEAR(h->y() - title->y(), 14, 1e-9) << what << " " << names[col];
       if (x >= 0) {
-        EXPECT_DOUBLE_EQ(h->x, x) << what << " " << names[col];
+        EXPECT_DOUBLE_EQ(h->x(), x) << what << " " << names[col];
       }
-      x = h->x + h->w;
-      total += h->w;
+      x = h->x() + h->w();
+      total += h->w();
     }
     EXPECT_DOUBLE_EQ(total, 277) << what;
     for (const auto& o : r.pages[0].objects)
-      if (o.memo_name == "CodeNameM" || o.memo_name == "PeriodM") {
-        EXPECT_NEAR(o.y - title->y, 7, 1e-9) << what << " " << o.memo_name;
+      if (o.memo_name() == "CodeNameM" || o.memo_name() == "PeriodM") {
+        EXPECT_NEAR(o.y() - title->y(), 7, 1e-9) << what << " " << o.memo_name();
       }
     EXPECT_EQ(First(r, "TitleM"), "应付款项催报单") << what;
   }

@@ -79,7 +79,7 @@ std::int64_t FigureValue(std::string text) {
 
 std::string TextOn(const report::PreparedPage& page, const char* memo) {
   for (const auto& o : page.objects)
-    if (o.memo_name == memo) return o.text;
+    if (o.memo_name() == memo) return std::string(o.text());
   return {};
 }
 

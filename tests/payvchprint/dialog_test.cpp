@@ -45,19 +45,19 @@ std::vector<std::string> Texts(const report::PreparedReport& r, const std::strin
   std::vector<std::string> out;
   for (const auto& page : r.pages)
     for (const auto& o : page.objects)
-      if (o.memo_name == memo) out.push_back(o.text);
+      if (o.memo_name() == memo) out.emplace_back(o.text());
   return out;
 }
 
 int CountOnPage(const report::PreparedPage& page, const std::string& memo) {
   int n = 0;
-  for (const auto& o : page.objects) n += o.memo_name == memo;
+  for (const auto& o : page.objects) n += o.memo_name() == memo;
   return n;
 }
 
 std::string TextOnPage(const report::PreparedPage& page, const std::string& memo) {
   for (const auto& o : page.objects)
-    if (o.memo_name == memo) return o.text;
+    if (o.memo_name() == memo) return std::string(o.text());
   return "<missing>";
 }
 

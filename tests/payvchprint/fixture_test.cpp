@@ -238,12 +238,12 @@ TEST_F(FixtureTest, TemplatePrintsVouchersTotalsAndInvoiceNumbers) {
   };
   auto text = [](const report::PreparedPage& p, const char* memo) {
     for (const auto& o : p.objects)
-      if (o.memo_name == memo) return o.text;
+      if (o.memo_name() == memo) return std::string(o.text());
     return std::string("<missing>");
   };
   auto count = [](const report::PreparedPage& p, const char* memo) {
     int n = 0;
-    for (const auto& o : p.objects) n += o.memo_name == memo;
+    for (const auto& o : p.objects) n += o.memo_name() == memo;
     return n;
   };
   const Page want[] = {

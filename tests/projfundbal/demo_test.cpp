@@ -83,7 +83,7 @@ std::vector<double> Printed(const report::PreparedReport& r, const std::string& 
   std::vector<double> out;
   for (const auto& page : r.pages)
     for (const auto& o : page.objects)
-      if (o.memo_name == memo) out.push_back(Amount(o.text));
+      if (o.memo_name() == memo) out.push_back(Amount(std::string(o.text())));
   return out;
 }
 

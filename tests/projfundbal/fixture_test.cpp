@@ -414,20 +414,20 @@ TEST(FixtureReport, EveryPageCarriesItsHeaderMarkerAndPageNumber) {
     for (int i = 0; i < pages; ++i) {
       std::string status = "<missing>", page_no = "<missing>";
       for (const auto& o : r.pages[i].objects) {
-        if (o.memo_name == "StatusM") status = o.text;
-        if (o.memo_name == "PageNoM") page_no = o.text;
-        if (o.memo_name == "ProjNameD") {
+        if (o.memo_name() == "StatusM") status = o.text();
+        if (o.memo_name() == "PageNoM") page_no = o.text();
+        if (o.memo_name() == "ProjNameD") {
           ++rows;
-          EXPECT_FALSE(o.word_wrap);
+          EXPECT_FALSE(o.word_wrap());
         }
-        if (o.memo_name == "Memo35") ++headers;
-        if (o.memo_name == "GBNZC") {
+        if (o.memo_name() == "Memo35") ++headers;
+        if (o.memo_name() == "GBNZC") {
           ++footers;
-          EXPECT_EQ(o.text, "300.00");
+          EXPECT_EQ(o.text(), "300.00");
         }
-        if (o.memo_name == "TBNZC") {
+        if (o.memo_name() == "TBNZC") {
           ++totals;
-          EXPECT_EQ(o.text, c.unposted ? "900.00" : "");
+          EXPECT_EQ(o.text(), c.unposted ? "900.00" : "");
         }
       }
       EXPECT_EQ(status, c.unposted ? "含未过账" : "") << "page " << i + 1;

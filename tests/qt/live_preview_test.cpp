@@ -47,7 +47,7 @@ QPushButton* CancelButtonOf(QWidget* w) { return w->findChild<QPushButton*>(QStr
 // The text of the page-number memo on a page of what the window shows.
 std::string PageNoText(const qtui::PreviewWindow& w, int page) {
   for (const auto& o : w.Report().pages.at(page).objects)
-    if (o.memo_name == "PageNoM") return o.text;
+    if (o.memo_name() == "PageNoM") return std::string(o.text());
   return "";
 }
 
@@ -86,12 +86,12 @@ report::PreparedReport DenseReport(int pages) {
     for (int r = 0; r < 30; ++r)
       for (int c = 0; c < 10; ++c) {
         report::PreparedObject& o = pg.objects.emplace_back(cell);
-        o.x = 10 + 19 * c;
-        o.y = 10 + 9 * r;
-        o.w = 19;
-        o.number = p * 1000.0 + r * 10 + c + 0.25;
-        o.text = std::to_string(p * 1000 + r * 10 + c) + ".25";
-        o.memo_name = "Memo" + std::to_string(c);
+        o.set_x(10 + 19 * c);
+        o.set_y(10 + 9 * r);
+        o.set_w(19);
+        o.set_number(p * 1000.0 + r * 10 + c + 0.25);
+        o.set_text(std::to_string(p * 1000 + r * 10 + c) + ".25");
+        o.set_memo_name("Memo" + std::to_string(c));
       }
   }
   return rep;

@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <unistd.h>
 #include <fstream>
+#include <iterator>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "platform/qt/report_file.h"
@@ -17,36 +19,36 @@ using qtui::DecodeReport;
 using qtui::EncodeReport;
 
 void ExpectSameObject(const report::PreparedObject& a, const report::PreparedObject& b) {
-  EXPECT_EQ(a.kind, b.kind);
-  EXPECT_EQ(a.x, b.x);
-  EXPECT_EQ(a.y, b.y);
-  EXPECT_EQ(a.w, b.w);
-  EXPECT_EQ(a.h, b.h);
-  EXPECT_EQ(a.text, b.text);
-  EXPECT_EQ(a.font.family, b.font.family);
-  EXPECT_EQ(a.font.height_px, b.font.height_px);
-  EXPECT_EQ(a.font.bold, b.font.bold);
-  EXPECT_EQ(a.font.italic, b.font.italic);
-  EXPECT_EQ(a.font.underline, b.font.underline);
-  EXPECT_EQ(a.font.color, b.font.color);
-  EXPECT_EQ(a.halign, b.halign);
-  EXPECT_EQ(a.valign, b.valign);
-  EXPECT_EQ(a.frame.left, b.frame.left);
-  EXPECT_EQ(a.frame.top, b.frame.top);
-  EXPECT_EQ(a.frame.right, b.frame.right);
-  EXPECT_EQ(a.frame.bottom, b.frame.bottom);
-  EXPECT_EQ(a.frame.left_width, b.frame.left_width);
-  EXPECT_EQ(a.frame.top_width, b.frame.top_width);
-  EXPECT_EQ(a.frame.right_width, b.frame.right_width);
-  EXPECT_EQ(a.frame.bottom_width, b.frame.bottom_width);
-  EXPECT_EQ(a.word_wrap, b.word_wrap);
-  EXPECT_EQ(a.gap_mm, b.gap_mm);
-  EXPECT_EQ(a.fill_color, b.fill_color);
-  EXPECT_EQ(a.number, b.number);
-  EXPECT_EQ(a.display_format, b.display_format);
-  EXPECT_EQ(a.memo_name, b.memo_name);
-  EXPECT_EQ(a.band_name, b.band_name);
-  EXPECT_EQ(a.line_width, b.line_width);
+  EXPECT_EQ(a.kind(), b.kind());
+  EXPECT_EQ(a.x(), b.x());
+  EXPECT_EQ(a.y(), b.y());
+  EXPECT_EQ(a.w(), b.w());
+  EXPECT_EQ(a.h(), b.h());
+  EXPECT_EQ(a.text(), b.text());
+  EXPECT_EQ(a.font().family, b.font().family);
+  EXPECT_EQ(a.font().height_px, b.font().height_px);
+  EXPECT_EQ(a.font().bold, b.font().bold);
+  EXPECT_EQ(a.font().italic, b.font().italic);
+  EXPECT_EQ(a.font().underline, b.font().underline);
+  EXPECT_EQ(a.font().color, b.font().color);
+  EXPECT_EQ(a.halign(), b.halign());
+  EXPECT_EQ(a.valign(), b.valign());
+  EXPECT_EQ(a.frame().left, b.frame().left);
+  EXPECT_EQ(a.frame().top, b.frame().top);
+  EXPECT_EQ(a.frame().right, b.frame().right);
+  EXPECT_EQ(a.frame().bottom, b.frame().bottom);
+  EXPECT_EQ(a.frame().left_width, b.frame().left_width);
+  EXPECT_EQ(a.frame().top_width, b.frame().top_width);
+  EXPECT_EQ(a.frame().right_width, b.frame().right_width);
+  EXPECT_EQ(a.frame().bottom_width, b.frame().bottom_width);
+  EXPECT_EQ(a.word_wrap(), b.word_wrap());
+  EXPECT_EQ(a.gap_mm(), b.gap_mm());
+  EXPECT_EQ(a.fill_color(), b.fill_color());
+  EXPECT_EQ(a.number(), b.number());
+  EXPECT_EQ(a.display_format(), b.display_format());
+  EXPECT_EQ(a.memo_name(), b.memo_name());
+  EXPECT_EQ(a.band_name(), b.band_name());
+  EXPECT_EQ(a.line_width(), b.line_width());
 }
 
 void ExpectSameReport(const report::PreparedReport& a, const report::PreparedReport& b) {
@@ -69,19 +71,35 @@ void ExpectSameReport(const report::PreparedReport& a, const report::PreparedRep
   }
 }
 
+// data/sample-3-pages.nrp is SampleReport(3) as an earlier build saved it: it still loads
+// to the same report, and saving that report now gives the same bytes, so files saved
+// now open in earlier builds too.
+TEST(ReportFile, FilesOfEarlierBuildsLoadAndSavesMatchThemByteForByte) {
+  std::ifstream in(std::string(QT_TEST_DATA) + "/sample-3-pages.nrp", std::ios::binary);
+  ASSERT_TRUE(in);
+  const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  report::PreparedReport loaded;
+  std::string error;
+  ASSERT_TRUE(DecodeReport(saved, &loaded, &error)) << error;
+  const report::PreparedReport sample = qttest::SampleReport(3);
+  ExpectSameReport(loaded, sample);
+  EXPECT_TRUE(EncodeReport(sample) == saved);
+  EXPECT_TRUE(EncodeReport(loaded) == saved);
+}
+
 TEST(ReportFile, RoundTripKeepsEveryValue) {
   report::PreparedReport rep = qttest::SampleReport(3);
   // Values that a careless encoding would lose.
   auto& o = rep.pages[1].objects[0];
-  o.number = -0.0;
-  o.font.color = 0xFF0000;
-  o.fill_color = 0x00FFEE;
-  o.frame = {true, false, true, true, 2, 1, 0.5, 3};
-  o.halign = report::HAlign::Justify;
-  o.valign = report::VAlign::Bottom;
-  o.text = std::string("nul\0inside", 11) + "多行\n文本 \"quoted\"";
-  o.word_wrap = false;
-  rep.pages[2].objects.back().number = std::numeric_limits<double>::max();
+  o.set_number(-0.0);
+  o.edit()->font.color = 0xFF0000;
+  o.set_fill_color(0x00FFEE);
+  o.set_frame({true, false, true, true, 2, 1, 0.5, 3});
+  o.set_halign(report::HAlign::Justify);
+  o.set_valign(report::VAlign::Bottom);
+  o.set_text(std::string("nul\0inside", 11) + "多行\n文本 \"quoted\"");
+  o.set_word_wrap(false);
+  rep.pages[2].objects.back().set_number(std::numeric_limits<double>::max());
 
   report::PreparedReport back;
   std::string err;
@@ -176,20 +194,36 @@ TEST(ReportFile, InconsistentContentWithValidChecksumIsRefused) {
   report::PreparedReport past_end = rep;
   past_end.outline.push_back({"x", 5, 0, 0});
   report::PreparedReport bad_align = rep;
-  bad_align.pages[0].objects[0].halign = static_cast<report::HAlign>(7);
+  bad_align.pages[0].objects[0].set_halign(static_cast<report::HAlign>(7));
 
   report::PreparedReport nan_page = rep;
   nan_page.pages[0].width_mm = std::nan("");
   report::PreparedReport huge_page = rep;
   huge_page.pages[0].height_mm = 1e300;
   report::PreparedReport inf_object = rep;
-  inf_object.pages[0].objects[0].x = std::numeric_limits<double>::infinity();
+  inf_object.pages[0].objects[0].set_x(std::numeric_limits<double>::infinity());
+  // A frame width beyond what a float holds: the file's 1234.5 patched to 1e300.
+  report::PreparedReport wide_frame = rep;
+  wide_frame.pages[0].objects[0].edit()->frame.left_width = 1234.5f;
+  std::string huge_frame = EncodeReport(wide_frame);
+  auto le_bytes = [](double v) {
+    std::uint64_t u;
+    std::memcpy(&u, &v, sizeof u);
+    std::string b;
+    for (int i = 0; i < 8; ++i) b += static_cast<char>((u >> (8 * i)) & 0xFF);
+    return b;
+  };
+  const size_t at = huge_frame.find(le_bytes(1234.5));
+  ASSERT_NE(at, std::string::npos);
+  huge_frame.replace(at, 8, le_bytes(1e300));
+  huge_frame = qttest::Resealed(huge_frame);
 
   const std::pair<const char*, std::string> cases[] = {
       {"huge string count", huge_count},
       {"page width not a number", EncodeReport(nan_page)},
       {"page a light year high", EncodeReport(huge_page)},
       {"object at infinity", EncodeReport(inf_object)},
+      {"frame line wider than a float holds", huge_frame},
       {"outline past the last page", EncodeReport(past_end)},
       {"alignment out of range", EncodeReport(bad_align)},
   };

@@ -178,12 +178,12 @@ int main(int argc, char** argv) {
       pg.height_mm = paper.h;
       pg.landscape = true;
       for (auto& o : pg.objects)
-        if (o.memo_name == "TitleM") o.x = paper.w / 2 - o.w / 2;
+        if (o.memo_name() == "TitleM") o.set_x(paper.w / 2 - o.w() / 2);
       // A right-hand cell marks the page's right edge.
       report::PreparedObject edge = pg.objects[1];
-      edge.x = paper.w - 20 - edge.w;
-      edge.text = "右边";
-      edge.memo_name = "EdgeM";
+      edge.set_x(paper.w - 20 - edge.w());
+      edge.set_text("右边");
+      edge.set_memo_name("EdgeM");
       pg.objects.push_back(edge);
     }
     qtui::PreviewWindow opening(rep, qtui::PreviewConfig{});

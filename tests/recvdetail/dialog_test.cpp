@@ -398,7 +398,7 @@ TEST_F(DialogTest, OnePagePerCounterpartyAndPageNumbersOfEachEdition) {
     for (const auto& page : r.pages) {
       int opens = 0;
       for (const auto& o : page.objects)
-        if (o.memo_name == "OpenM") ++opens;
+        if (o.memo_name() == "OpenM") ++opens;
       EXPECT_EQ(opens, 1) << what;
     }
   }

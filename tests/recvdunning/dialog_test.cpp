@@ -337,25 +337,25 @@ TEST_F(DialogTest, PageHeadingsAndColumnWidthsOfEachEditionAndTemplate) {
     for (int col = 0; col < 10; ++col) {
       const report::PreparedObject* h = nullptr;
       for (const auto& o : r.pages[0].objects)
-        if (o.memo_name == names[col]) h = &o;
+        if (o.memo_name() == names[col]) h = &o;
       ASSERT_NE(h, nullptr) << what << " " << names[col];
-      EXPECT_EQ(h->text, headings[col]) << what;
-      EXPECT_DOUBLE_EQ(h->w, widths[col]) << what << " " << names[col];
-      EXPECT_DOUBLE_EQ(h->h, 7) << what;
-      EXPECT_TRUE(h->font.bold) << what;
+      EXPECT_EQ(h->text(), headings[col]) << what;
+      EXPECT_DOUBLE_EQ(h->w(), widths[col]) << what << " " << names[col];
+      EXPECT_DOUBLE_EQ(h->h(), 7) << what;
+      EXPECT_TRUE(h->font().bold) << what;
       if (x >= 0) {
-        EXPECT_DOUBLE_EQ(h->x, x) << what << " " << names[col];
+        EXPECT_DOUBLE_EQ(h->x(), x) << what << " " << names[col];
       }
-      x = h->x + h->w;
-      total += h->w;
+      x = h->x() + h->w();
+      total += h->w();
     }
     EXPECT_DOUBLE_EQ(total, 277) << what;
     for (const auto& o : r.pages[0].objects) {
-      if (o.memo_name == "CodeNameM") {
-        EXPECT_DOUBLE_EQ(o.w, c.code_name_w) << what;
+      if (o.memo_name() == "CodeNameM") {
+        EXPECT_DOUBLE_EQ(o.w(), c.code_name_w) << what;
       }
-      if (o.memo_name == "PeriodM") {
-        EXPECT_DOUBLE_EQ(o.w, c.period_w) << what;
+      if (o.memo_name() == "PeriodM") {
+        EXPECT_DOUBLE_EQ(o.w(), c.period_w) << what;
       }
     }
     EXPECT_EQ(First(r, "TitleM"), "应收款项催报单") << what;

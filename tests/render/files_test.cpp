@@ -80,7 +80,7 @@ TEST(FailedExport, FailureMidwayKeepsThePreviousFileAndLeavesNoTemporary) {
       report::PreparedReport bad = Good();
       bad.pages.push_back(rtest::TrialbalPage(1));
       if (variant == 0) bad.pages.back().width_mm = 0;
-      else bad.pages.back().objects[3].y = std::nan("");
+      else bad.pages.back().objects[3].set_y(std::nan(""));
       EXPECT_THROW(w.write(bad, target), std::runtime_error);
       EXPECT_EQ(rtest::ReadFile(w.produced(target)), before);
       std::vector<std::string> want = {fs::path(w.produced(target)).filename().string()};

@@ -73,7 +73,7 @@ TEST(PaintPage, HorizontalAlignmentPlacesTheText) {
       {report::HAlign::Left, 10, 30}, {report::HAlign::Center, 30, 50}, {report::HAlign::Right, 50, 70}};
   for (const Case& c : cases) {
     auto m = rtest::Memo({"B", "M", 10, 10, 60, 10, "1,234.50"});
-    m.halign = c.align;
+    m.set_halign(c.align);
     QImage img = Paint(OneMemo(m));
     EXPECT_GT(DarkPixels(img, c.ink_from, 10, 20, 10), 20) << static_cast<int>(c.align);
     for (double x : {10.0, 30.0, 50.0}) {
@@ -136,9 +136,9 @@ TEST(PaintPage, TextStaysInsideItsBox) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     auto m = rtest::Memo({"B", "M", 10, 10, c.w, c.h, c.text});
-    m.word_wrap = c.word_wrap;
-    m.halign = c.halign;
-    m.font.height_px = 12;
+    m.set_word_wrap(c.word_wrap);
+    m.set_halign(c.halign);
+    m.edit()->font.height_px = 12;
     report::PreparedPage page = OneMemo(m);
     page.width_mm = 60;
     page.height_mm = 50;
@@ -161,7 +161,7 @@ TEST(PaintPage, TextStaysInsideItsBox) {
   }
   // The wrapped heading in a short cell shows its first line at the top.
   auto m = rtest::Memo({"B", "M", 10, 10, 24, 8, heading});
-  m.halign = report::HAlign::Center;
+  m.set_halign(report::HAlign::Center);
   const Ink ink = InkOf(OneMemo(m), 16);
   EXPECT_LT(ink.top, 10 + 1.5);
 }
@@ -170,20 +170,20 @@ TEST(PaintPage, TextStaysInsideItsBox) {
 TEST(PaintPage, TextThatFitsKeepsItsSizeAndWrappedTextBreaks) {
   std::string longtext = "课题经费余额表课题经费余额表课题经费余额表课题经费余额表";
   auto wrapped = rtest::Memo({"B", "M", 10, 10, 30, 20, longtext});
-  wrapped.valign = report::VAlign::Top;
+  wrapped.set_valign(report::VAlign::Top);
   QImage img = Paint(OneMemo(wrapped));
   EXPECT_GT(DarkPixels(img, 10, 15, 30, 5), 50) << "no second line";
   EXPECT_EQ(DarkPixels(img, 40.2, 0, 59, 40), 0);
 
   auto lines = rtest::Memo({"B", "M", 10, 10, 30, 20, "借\n贷"});
-  lines.valign = report::VAlign::Top;
+  lines.set_valign(report::VAlign::Top);
   img = Paint(OneMemo(lines));
   EXPECT_GT(DarkPixels(img, 10, 10, 8, 4), 5);
   EXPECT_GT(DarkPixels(img, 10, 14, 8, 4), 5);
 
   // A short code in a wide cell: the ink is as high as the font's, not shrunk.
   auto code = rtest::Memo({"B", "M", 10, 10, 40, 8, "记字1601-0001"});
-  code.word_wrap = false;
+  code.set_word_wrap(false);
   const Ink ink = InkOf(OneMemo(code), 16);
   EXPECT_GT(ink.bottom - ink.top, 12 * 25.4 / 96 * 0.7);
 }
@@ -193,9 +193,9 @@ TEST(PaintPage, CutTextUnderTheCallersClipLeavesTheRestOfThePageIntact) {
   // nor the font, colour and frames of what follows.
   render::EnsureGuiApplication();
   report::PreparedPage page = OneMemo(rtest::Memo({"B", "Long", 10, 5, 20, 6, "课题经费余额表课题经费余额表"}));
-  page.objects[0].word_wrap = false;
+  page.objects[0].set_word_wrap(false);
   auto red = rtest::Framed(rtest::Memo({"B", "Next", 10, 20, 40, 8, "借方金额"}));
-  red.font.color = 0xFF0000;
+  red.edit()->font.color = 0xFF0000;
   page.objects.push_back(red);
   QImage img(static_cast<int>(100 * kPxPerMm), static_cast<int>(40 * kPxPerMm), QImage::Format_RGB32);
   img.fill(Qt::white);
@@ -217,8 +217,8 @@ TEST(PaintPage, CutTextUnderTheCallersClipLeavesTheRestOfThePageIntact) {
 
 TEST(PaintPage, FramesDrawOnlyTheirSides) {
   auto m = rtest::Memo({"B", "M", 10, 10, 40, 10, ""});
-  m.frame.left = true;
-  m.frame.bottom = true;
+  m.edit()->frame.left = true;
+  m.edit()->frame.bottom = true;
   QImage img = Paint(OneMemo(m));
   EXPECT_GT(DarkPixels(img, 9.5, 12, 1, 6), 5);    // left
   EXPECT_GT(DarkPixels(img, 15, 19.5, 30, 1), 50); // bottom

@@ -135,9 +135,9 @@ TEST(PdfExport, AutoWidthTextStaysOnOneLine) {
     for (double px : {12.0, 13.0, 15.0, 19.0, 14.666}) {
       std::string t = "凭证编号：记-" + std::to_string(static_cast<int>(px * 1000)) + "号";
       auto o = rtest::Memo({"B", "VNoM", 10, y, 0, 6, t});
-      o.font.family = family;
-      o.font.height_px = px;
-      o.w = m.TextWidthMm(t, o.font) + 2 * o.gap_mm;
+      o.edit()->font.family = family;
+      o.edit()->font.height_px = px;
+      o.set_w(m.TextWidthMm(t, o.font()) + 2 * o.gap_mm());
       rep.pages[0].objects.push_back(o);
       texts.push_back(t);
       y += 8;

@@ -191,7 +191,7 @@ TEST(XlsxExport, OverlappingMemosNeverGiveOverlappingMergedRanges) {
     p.objects.push_back(memo({"", "Big", 5, 30, 100, 20, "丁"}));
     p.objects.push_back(memo({"", "Inside", 20, 35, 20, 5, "戊"}));
     p.objects.push_back(memo({"", "Empty", 0, 0, 120, 60, ""}));
-    p.objects.back().fill_color = 0xFFFF00;
+    p.objects.back().set_fill_color(0xFFFF00);
     rep.pages.push_back(p);
     std::string xlsx = dir.File("overlap.xlsx");
     render::ExportXlsx(rep, xlsx);
@@ -223,9 +223,9 @@ TEST(XlsxExport, NumberFormatFollowsTheDisplayFormat) {
   double y = 0;
   for (const Case& c : cases) {
     auto m = rtest::Memo({"B", "M", 0, y, 30, 6, c.text});
-    if (c.date) m.date = c.v;
-    else m.number = c.v;
-    m.display_format = c.format;
+    if (c.date) m.set_date(c.v);
+    else m.set_number(c.v);
+    m.set_display_format(c.format);
     p.objects.push_back(m);
     y += 6;
   }
@@ -282,7 +282,7 @@ report::PreparedReport LedgerReport(bool group_bands) {
     report::PreparedPage p;
     const char* head_band = group_bands ? "GroupHeader1" : "PageHeader1";
     auto title = Memo({"PageHeader1", "TitleM", 70, 10, 70, 6, "总账"});
-    title.halign = report::HAlign::Center;
+    title.set_halign(report::HAlign::Center);
     p.objects.push_back(title);
     double y = 18;
     if (!group_bands || ps.first) {
@@ -291,7 +291,7 @@ report::PreparedReport LedgerReport(bool group_bands) {
       const double xs[] = {10, 30, 90, 120, 150};
       for (int c = 0; c < 4; ++c) {
         auto h = Framed(Memo({head_band, std::string("Head") + std::to_string(c), xs[c], y + 7, xs[c + 1] - xs[c], 8, heads[c]}));
-        h.font.bold = true;
+        h.edit()->font.bold = true;
         p.objects.push_back(h);
       }
       y += 15;
@@ -307,7 +307,7 @@ report::PreparedReport LedgerReport(bool group_bands) {
     double debit = 0, credit = 0;
     for (const Line& l : ps.lines) {
       auto date = Framed(Memo({"MasterData1", "DateM", 10, y, 20, 6, l.date}));
-      date.date = 42373 + std::atoi(l.date + 8) - 4;  // 2016-01-04 is day 42373
+      date.set_date(42373 + std::atoi(l.date + 8) - 4);  // 2016-01-04 is day 42373
       p.objects.push_back(date);
       p.objects.push_back(Framed(Memo({"MasterData1", "NoteM", 30, y, 60, 6, l.note})));
       char buf[32];
@@ -322,7 +322,7 @@ report::PreparedReport LedgerReport(bool group_bands) {
     if (ps.last) {
       // The total's label spans the date and summary columns.
       auto label = Framed(Memo({"GroupFooter1", "SumLabelM", 10, y, 80, 6, "本月合计"}));
-      label.halign = report::HAlign::Center;
+      label.set_halign(report::HAlign::Center);
       p.objects.push_back(label);
       char buf[32];
       std::snprintf(buf, sizeof buf, "%.2f", page_no == 2 ? 500.0 : debit);
@@ -338,7 +338,7 @@ report::PreparedReport LedgerReport(bool group_bands) {
       p.objects.push_back(Memo({foot_band, "TimeM", 105, y + 2, 45, 5, "打印时间：2027-01-02"}));
     }
     auto pn = Memo({"PageFooter1", "PageNoM", 60, 280, 90, 5, std::to_string(page_no) + "/3"});
-    pn.shows_page_number = true;
+    pn.set_shows_page_number(true);
     p.objects.push_back(pn);
     rep.pages.push_back(p);
   }

@@ -15,6 +15,7 @@
 namespace {
 
 using report::BandKind;
+using report::HAlign;
 using report::Script;
 using report_test::BandOrder;
 using report_test::Objects;
@@ -178,9 +179,9 @@ TEST(PageTest, ColumnFooterFollowsTheRowsOfEveryPage) {
   auto cf1 = Objects(out, "CFLine", 1);
   ASSERT_EQ(cf0.size(), 1u);
   ASSERT_EQ(cf1.size(), 1u);
-  EXPECT_DOUBLE_EQ(cf0[0]->y, 40);  // after three rows
-  EXPECT_DOUBLE_EQ(cf1[0]->y, 30);  // after two rows
-  EXPECT_DOUBLE_EQ(Objects(out, "PFM", 1)[0]->y, 45);  // the page footer stays at the bottom
+  EXPECT_DOUBLE_EQ(cf0[0]->y(), 40);  // after three rows
+  EXPECT_DOUBLE_EQ(cf1[0]->y(), 30);  // after two rows
+  EXPECT_DOUBLE_EQ(Objects(out, "PFM", 1)[0]->y(), 45);  // the page footer stays at the bottom
   EXPECT_EQ(BandOrder(out, 1), (Strings{"MD", "CF", "PF"}));
 }
 
@@ -202,8 +203,8 @@ TEST(PageTest, VoucherBandsFillTheirPageExactly) {
     auto out = rep.PrepareReport();
     EXPECT_EQ(out.pages.size(), rows == 6 ? 1u : 2u);
     EXPECT_EQ(PageTexts(out, 0, "Memo25").size(), 6u);
-    EXPECT_DOUBLE_EQ(Objects(out, "Memo1", 0)[0]->y, 7 + 25 + 72);
-    EXPECT_DOUBLE_EQ(Objects(out, "Memo25", 0)[0]->x, 29);
+    EXPECT_DOUBLE_EQ(Objects(out, "Memo1", 0)[0]->y(), 7 + 25 + 72);
+    EXPECT_DOUBLE_EQ(Objects(out, "Memo25", 0)[0]->x(), 29);
   }
 }
 
@@ -421,6 +422,46 @@ TEST(EventTest, BeforePrintHandlerSetsTheTextThatIsExpanded) {
   EXPECT_EQ(Texts(out, "Dir"), (Strings{"借", "贷"}));
 }
 
+// Prepared objects share their style with earlier prints of the same memo: a handler that
+// changes the memo between prints changes the later prints only.
+TEST(EventTest, HandlersChangingAMemoBetweenPrintsChangeOnlyTheLaterPrints) {
+  auto t = GroupTable({{"a", 1}, {"b", 2}, {"c", 3}});
+  Fixture f;
+  f.rep.AddDataset("T", *t);
+  f.rep.Handler("Before", [](Script& s) {
+    report::Memo& m = s.Memo("Cell");
+    const std::string g = s.Field("T", "G").AsString();
+    m.Bold(g == "b");
+    m.frame.bottom = g != "a";
+    m.halign = g == "c" ? HAlign::Right : HAlign::Left;
+    m.fill_color = g == "b" ? 0xFFFF00u : 0xFFFFFFFFu;
+  });
+  auto& md = f.Add(BandKind::MasterData, "MD", 5).Dataset("T").OnBeforePrint("Before");
+  md.AddMemo("Cell", {0, 0, 20, 5}).Text("[T.\"V\"]");
+  md.AddLine("Rule", {0, 5, 20, 0});
+  auto out = f.rep.PrepareReport();
+  auto cells = Objects(out, "Cell");
+  ASSERT_EQ(cells.size(), 3u);
+  struct Want { bool bold, bottom; HAlign align; unsigned fill; } want[] = {
+      {false, false, HAlign::Left, 0xFFFFFFFFu}, {true, true, HAlign::Left, 0xFFFF00u},
+      {false, true, HAlign::Right, 0xFFFFFFFFu}};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(cells[i]->font().bold, want[i].bold) << i;
+    EXPECT_EQ(cells[i]->frame().bottom, want[i].bottom) << i;
+    EXPECT_EQ(cells[i]->halign(), want[i].align) << i;
+    EXPECT_EQ(cells[i]->fill_color(), want[i].fill) << i;
+    EXPECT_EQ(cells[i]->kind(), report::PreparedObject::Kind::Memo);
+  }
+  // Equal styles are stored once, also across preparations.
+  auto again = f.rep.PrepareReport();
+  EXPECT_EQ(&Objects(again, "Cell")[0]->style(), &cells[0]->style());
+  EXPECT_NE(&cells[0]->style(), &cells[1]->style());
+  for (const auto* l : Objects(out, "Rule")) {
+    EXPECT_EQ(l->kind(), report::PreparedObject::Kind::Line);
+    EXPECT_EQ(l->band_name(), "MD");
+  }
+}
+
 TEST(EventTest, ScriptStateStartsFreshAtEveryPreparation) {
   auto t = GroupTable({{"a", 1}, {"b", 2}});
   Fixture f;
@@ -527,20 +568,20 @@ TEST(MemoTest, AmountsKeepTheirNumberAndNamesForExport) {
   auto out = f.rep.PrepareReport();
   auto bal = Objects(out, "Bal");
   ASSERT_EQ(bal.size(), 2u);
-  EXPECT_EQ(bal[0]->text, "1,234.57");
-  ASSERT_TRUE(bal[0]->number.has_value());
-  EXPECT_DOUBLE_EQ(*bal[0]->number, 1234.57);
-  EXPECT_EQ(bal[0]->display_format, "%2.2n");
-  EXPECT_EQ(bal[0]->band_name, "CodeBalsBand");
-  EXPECT_TRUE(bal[0]->frame.left && bal[0]->frame.right);
-  EXPECT_EQ(bal[0]->frame.right_width, 2);
-  EXPECT_EQ(bal[1]->text, "");  // hidden zero
-  EXPECT_FALSE(bal[1]->number.has_value());
-  EXPECT_DOUBLE_EQ(bal[1]->y, 8 + 1);
+  EXPECT_EQ(bal[0]->text(), "1,234.57");
+  ASSERT_TRUE(bal[0]->number().has_value());
+  EXPECT_DOUBLE_EQ(*bal[0]->number(), 1234.57);
+  EXPECT_EQ(bal[0]->display_format(), "%2.2n");
+  EXPECT_EQ(bal[0]->band_name(), "CodeBalsBand");
+  EXPECT_TRUE(bal[0]->frame().left && bal[0]->frame().right);
+  EXPECT_EQ(bal[0]->frame().right_width, 2);
+  EXPECT_EQ(bal[1]->text(), "");  // hidden zero
+  EXPECT_FALSE(bal[1]->number().has_value());
+  EXPECT_DOUBLE_EQ(bal[1]->y(), 8 + 1);
   EXPECT_EQ(Texts(out, "Code"), (Strings{"1001", "1002"}));
-  EXPECT_FALSE(Objects(out, "Code")[0]->number.has_value());  // a code stays text
-  EXPECT_EQ(Objects(out, "CodeAsAmount")[0]->text, "1,001.00");
-  EXPECT_DOUBLE_EQ(Objects(out, "CodeAsAmount")[0]->number.value_or(0), 1001);
+  EXPECT_FALSE(Objects(out, "Code")[0]->number().has_value());  // a code stays text
+  EXPECT_EQ(Objects(out, "CodeAsAmount")[0]->text(), "1,001.00");
+  EXPECT_DOUBLE_EQ(Objects(out, "CodeAsAmount")[0]->number().value_or(0), 1001);
 }
 
 TEST(MemoTest, AlignedOnTheBandAndAutoWidth) {
@@ -554,9 +595,9 @@ TEST(MemoTest, AlignedOnTheBandAndAutoWidth) {
   ASSERT_EQ(out.pages.size(), 1u);
   EXPECT_DOUBLE_EQ(out.pages[0].width_mm, 297);
   EXPECT_TRUE(out.pages[0].landscape);
-  EXPECT_DOUBLE_EQ(Objects(out, "TitleM")[0]->x, 25 + (262 - 93) / 2.0);
-  EXPECT_DOUBLE_EQ(Objects(out, "StatusM")[0]->x, 25 + 262 - 25);
-  EXPECT_GT(Objects(out, "VNoM")[0]->w, 10);  // grew with its text
+  EXPECT_DOUBLE_EQ(Objects(out, "TitleM")[0]->x(), 25 + (262 - 93) / 2.0);
+  EXPECT_DOUBLE_EQ(Objects(out, "StatusM")[0]->x(), 25 + 262 - 25);
+  EXPECT_GT(Objects(out, "VNoM")[0]->w(), 10);  // grew with its text
 }
 
 TEST(ValidationTest, NamesThatDoNotExistAreErrors) {
@@ -685,30 +726,30 @@ TEST(MemoTest, ObjectsTellTheirBandKindPageNumbersAndDates) {
 
   auto page_no = Objects(out, "PageNoM");
   ASSERT_EQ(page_no.size(), 1u);
-  EXPECT_EQ(page_no[0]->band_kind, BandKind::PageHeader);
-  EXPECT_TRUE(page_no[0]->shows_page_number);
-  EXPECT_TRUE(Objects(out, "IifPage")[0]->shows_page_number);
-  EXPECT_FALSE(Objects(out, "TitleM")[0]->shows_page_number);
-  EXPECT_FALSE(Objects(out, "TitleM")[0]->date.has_value());  // a date inside a text stays text
+  EXPECT_EQ(page_no[0]->band_kind(), BandKind::PageHeader);
+  EXPECT_TRUE(page_no[0]->shows_page_number());
+  EXPECT_TRUE(Objects(out, "IifPage")[0]->shows_page_number());
+  EXPECT_FALSE(Objects(out, "TitleM")[0]->shows_page_number());
+  EXPECT_FALSE(Objects(out, "TitleM")[0]->date().has_value());  // a date inside a text stays text
 
   const double jan9 = 42378;  // 2016-01-09 in days since 1899-12-30
   auto value = Objects(out, "DateValue");
   ASSERT_EQ(value.size(), 3u);
-  EXPECT_EQ(value[0]->band_kind, BandKind::MasterData);
-  EXPECT_EQ(value[0]->date.value_or(-1), jan9);
-  EXPECT_FALSE(value[1]->date.has_value());  // NULL prints nothing
+  EXPECT_EQ(value[0]->band_kind(), BandKind::MasterData);
+  EXPECT_EQ(value[0]->date().value_or(-1), jan9);
+  EXPECT_FALSE(value[1]->date().has_value());  // NULL prints nothing
   auto text = Objects(out, "DateText");
-  EXPECT_EQ(text[0]->date.value_or(-1), jan9);
-  EXPECT_FALSE(text[1]->date.has_value()) << "no such day";
-  EXPECT_FALSE(text[2]->date.has_value()) << "a voucher number";
-  EXPECT_FALSE(text[0]->number.has_value());
+  EXPECT_EQ(text[0]->date().value_or(-1), jan9);
+  EXPECT_FALSE(text[1]->date().has_value()) << "no such day";
+  EXPECT_FALSE(text[2]->date().has_value()) << "a voucher number";
+  EXPECT_FALSE(text[0]->number().has_value());
   auto formatted = Objects(out, "Formatted");
-  EXPECT_EQ(formatted[0]->text, "2016年01月09日");
-  EXPECT_EQ(formatted[0]->date.value_or(-1), jan9);
+  EXPECT_EQ(formatted[0]->text(), "2016年01月09日");
+  EXPECT_EQ(formatted[0]->date().value_or(-1), jan9);
   auto number = Objects(out, "NumberAsDate");
-  EXPECT_EQ(number[0]->text, "2017-01-10");
-  EXPECT_EQ(number[0]->date.value_or(-1), 42745);
-  EXPECT_FALSE(number[0]->number.has_value());
+  EXPECT_EQ(number[0]->text(), "2017-01-10");
+  EXPECT_EQ(number[0]->date().value_or(-1), 42745);
+  EXPECT_FALSE(number[0]->number().has_value());
 }
 
 TEST(DatasetTest, ClosedDatasetIsAnErrorNotAnEmptyReport) {

@@ -41,7 +41,7 @@ class Capture : public rt::Frontend {
 std::string Text(const report::PreparedReport& r, const std::string& memo) {
   for (const auto& page : r.pages)
     for (const auto& o : page.objects)
-      if (o.memo_name == memo) return o.text;
+      if (o.memo_name() == memo) return std::string(o.text());
   return "<missing>";
 }
 
@@ -49,7 +49,7 @@ int Rows(const report::PreparedReport& r) {
   int n = 0;
   for (const auto& page : r.pages)
     for (const auto& o : page.objects)
-      if (o.memo_name == "Memo2") ++n;
+      if (o.memo_name() == "Memo2") ++n;
   return n;
 }
 

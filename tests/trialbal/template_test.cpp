@@ -40,13 +40,13 @@ struct Prepared {
     for (size_t p = 0; p < rep.pages.size(); ++p) {
       if (page >= 0 && static_cast<int>(p) != page) continue;
       for (const auto& o : rep.pages[p].objects)
-        if (o.memo_name == memo) out.push_back(&o);
+        if (o.memo_name() == memo) out.push_back(&o);
     }
     return out;
   }
   std::string First(const std::string& memo, int page = 0) const {
     auto v = Named(memo, page);
-    return v.empty() ? "<missing>" : v.front()->text;
+    return v.empty() ? "<missing>" : std::string(v.front()->text());
   }
 };
 
@@ -95,7 +95,7 @@ TEST(Template, DirectionFollowsTypeAndZeroBalance) {
   auto cells = p.Named("Memo10");
   ASSERT_EQ(cells.size(), std::size(cases));
   for (size_t i = 0; i < cells.size(); ++i)
-    EXPECT_EQ(cells[i]->text, cases[i].want) << cases[i].type << " " << cases[i].bal;
+    EXPECT_EQ(cells[i]->text(), cases[i].want) << cases[i].type << " " << cases[i].bal;
   EXPECT_EQ(trialbal::DirectionText("A", -0.004), "平");
   EXPECT_EQ(trialbal::DirectionText("L", -50), "贷");
 }
@@ -107,8 +107,8 @@ TEST(Template, AmountsFormattedZerosEmpty) {
   EXPECT_EQ(p.First("Memo4"), "");  // BA1 0
   auto bal = p.Named("Memo7");
   ASSERT_FALSE(bal.empty());
-  ASSERT_TRUE(bal.front()->number.has_value());
-  EXPECT_DOUBLE_EQ(*bal.front()->number, 1234.5);
+  ASSERT_TRUE(bal.front()->number().has_value());
+  EXPECT_DOUBLE_EQ(*bal.front()->number(), 1234.5);
 }
 
 TEST(Template, PageNumberTextAndWidthsByEdition) {
@@ -119,7 +119,7 @@ TEST(Template, PageNumberTextAndWidthsByEdition) {
     EXPECT_EQ(p.First("PageNoM"), c.page);
     auto code = p.Named("Memo11");
     ASSERT_FALSE(code.empty());
-    EXPECT_NEAR(code.front()->w, c.code_w, 1e-6);
+    EXPECT_NEAR(code.front()->w(), c.code_w, 1e-6);
   }
 }
 

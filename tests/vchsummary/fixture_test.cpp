@@ -242,7 +242,7 @@ TEST_F(FixtureTest, TemplateRowsTotalsAndTheEmptyTable) {
     auto texts = [&](const std::string& memo) {
       std::vector<std::string> t;
       for (const auto& o : out.pages[0].objects)
-        if (o.memo_name == memo) t.push_back(o.text);
+        if (o.memo_name() == memo) t.emplace_back(o.text());
       return t;
     };
     auto one = [&](const std::string& memo) {
@@ -328,11 +328,11 @@ TEST(FixtureLongTable, ContinuesOverPagesWithTheTotalAtTheEnd) {
       int headings = 0, orgs = 0, totals = 0;
       std::string page_no;
       for (const auto& o : out.pages[p].objects) {
-        rows += o.memo_name == "Memo1";
-        headings += o.memo_name == "NameM";
-        orgs += o.memo_name == "OrgM";
-        totals += o.memo_name == "Memo8";
-        if (o.memo_name == "PageNoM") page_no = o.text;
+        rows += o.memo_name() == "Memo1";
+        headings += o.memo_name() == "NameM";
+        orgs += o.memo_name() == "OrgM";
+        totals += o.memo_name() == "Memo8";
+        if (o.memo_name() == "PageNoM") page_no = o.text();
       }
       EXPECT_EQ(headings, 1) << p;
       EXPECT_EQ(orgs, 1) << p;
@@ -342,11 +342,11 @@ TEST(FixtureLongTable, ContinuesOverPagesWithTheTotalAtTheEnd) {
     }
     EXPECT_EQ(rows, kAccounts);
     for (const auto& o : out.pages.back().objects) {
-      if (o.memo_name == "Memo9") {
-        EXPECT_EQ(o.text, "1,035.00");  // 1 + 2 + ... + 45
+      if (o.memo_name() == "Memo9") {
+        EXPECT_EQ(o.text(), "1,035.00");  // 1 + 2 + ... + 45
       }
-      if (o.memo_name == "Memo12") {
-        EXPECT_EQ(o.text, std::to_string(kAccounts));
+      if (o.memo_name() == "Memo12") {
+        EXPECT_EQ(o.text(), std::to_string(kAccounts));
       }
     }
   }

@@ -241,6 +241,15 @@ class Engine : public expr::Context {
     std::string text;
   };
   std::vector<CountText> count_texts_;
+  // The shared style each template memo or line printed with last: most print with the
+  // same one every time, so it is stored once and found without hashing.
+  struct StyleCache {
+    ObjectStyle style;
+    const ObjectStyle* shared = nullptr;
+    const ObjectStyle* Shared(const ObjectStyle& now);  // the stored record equal to now
+    ObjectStyle Last() const { return shared ? style : *ObjectStyle::Default(); }
+  };
+  std::unordered_map<const void*, StyleCache> style_cache_;
   int segment_ = 0;
   int page_no_ = 0;
   int known_total_ = 0;
@@ -707,10 +716,11 @@ void Engine::PageCompleted() {
   const std::string shown = known != segment_totals_.end() ? std::to_string(known->second) : kPendingPageCount;
   std::vector<PreparedObject>& objects = out_.pages[page].objects;
   for (size_t i = 0; i < objects.size(); ++i) {
-    std::string& text = objects[i].text;
-    if (text.find(kTotalPagesMark) == std::string::npos) continue;
+    if (objects[i].text().find(kTotalPagesMark) == std::string_view::npos) continue;
+    std::string text(objects[i].text());
     count_texts_.push_back({page, i, text});
     ReplaceTotalMark(text, shown);
+    objects[i].set_text(text);
   }
   const int ready = static_cast<int>(out_.pages.size());
   if (observer_) observer_->PagesReady(out_, ready, final_pass_);
@@ -722,6 +732,19 @@ void Engine::NewPage(bool reset_numbers) {
   StartPage(reset_numbers);
 }
 
+const ObjectStyle* Engine::StyleCache::Shared(const ObjectStyle& now) {
+  if (shared == nullptr || !(style == now)) {
+    shared = ObjectStyle::Intern(now);
+    style = now;
+  }
+  return shared;
+}
+
+// Sets a shared name to text, keeping the stored one when it already is that text.
+static void SetName(SharedString& name, const std::string& text) {
+  if (name.str() != text) name = text;
+}
+
 void Engine::EmitObjects(Band& b, double top) {
   Page& page = *lay_->page;
   PreparedPage& pg = out_.pages.back();
@@ -729,22 +752,26 @@ void Engine::EmitObjects(Band& b, double top) {
   const TextMeasurer& meas = GetTextMeasurer();
   const Band* prev_printing = printing_;
   printing_ = &b;
+  std::string shown;
   for (Memo& m : b.memos) {
     if (!m.visible) continue;
+    StyleCache& cache = style_cache_[&m];  // elements of the map never move
+    ObjectStyle st = cache.Last();
+    st.font = m.font_set ? m.font : page.default_font;
+    if (m.bold_override >= 0) st.font.bold = m.bold_override == 1;
+    st.kind = PreparedObject::Kind::Memo;
     PreparedObject o;
-    o.kind = PreparedObject::Kind::Memo;
-    o.font = m.font_set ? m.font : page.default_font;
-    if (m.bold_override >= 0) o.font.bold = m.bold_override == 1;
     std::string bound;
     if (!m.data_field.empty()) bound = "[" + m.data_set + ".\"" + m.data_field + "\"]";
     const std::string& text = m.data_field.empty() ? m.text : bound;
     in_memo_ = true;
     page_read_ = false;
+    shown.clear();
     try {
       const auto& parts = ParsedText(text);
       if (parts.size() == 1 && parts[0].expr) {
         Value v = expr::Eval(*parts[0].expr, *this);
-        o.text = FormatValue(v, m.format, m.hide_zeros);
+        shown = FormatValue(v, m.format, m.hide_zeros);
         int dec = FormatDecimals(m.format);
         bool numeric_format = m.format.empty() || !IsDateFormat(m.format);
         // A numeric text under a number format prints as a number, so it is one.
@@ -752,12 +779,12 @@ void Engine::EmitObjects(Band& b, double top) {
         bool is_number = v.IsNumber() || (v.IsNull() && !m.format.empty());
         if (is_number) d = v.AsFloat();
         else if (v.IsText() && !m.format.empty() && numeric_format) is_number = TextIsNumber(v.AsString(), &d);
-        if (!o.text.empty() && numeric_format && is_number) o.number = dec >= 0 ? rt::RoundHalfAway(d, dec) : d;
-        if (!o.text.empty() && !o.number) o.date = ShownDate(v, m.format);
+        if (!shown.empty() && numeric_format && is_number) o.set_number(dec >= 0 ? rt::RoundHalfAway(d, dec) : d);
+        if (!shown.empty() && !o.number()) o.set_date(ShownDate(v, m.format));
       } else {
         for (const auto& part : parts) {
-          if (!part.expr) o.text += part.literal;
-          else o.text += FormatValue(expr::Eval(*part.expr, *this), m.format, m.hide_zeros);
+          if (!part.expr) shown += part.literal;
+          else shown += FormatValue(expr::Eval(*part.expr, *this), m.format, m.hide_zeros);
         }
       }
     } catch (const ReportError& e) {
@@ -766,16 +793,16 @@ void Engine::EmitObjects(Band& b, double top) {
       throw ReportError("Memo \"" + m.name + "\" in band \"" + b.name + "\": " + e.what());
     }
     in_memo_ = false;
-    o.shows_page_number = page_read_;
+    o.set_shows_page_number(page_read_);
     double w = m.box.width;
     if (m.auto_width) {
       double widest = 0;
       size_t start = 0;
-      while (start <= o.text.size()) {
-        size_t nl = o.text.find('\n', start);
-        std::string line = o.text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+      while (start <= shown.size()) {
+        size_t nl = shown.find('\n', start);
+        std::string line = shown.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        widest = std::max(widest, meas.TextWidthMm(line, o.font));
+        widest = std::max(widest, meas.TextWidthMm(line, st.font));
         if (nl == std::string::npos) break;
         start = nl + 1;
       }
@@ -784,37 +811,42 @@ void Engine::EmitObjects(Band& b, double top) {
     double x = m.box.left;
     if (m.align == ObjectAlign::Center) x = (band_w - w) / 2;
     else if (m.align == ObjectAlign::Right) x = band_w - w;
-    o.x = page.margin_left + x;
-    o.y = top + m.box.top;
-    o.w = w;
-    o.h = m.box.height;
-    o.halign = m.halign;
-    o.valign = m.valign;
-    o.frame = m.frame;
-    o.word_wrap = m.word_wrap;
-    o.gap_mm = m.gap_mm;
-    o.fill_color = m.fill_color;
-    o.display_format = m.format;
-    o.memo_name = m.name;
-    o.band_name = b.name;
-    o.band_kind = b.kind;
+    o.set_y(top + m.box.top);
+    st.x = page.margin_left + x;
+    st.w = w;
+    st.h = m.box.height;
+    o.set_text(shown);
+    st.halign = m.halign;
+    st.valign = m.valign;
+    st.frame = m.frame;
+    st.word_wrap = m.word_wrap;
+    st.gap_mm = m.gap_mm;
+    st.fill_color = m.fill_color;
+    SetName(st.display_format, m.format);
+    SetName(st.memo_name, m.name);
+    SetName(st.band_name, b.name);
+    st.band_kind = b.kind;
+    o.set_shared_style(cache.Shared(st));
     pg.objects.push_back(std::move(o));
   }
   for (report::Line& l : b.lines) {
     if (!l.visible) continue;
+    StyleCache& cache = style_cache_[&l];
+    ObjectStyle st = cache.Last();
+    st.kind = PreparedObject::Kind::Line;
     PreparedObject o;
-    o.kind = PreparedObject::Kind::Line;
     double x = l.box.left;
     if (l.align == ObjectAlign::Center) x = (band_w - l.box.width) / 2;
     else if (l.align == ObjectAlign::Right) x = band_w - l.box.width;
-    o.x = page.margin_left + x;
-    o.y = top + l.box.top;
-    o.w = l.box.width;
-    o.h = l.box.height;
-    o.line_width = l.line_width;
-    o.memo_name = l.name;
-    o.band_name = b.name;
-    o.band_kind = b.kind;
+    o.set_y(top + l.box.top);
+    st.x = page.margin_left + x;
+    st.w = l.box.width;
+    st.h = l.box.height;
+    st.line_width = l.line_width;
+    SetName(st.memo_name, l.name);
+    SetName(st.band_name, b.name);
+    st.band_kind = b.kind;
+    o.set_shared_style(cache.Shared(st));
     pg.objects.push_back(std::move(o));
   }
   printing_ = prev_printing;
@@ -939,6 +971,7 @@ void Engine::RunData(DataNode& n) {
 void Engine::RunPass(bool final_pass) {
   final_pass_ = final_pass;
   work_ = rep_.pages();
+  style_cache_.clear();  // keyed by the addresses of this pass's copies
   bands_.clear();
   memos_.clear();
   lines_.clear();
@@ -991,7 +1024,7 @@ void Engine::RunPass(bool final_pass) {
   for (int s : page_segment_) ++segment_totals_[s];
   for (CountText& c : count_texts_) {
     ReplaceTotalMark(c.text, std::to_string(segment_totals_[page_segment_[c.page]]));
-    out_.pages[c.page].objects[c.object].text = std::move(c.text);
+    out_.pages[c.page].objects[c.object].set_text(c.text);
   }
   count_texts_.clear();
 }
