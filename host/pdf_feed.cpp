@@ -15,7 +15,7 @@ namespace {
 std::vector<std::string> PageNumberTexts(const report::PreparedPage& page) {
   std::vector<std::string> texts;
   for (const report::PreparedObject& o : page.objects)
-    if (o.shows_page_number) texts.emplace_back(o.text);
+    if (o.shows_page_number()) texts.emplace_back(o.text());
   return texts;
 }
 
