@@ -26,6 +26,9 @@ bool CountPending(const std::vector<std::string>& numbers) {
   return false;
 }
 
+// The most pages copied for the painting thread and not yet painted.
+constexpr size_t kMaxWaiting = 32;
+
 // How often the calling thread steps the progress while the thread paints.
 constexpr auto kProgressSlice = std::chrono::milliseconds(40);
 
@@ -62,7 +65,10 @@ void PdfFeed::PagesReady(const report::PreparedReport& so_far, int ready, bool f
     }
     if (!thread_.joinable()) Start(so_far.title);
     {
-      std::lock_guard<std::mutex> lock(mutex_);
+      // The preparation waits while the painting is far behind, so the copies waiting
+      // to be painted stay few.
+      std::unique_lock<std::mutex> lock(mutex_);
+      painted_cv_.wait(lock, [&] { return done_ || queue_.size() < kMaxWaiting; });
       if (done_) {  // the painting failed: Finish tells why
         held_ = true;
         return;
