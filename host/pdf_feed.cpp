@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/render/export.h"
+#include "platform/render/paint.h"
 #include "platform/runtime/application.h"
 
 namespace host {
@@ -34,7 +35,10 @@ constexpr auto kProgressSlice = std::chrono::milliseconds(40);
 
 }  // namespace
 
-PdfFeed::PdfFeed(std::string path) : path_(std::move(path)) {}
+PdfFeed::PdfFeed(std::string path) : path_(std::move(path)) {
+  // Qt's application object belongs to the thread that makes it: this one, not the painter.
+  render::EnsureGuiApplication();
+}
 
 PdfFeed::~PdfFeed() { Stop(); }
 
