@@ -6,6 +6,9 @@ Prints each difference (at most LIMIT a file) and exits 1 when there is one.
 Usage: compare_workbooks.py A.xlsx B.xlsx [LIMIT]
        compare_workbooks.py --dirs DIR_A DIR_B [LIMIT]   (every *.xlsx under DIR_A
                                                            against the same path in DIR_B)
+Run it with Debian's /usr/bin/python3 (which has openpyxl) on the files two builds of the
+batch host write (--xlsx) for the same requests, to show a change to the Excel writer
+leaves what a reader sees as it was.
 """
 import os
 import sys
