@@ -671,7 +671,7 @@ class XlsxWriter {
   }
 
   // Called while the table's last row is the sheet's current row: in constant memory the
-  // library takes a filter only while the last row it covers is still being written.
+  // library refuses a filter whose last row has gone to the file.
   void FinishSheet() {
     // The filter stands on the last heading row when the headings are a framed table.
     lxw_row_t end = std::max(body_end_, top_rows_);
@@ -829,9 +829,10 @@ class XlsxWriter {
 
   // Gives the unit's rows (from row_) to the sheet in order: each row's height, then the
   // merged ranges that end on it, then its cells by column, the last write of a cell
-  // winning. A merged range is registered on its last row, when its earlier rows have
-  // gone to the file already: the library then writes only the row it is on, and the
-  // unit's own writes of the range's cells there come after and stand.
+  // winning. A merged range is registered on its last row, once its earlier rows have
+  // gone to the file: the library takes the range and fills only the row it is on with
+  // blanks, which the unit's own writes of the range's cells there then replace (the
+  // export's tests of merged headings pin this down).
   void FlushUnit() {
     std::stable_sort(pending_.begin(), pending_.end(), [](const PendingCell& a, const PendingCell& b) {
       return a.row != b.row ? a.row < b.row : a.col < b.col;
