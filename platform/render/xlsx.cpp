@@ -62,6 +62,30 @@ class Edges {
   double cluster_start_ = 0;
 };
 
+// Distinct positions of a whole report, kept few as they come: a long report repeats the
+// same edges on every page. Duplicates change no grid line of Edges.
+class DistinctEdges {
+ public:
+  void Add(double v) {
+    v_.push_back(v);
+    if (v_.size() >= compact_at_) Compact();
+  }
+  bool empty() const { return v_.empty(); }
+  std::vector<double> Take() {
+    Compact();
+    return std::move(v_);
+  }
+
+ private:
+  void Compact() {
+    std::sort(v_.begin(), v_.end());
+    v_.erase(std::unique(v_.begin(), v_.end()), v_.end());
+    compact_at_ = std::max<size_t>(4096, 2 * v_.size());
+  }
+  std::vector<double> v_;
+  size_t compact_at_ = 4096;
+};
+
 // A text of blanks only prints nothing: its cell stays empty.
 bool Blank(std::string_view t) {
   for (size_t i = 0; i < t.size(); ++i) {
@@ -513,24 +537,24 @@ class XlsxWriter {
   // ledger row is one column. Unframed texts (titles, unit lines) span the columns
   // nearest their edges. A report without any frame uses every edge.
   void Columns() {
-    std::vector<double> grid_xs, all_xs;
+    DistinctEdges grid_xs, all_xs;
     for (const PreparedPage& page : rep_.pages)
       for (const PreparedObject& o : page.objects) {
         if (!IsExported(o)) continue;
-        all_xs.push_back(o.x());
-        all_xs.push_back(o.x() + o.w());
+        all_xs.Add(o.x());
+        all_xs.Add(o.x() + o.w());
         if (o.kind() == PreparedObject::Kind::Line || o.frame().any()) {
-          grid_xs.push_back(o.x());
-          grid_xs.push_back(o.x() + o.w());
+          grid_xs.Add(o.x());
+          grid_xs.Add(o.x() + o.w());
         }
       }
     if (!grid_xs.empty()) {
-      auto [lo, hi] = std::minmax_element(all_xs.begin(), all_xs.end());
-      grid_xs.push_back(*lo);
-      grid_xs.push_back(*hi);
-      cols_ = Edges(std::move(grid_xs));
+      std::vector<double> all = all_xs.Take(), grid = grid_xs.Take();
+      grid.push_back(all.front());  // sorted: the table's outermost edges
+      grid.push_back(all.back());
+      cols_ = Edges(std::move(grid));
     } else {
-      cols_ = Edges(std::move(all_xs));
+      cols_ = Edges(all_xs.Take());
     }
   }
 
