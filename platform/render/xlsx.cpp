@@ -62,6 +62,30 @@ class Edges {
   double cluster_start_ = 0;
 };
 
+// Distinct positions of a whole report, kept few as they come: a long report repeats the
+// same edges on every page. Duplicates change no grid line of Edges.
+class DistinctEdges {
+ public:
+  void Add(double v) {
+    v_.push_back(v);
+    if (v_.size() >= compact_at_) Compact();
+  }
+  bool empty() const { return v_.empty(); }
+  std::vector<double> Take() {
+    Compact();
+    return std::move(v_);
+  }
+
+ private:
+  void Compact() {
+    std::sort(v_.begin(), v_.end());
+    v_.erase(std::unique(v_.begin(), v_.end()), v_.end());
+    compact_at_ = std::max<size_t>(4096, 2 * v_.size());
+  }
+  std::vector<double> v_;
+  size_t compact_at_ = 4096;
+};
+
 // A text of blanks only prints nothing: its cell stays empty.
 bool Blank(std::string_view t) {
   for (size_t i = 0; i < t.size(); ++i) {
@@ -440,8 +464,12 @@ std::string MemoKey(const PreparedObject& o) { return o.band_name() + '\x1f' + o
 class XlsxWriter {
  public:
   XlsxWriter(const report::PreparedReport& rep, const std::string& path) : rep_(rep) {
+    // Constant memory: each row goes to the file when a later row is started, so the
+    // export's memory does not grow with the report. Writes must come in row order
+    // (WriteUnit buffers a unit's and gives them row by row); texts are stored in their
+    // cells, not in a shared-string table.
     lxw_workbook_options opts{};
-    opts.constant_memory = 0;
+    opts.constant_memory = 1;
     opts.use_zip64 = 0;  // plain zip: every spreadsheet program reads it
     wb_ = workbook_new_opt(path.c_str(), &opts);
     if (wb_ == nullptr) detail::Fail("导出失败：无法创建 Excel 文件：" + path);
@@ -485,8 +513,8 @@ class XlsxWriter {
         if (roles[i][k] == Role::Body) WriteUnit(g, units[k], false);
     }
     body_end_ = row_;
+    FinishSheet();  // before the end block: the filter's last row must not have gone out yet
     WriteBlock(bottom_);
-    FinishSheet();
   }
 
   void Close() {
@@ -509,24 +537,24 @@ class XlsxWriter {
   // ledger row is one column. Unframed texts (titles, unit lines) span the columns
   // nearest their edges. A report without any frame uses every edge.
   void Columns() {
-    std::vector<double> grid_xs, all_xs;
+    DistinctEdges grid_xs, all_xs;
     for (const PreparedPage& page : rep_.pages)
       for (const PreparedObject& o : page.objects) {
         if (!IsExported(o)) continue;
-        all_xs.push_back(o.x());
-        all_xs.push_back(o.x() + o.w());
+        all_xs.Add(o.x());
+        all_xs.Add(o.x() + o.w());
         if (o.kind() == PreparedObject::Kind::Line || o.frame().any()) {
-          grid_xs.push_back(o.x());
-          grid_xs.push_back(o.x() + o.w());
+          grid_xs.Add(o.x());
+          grid_xs.Add(o.x() + o.w());
         }
       }
     if (!grid_xs.empty()) {
-      auto [lo, hi] = std::minmax_element(all_xs.begin(), all_xs.end());
-      grid_xs.push_back(*lo);
-      grid_xs.push_back(*hi);
-      cols_ = Edges(std::move(grid_xs));
+      std::vector<double> all = all_xs.Take(), grid = grid_xs.Take();
+      grid.push_back(all.front());  // sorted: the table's outermost edges
+      grid.push_back(all.back());
+      cols_ = Edges(std::move(grid));
     } else {
-      cols_ = Edges(std::move(all_xs));
+      cols_ = Edges(all_xs.Take());
     }
   }
 
@@ -666,6 +694,8 @@ class XlsxWriter {
     heading_row_framed_ = last_row_framed_;
   }
 
+  // Called while the table's last row is the sheet's current row: in constant memory the
+  // library refuses a filter whose last row has gone to the file.
   void FinishSheet() {
     // The filter stands on the last heading row when the headings are a framed table.
     lxw_row_t end = std::max(body_end_, top_rows_);
@@ -728,8 +758,8 @@ class XlsxWriter {
         if (last) o[3] = b[3];
       }
     }
-    for (int k = 0; k < rows; ++k)
-      Check(worksheet_set_row(ws_, row_ + static_cast<lxw_row_t>(k), std::min(409.0, height[static_cast<size_t>(k)] * 72.0 / 25.4), nullptr));
+    row_height_.resize(static_cast<size_t>(rows));
+    for (int k = 0; k < rows; ++k) row_height_[static_cast<size_t>(k)] = std::min(409.0, height[static_cast<size_t>(k)] * 72.0 / 25.4);
     auto sheet_row = [&](int r) { return row_ + static_cast<lxw_row_t>(out[static_cast<size_t>(r - u.r0)]); };
 
     for (int i : u.memos) {
@@ -755,14 +785,21 @@ class XlsxWriter {
       lxw_format* af = Format(anchor);
       const lxw_row_t R = sheet_row(p.r0);
       const lxw_col_t C = static_cast<lxw_col_t>(p.c0);
-      if (merge && spans)
-        Check(worksheet_merge_range(ws_, R, C, sheet_row(p.r1 - 1), static_cast<lxw_col_t>(p.c1 - 1), "", af));
+      if (merge && spans) {
+        // The range's cells all take its format first, as the library's own merge does.
+        const lxw_row_t R1 = sheet_row(p.r1 - 1);
+        const lxw_col_t C1 = static_cast<lxw_col_t>(p.c1 - 1);
+        merges_.push_back({R, C, R1, C1, af});
+        for (lxw_row_t r = R; r <= R1; ++r)
+          for (lxw_col_t c = C; c <= C1; ++c)
+            if (r != R || c != C) PutBlank(r, c, af);
+      }
       switch (p.kind) {
-        case Placed::Kind::Number: Check(worksheet_write_number(ws_, R, C, *p.o->number(), af)); break;
-        case Placed::Kind::Date: Check(worksheet_write_number(ws_, R, C, *p.o->date(), af)); break;
+        case Placed::Kind::Number: Put({R, C, PendingCell::Kind::Number, *p.o->number(), {}, af}); break;
+        case Placed::Kind::Date: Put({R, C, PendingCell::Kind::Number, *p.o->date(), {}, af}); break;
         case Placed::Kind::Text:
-          if (!p.text.empty()) Check(worksheet_write_string(ws_, R, C, CellText(p.text).c_str(), af));
-          else Check(worksheet_write_blank(ws_, R, C, af));
+          if (!p.text.empty()) Put({R, C, PendingCell::Kind::String, 0, CellText(p.text), af});
+          else PutBlank(R, C, af);
           break;
       }
       for (int r = p.r0; r < p.r1; ++r)
@@ -774,7 +811,7 @@ class XlsxWriter {
           Style s = style_at(r, c);
           const bool framed = s.border[0] | s.border[1] | s.border[2] | s.border[3];
           if (merge ? !(s == anchor) : (across && r == p.r0) || framed)
-            Check(worksheet_write_blank(ws_, sheet_row(r), static_cast<lxw_col_t>(c), Format(s)));
+            PutBlank(sheet_row(r), static_cast<lxw_col_t>(c), Format(s));
         }
     }
     // Cells that carry only frame lines.
@@ -787,9 +824,63 @@ class XlsxWriter {
         if (!framed || cell.owner >= 0) continue;
         Style s;
         std::memcpy(s.border, cell.border, sizeof s.border);
-        Check(worksheet_write_blank(ws_, row_ + static_cast<lxw_row_t>(k), static_cast<lxw_col_t>(c), Format(s)));
+        PutBlank(row_ + static_cast<lxw_row_t>(k), static_cast<lxw_col_t>(c), Format(s));
       }
+    FlushUnit();
     row_ += static_cast<lxw_row_t>(rows);
+  }
+
+  // A write of the unit being written, kept until the unit is complete.
+  struct PendingCell {
+    enum class Kind : uint8_t { Blank, Number, String };
+    lxw_row_t row;
+    lxw_col_t col;
+    Kind kind;
+    double number;
+    std::string text;
+    lxw_format* format;
+  };
+  struct PendingMerge {
+    lxw_row_t r0;
+    lxw_col_t c0;
+    lxw_row_t r1;
+    lxw_col_t c1;
+    lxw_format* format;
+  };
+
+  void Put(PendingCell cell) { pending_.push_back(std::move(cell)); }
+  void PutBlank(lxw_row_t r, lxw_col_t c, lxw_format* f) { Put({r, c, PendingCell::Kind::Blank, 0, {}, f}); }
+
+  // Gives the unit's rows (from row_) to the sheet in order: each row's height, then the
+  // merged ranges that end on it, then its cells by column, the last write of a cell
+  // winning. A merged range is registered on its last row, once its earlier rows have
+  // gone to the file: the library takes the range and fills only the row it is on with
+  // blanks, which the unit's own writes of the range's cells there then replace (the
+  // export's tests of merged headings pin this down).
+  void FlushUnit() {
+    std::stable_sort(pending_.begin(), pending_.end(), [](const PendingCell& a, const PendingCell& b) {
+      return a.row != b.row ? a.row < b.row : a.col < b.col;
+    });
+    size_t i = 0;
+    for (size_t k = 0; k < row_height_.size(); ++k) {
+      const lxw_row_t r = row_ + static_cast<lxw_row_t>(k);
+      Check(worksheet_set_row(ws_, r, row_height_[k], nullptr));
+      for (const PendingMerge& m : merges_)
+        if (m.r1 == r) Check(worksheet_merge_range(ws_, m.r0, m.c0, m.r1, m.c1, "", m.format));
+      for (; i < pending_.size() && pending_[i].row == r; ++i) {
+        const PendingCell& c = pending_[i];
+        if (i + 1 < pending_.size() && pending_[i + 1].row == r && pending_[i + 1].col == c.col) continue;  // overwritten
+        switch (c.kind) {
+          case PendingCell::Kind::Blank: Check(worksheet_write_blank(ws_, r, c.col, c.format)); break;
+          case PendingCell::Kind::Number: Check(worksheet_write_number(ws_, r, c.col, c.number, c.format)); break;
+          case PendingCell::Kind::String: Check(worksheet_write_string(ws_, r, c.col, c.text.c_str(), c.format)); break;
+        }
+      }
+    }
+    if (i != pending_.size()) detail::Fail("导出失败：单元格超出了所写的行");
+    pending_.clear();
+    merges_.clear();
+    row_height_.clear();
   }
 
   struct SameText {
@@ -812,6 +903,10 @@ class XlsxWriter {
   std::unordered_map<std::string, std::string> last_heading_;
   std::vector<Block> top_, bottom_;
   std::unordered_map<Style, lxw_format*, Style::Hash> formats_;
+  // The unit being written: its writes, merged ranges and row heights (from row_).
+  std::vector<PendingCell> pending_;
+  std::vector<PendingMerge> merges_;
+  std::vector<double> row_height_;
 };
 
 }  // namespace

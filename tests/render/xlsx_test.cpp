@@ -412,3 +412,51 @@ TEST(XlsxExport, TheSheetIsOneTableWithItsHeadingsOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// The workbook is written row by row: a merged range over several rows must keep the
+// texts of the other ranges and cells in its rows, whichever row they start on, in the
+// headings and in the block after the table.
+TEST(XlsxExport, MergedRangesOverSeveralRowsKeepTheCellsBesideThem) {
+  using rtest::Framed;
+  using rtest::Memo;
+  rtest::TempDir dir;
+  report::PreparedReport rep;
+  rep.title = "明细账";
+  report::PreparedPage p;
+  const rtest::MemoSpec memos[] = {
+      {"PageHeader1", "H1", 0, 0, 20, 10, "甲"},     // A1:A2
+      {"PageHeader1", "H2", 20, 0, 40, 5, "乙"},     // B1:C1
+      {"PageHeader1", "H3", 20, 5, 20, 5, "丙"},     // B2
+      {"PageHeader1", "H4", 40, 5, 20, 10, "丁"},    // C2:C3
+      {"PageHeader1", "H5", 0, 10, 40, 5, "戊"},     // A3:B3
+      {"MasterData1", "D1", 0, 15, 20, 6, "己"},     // A4
+      {"MasterData1", "D2", 20, 15, 40, 6, "庚"},    // B4, standing in its first cell
+      {"MasterData1", "D1", 0, 21, 20, 6, "辛"},     // A5
+      {"ColumnFooter1", "F1", 0, 27, 40, 10, "壬"},  // A6:B7
+      {"ColumnFooter1", "F2", 40, 27, 20, 5, "癸"},  // C6
+      {"ColumnFooter1", "F3", 40, 32, 20, 5, "子"},  // C7
+  };
+  for (const rtest::MemoSpec& m : memos) p.objects.push_back(Framed(Memo(m)));
+  rep.pages.push_back(p);
+  std::string xlsx = dir.File("merged.xlsx");
+  render::ExportXlsx(rep, xlsx);
+  Dump d = ReadBack(dir, xlsx);
+
+  struct Want { const char* text; const char* at; } cells[] = {
+      {"'甲'", "A1"}, {"'乙'", "B1"}, {"'丙'", "B2"}, {"'丁'", "C2"}, {"'戊'", "A3"}, {"'己'", "A4"},
+      {"'庚'", "B4"}, {"'辛'", "A5"}, {"'壬'", "A6"}, {"'癸'", "C6"}, {"'子'", "C7"},
+  };
+  for (const Want& w : cells) EXPECT_EQ(d.Find(w.text), w.at) << w.text << "\n" << d.text;
+  for (const char* range : {"A1:A2", "B1:C1", "C2:C3", "A3:B3", "A6:B7"})
+    EXPECT_TRUE(d.Has(std::string("merged ") + range + "\n")) << range << "\n" << d.text;
+  EXPECT_EQ(d.text.find("merged A4"), std::string::npos) << d.text;
+  EXPECT_NE(d.Cell("B2").find("border=thin,thin,thin,thin"), std::string::npos) << d.text;
+  EXPECT_NE(d.Cell("C4").find("border=None,thin,thin,thin"), std::string::npos) << d.text;
+  EXPECT_EQ(d.Setting("freeze"), "A4");
+  EXPECT_EQ(d.Setting("titles"), "$1:$3");
+  EXPECT_EQ(d.Setting("filter"), "A3:C5");
+}
+
+}  // namespace
