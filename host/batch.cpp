@@ -158,7 +158,8 @@ std::string BatchFrontend::ReportBase(int n) const {
 void BatchFrontend::PrepareAndShow(rt::ReportJob& job, const rt::PreviewOptions& options) {
 #if NRV_EXPORTS
   if (output_.pdf) {
-    PdfFeed feed(ReportBase(reports_ + 1) + ".pdf");
+    // The preparation is held back to the painting's pace unless other outputs wait for it.
+    PdfFeed feed(ReportBase(reports_ + 1) + ".pdf", !(output_.xlsx || output_.png || output_.txt));
     struct Reset {
       PdfFeed*& feed;
       ~Reset() { feed = nullptr; }

@@ -27,7 +27,7 @@ bool CountPending(const std::vector<std::string>& numbers) {
   return false;
 }
 
-// The most pages copied for the painting thread and not yet painted.
+// Held back, the most pages copied for the painting thread and not yet painted.
 constexpr size_t kMaxWaiting = 32;
 
 // How often the calling thread steps the progress while the thread paints.
@@ -35,7 +35,7 @@ constexpr auto kProgressSlice = std::chrono::milliseconds(40);
 
 }  // namespace
 
-PdfFeed::PdfFeed(std::string path) : path_(std::move(path)) {
+PdfFeed::PdfFeed(std::string path, bool hold_back) : path_(std::move(path)), hold_back_(hold_back) {
   // Qt's application object belongs to the thread that makes it: this one, not the painter.
   render::EnsureGuiApplication();
 }
@@ -69,10 +69,8 @@ void PdfFeed::PagesReady(const report::PreparedReport& so_far, int ready, bool f
     }
     if (!thread_.joinable()) Start(so_far.title);
     {
-      // The preparation waits while the painting is far behind, so the copies waiting
-      // to be painted stay few.
       std::unique_lock<std::mutex> lock(mutex_);
-      painted_cv_.wait(lock, [&] { return done_ || queue_.size() < kMaxWaiting; });
+      if (hold_back_) painted_cv_.wait(lock, [&] { return done_ || queue_.size() < kMaxWaiting; });
       if (done_) {  // the painting failed: Finish tells why
         held_ = true;
         return;

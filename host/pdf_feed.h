@@ -23,7 +23,10 @@ namespace host {
 
 class PdfFeed : public report::PreparationObserver {
  public:
-  explicit PdfFeed(std::string path);
+  // `hold_back`: the preparation waits while more than a few pages wait to be painted,
+  // so their copies stay few. Without it the preparation runs ahead, for when other
+  // outputs wait for the finished report.
+  PdfFeed(std::string path, bool hold_back);
   // Unfinished (a failed or cancelled preparation): the thread stops, no file is left.
   ~PdfFeed() override;
   PdfFeed(const PdfFeed&) = delete;
@@ -44,6 +47,7 @@ class PdfFeed : public report::PreparationObserver {
   void Stop();
 
   const std::string path_;
+  const bool hold_back_;
   std::string title_;
   // Calling thread only: the pages handed over, and each one's page-number texts as
   // painted (to check them against the prepared report).

@@ -36,8 +36,10 @@ struct Case {
   const char* name;
   bool two_pass;
   const char* page_no;   // the page footer's text
-  bool extra_in_final;   // the last pass prints a row more than the first: the count changes
+  bool extra_in_final;   // the last pass prints two rows more than the first: the count changes
   int fed_early;         // pages painted before the preparation ended
+  int rows = 5;          // two a page
+  bool hold_back = false;
 };
 
 class PdfFeedTest : public ::testing::Test {
@@ -49,17 +51,17 @@ class PdfFeedTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  // Five rows, two a page: three pages (four when the last pass prints two rows more).
+  // c.rows rows, two a page (and two more when the last pass prints them).
   void Build(report::Report& rep, const Case& c, int fail_at_row = 0) {
     std::vector<std::vector<data::Value>> rows;
-    for (int i = 1; i <= 7; ++i) rows.push_back({data::Value(i)});
+    for (int i = 1; i <= c.rows + 2; ++i) rows.push_back({data::Value(i)});
     table_ = std::make_unique<data::MemTable>("T", std::vector<std::string>{"V"}, rows);
     report::Page& page = rep.AddPage().Paper(100, 30).Margins(0, 0, 0, 0);
     rep.TwoPass(c.two_pass).AddDataset("T", *table_).Title("明细");
     rep.Handler("Row", [c, fail_at_row](report::Script& s) {
       const long long v = s.Field("T", "V").AsInteger();
       if (fail_at_row && v == fail_at_row) throw rt::Exception("第" + std::to_string(v) + "行出错");
-      s.Band("MD").visible = v <= 5 || (c.extra_in_final && s.FinalPass());
+      s.Band("MD").visible = v <= c.rows || (c.extra_in_final && s.FinalPass());
     });
     page.AddBand(BandKind::MasterData, "MD", 10).Dataset("T").OnBeforePrint("Row")
         .AddMemo("Cell", {0, 0, 50, 10}).Text("金额 [T.\"V\"]");
@@ -76,20 +78,23 @@ TEST_F(PdfFeedTest, WritesTheFileExportPdfWrites) {
       {"count in one pass", false, "第[Page#]页 共[TotalPages#]页", false, 0},
       {"count in two passes", true, "第[Page#]页 共[TotalPages]页", false, 3},
       {"count changed by the last pass", true, "第[Page#]页 共[TotalPages]页", true, 4},
+      // Far more pages than wait to be painted when the preparation is held back.
+      {"held back", false, "第[Page#]页", false, 150, 300, true},
+      {"held back, count changed", true, "第[Page#]页 共[TotalPages]页", true, 151, 300, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     report::Report rep;
     Build(rep, c);
     const fs::path fed = dir_ / "fed.pdf", whole = dir_ / "whole.pdf";
-    host::PdfFeed feed(fed.string());
+    host::PdfFeed feed(fed.string(), c.hold_back);
     const report::PreparedReport prepared = rep.PrepareReport(feed);
     EXPECT_EQ(feed.PagesFedEarly(), c.fed_early);
     feed.Finish(prepared);
     render::ExportPdf(prepared, whole.string());
     ASSERT_TRUE(fs::exists(fed));
     EXPECT_EQ(PdfBytes(fed), PdfBytes(whole));
-    ASSERT_EQ(prepared.pages.size(), c.extra_in_final ? 4u : 3u);
+    ASSERT_EQ(prepared.pages.size(), static_cast<size_t>((c.rows + (c.extra_in_final ? 2 : 0) + 1) / 2));
   }
 }
 
@@ -101,7 +106,7 @@ TEST_F(PdfFeedTest, AFailureLeavesNoFile) {
     Build(rep, c, 5);
     const fs::path target = dir_ / "failed.pdf";
     {
-      host::PdfFeed feed(target.string());
+      host::PdfFeed feed(target.string(), true);
       EXPECT_THROW(rep.PrepareReport(feed), std::exception);
       EXPECT_GT(feed.PagesFedEarly(), 0);
     }
@@ -112,7 +117,7 @@ TEST_F(PdfFeedTest, AFailureLeavesNoFile) {
     report::Report rep;
     Build(rep, c);
     const fs::path target = dir_ / "no-such-folder" / "r.pdf";
-    host::PdfFeed feed(target.string());
+    host::PdfFeed feed(target.string(), false);
     const report::PreparedReport prepared = rep.PrepareReport(feed);
     std::string expected;
     try {
