@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <optional>
+#include <system_error>
 #include <utility>
 
 #include "platform/render/export.h"
@@ -52,9 +53,14 @@ void PdfFeed::Stop() {
   thread_.join();
 }
 
-void PdfFeed::Start(const std::string& title) {
+bool PdfFeed::Start(const std::string& title) {
   title_ = title;
-  thread_ = std::thread(&PdfFeed::Paint, this);
+  try {
+    thread_ = std::thread(&PdfFeed::Paint, this);
+  } catch (const std::system_error&) {
+    return false;  // no thread to be had: Finish writes the file on the calling thread
+  }
+  return true;
 }
 
 void PdfFeed::PagesReady(const report::PreparedReport& so_far, int ready, bool final_pass) {
@@ -67,7 +73,10 @@ void PdfFeed::PagesReady(const report::PreparedReport& so_far, int ready, bool f
       held_ = true;  // the page count is known at the end only: the rest waits for Finish
       return;
     }
-    if (!thread_.joinable()) Start(so_far.title);
+    if (!thread_.joinable() && !Start(so_far.title)) {
+      held_ = true;
+      return;
+    }
     {
       std::unique_lock<std::mutex> lock(mutex_);
       if (hold_back_) painted_cv_.wait(lock, [&] { return done_ || queue_.size() < kMaxWaiting; });
@@ -151,8 +160,11 @@ void PdfFeed::Finish(const report::PreparedReport& rep) {
     render::ExportPdf(rep, path_);
     return;
   }
+  if (!thread_.joinable() && !Start(rep.title)) {
+    render::ExportPdf(rep, path_);
+    return;
+  }
   rt::Progress progress("正在导出 PDF 文件…");
-  if (!thread_.joinable()) Start(rep.title);
   {
     std::lock_guard<std::mutex> lock(mutex_);
     rest_ = &rep;

@@ -42,7 +42,8 @@ class PdfFeed : public report::PreparationObserver {
   int PagesFedEarly() const { return fed_; }
 
  private:
-  void Start(const std::string& title);
+  // Starts the painting thread; false when no thread can be had.
+  bool Start(const std::string& title);
   void Paint();
   void Stop();
 
