@@ -1,5 +1,6 @@
 #include "reports/cashbankjnl/templates.h"
 
+#include "frame/template_util.h"
 #include "platform/data/report_dataset.h"
 #include "platform/runtime/sysutils.h"
 #include "reports/cashbankjnl/datamodule.h"
@@ -201,11 +202,7 @@ void BuildTemplate(report::Report& rep, const Edition& e, data::ReportDataset& a
       .HAlign(HAlign::Right)
       .Text("打印时间：[Date]");
 
-  report::Band& pf = page.AddBand(BandKind::PageFooter, "PageFooter1", 6);
-  pf.AddMemo("PageNoM", {(band_width - 92) / 2, 0, 92, 6})
-      .Align(ObjectAlign::Center)
-      .Font(report::FontPt("黑体", 11))
-      .HAlign(HAlign::Center);
+  frame::AddPageNumberFooter(page, band_width, report::FontPt("黑体", 11));
 }
 
 }  // namespace cashbankjnl

@@ -1,5 +1,6 @@
 #include "reports/cashdaily/templates.h"
 
+#include "frame/template_util.h"
 #include "platform/data/report_dataset.h"
 #include "reports/cashdaily/datamodule.h"
 
@@ -144,11 +145,7 @@ void BuildTemplate(report::Report& rep, const Edition& e, data::ReportDataset& a
       .VAlign(VAlign::Center)
       .Text("打印时间：[Date]");
 
-  report::Band& pf = page.AddBand(BandKind::PageFooter, "PageFooter1", 6);
-  pf.AddMemo("PageNoM", {(band_width - 92) / 2, 0, 92, 6})
-      .Align(ObjectAlign::Center)
-      .Font(report::FontPt("黑体", 11))
-      .HAlign(HAlign::Center);
+  frame::AddPageNumberFooter(page, band_width, report::FontPt("黑体", 11));
 }
 
 }  // namespace cashdaily

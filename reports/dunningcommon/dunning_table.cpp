@@ -189,11 +189,7 @@ void BuildDunningTemplate(report::Report& rep, const DunningEdition& e,
       .HAlign(HAlign::Right)
       .Text("打印时间：[Date]");
 
-  report::Band& pf = page.AddBand(BandKind::PageFooter, "PageFooter1", 6);
-  pf.AddMemo("PageNoM", {(band_width - 92) / 2, 0, 92, 6})
-      .Align(ObjectAlign::Center)
-      .Font(frame::Hei(15))
-      .HAlign(HAlign::Center);
+  frame::AddPageNumberFooter(page, band_width, frame::Hei(15));
 }
 
 }  // namespace dunning

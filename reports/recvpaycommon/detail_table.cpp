@@ -57,32 +57,23 @@ report::Memo& Cell(report::Band& band, const std::string& name, const Columns& c
 
 report::Memo& Amount(report::Memo& m) { return m.HAlign(HAlign::Right).Format("%2.2n"); }
 
-report::Memo& Heading(report::Band& ph, const char* name, double x, double top, double w,
-                      double h, bool top_row) {
-  report::Memo& m = ph.AddMemo(name, {x, top, w, h})
-                        .Font(frame::Song(12, true))
-                        .HAlign(HAlign::Center)
-                        .VAlign(VAlign::Center)
-                        .Frame(report::kAllSides);
-  if (top_row) m.Frame(report::kTopSide, 2);
-  return m;
-}
+using frame::HeadingCell;
 
 void AddHeadings(report::Band& ph, const Columns& c, const DetailStyle& st, double r1) {
   const double r2 = r1 + kRow;
   auto span = [&c](int from, int to) { return c.x[to] + c.w[to] - c.x[from]; };
-  Heading(ph, "VendorH", c.x[kType], r1, span(kType, kName), kRow, true)
+  HeadingCell(ph, "VendorH", c.x[kType], r1, span(kType, kName), kRow, true)
       .Frame(report::kLeftSide, 2);
-  Heading(ph, "InvoiceH", c.x[kDate], r1, span(kDate, kProj), kRow, true);
-  Heading(ph, "AmountH", c.x[kAdd], r1, span(kAdd, kBalance), kRow, true);
-  Heading(ph, "MarkerH", c.x[kMarker], r1, c.w[kMarker], 2 * kRow, true)
+  HeadingCell(ph, "InvoiceH", c.x[kDate], r1, span(kDate, kProj), kRow, true);
+  HeadingCell(ph, "AmountH", c.x[kAdd], r1, span(kAdd, kBalance), kRow, true);
+  HeadingCell(ph, "MarkerH", c.x[kMarker], r1, c.w[kMarker], 2 * kRow, true)
       .Frame(report::kRightSide, 2);
   const char* names[kMarker] = {"TypeH", "NoH",   "NameH", "DateH",
                                 "InumH", "InoH",  "DescH", "CodeH",
                                 "ProjH", st.amount_head_names[0], st.amount_head_names[1],
                                 "BalanceH"};
   for (int col = 0; col < kMarker; ++col) {
-    report::Memo& m = Heading(ph, names[col], c.x[col], r2, c.w[col], kRow, false);
+    report::Memo& m = HeadingCell(ph, names[col], c.x[col], r2, c.w[col], kRow, false);
     if (col == kType) m.Frame(report::kLeftSide, 2);
   }
 }
@@ -279,11 +270,7 @@ void BuildDetailTemplate(report::Report& rep, const DetailEdition& e, const Deta
       .HAlign(HAlign::Right)
       .Text("打印时间：[Date]");
 
-  report::Band& pf = page.AddBand(BandKind::PageFooter, "PageFooter1", 6);
-  pf.AddMemo("PageNoM", {(band_width - 92) / 2, 0, 92, 6})
-      .Align(ObjectAlign::Center)
-      .Font(frame::Hei(15))
-      .HAlign(HAlign::Center);
+  frame::AddPageNumberFooter(page, band_width, frame::Hei(15));
 }
 
 }  // namespace recvpay

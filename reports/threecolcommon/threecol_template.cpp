@@ -60,28 +60,18 @@ const char* HeadingName(Col col) {
 }
 
 void AddHeadings(report::Band& ph, const Layout& l) {
-  auto heading = [&ph](const char* name, double x, double y, double w, double h, bool top_row)
-      -> report::Memo& {
-    report::Memo& m = ph.AddMemo(name, {x, y, w, h})
-                          .Font(frame::Song(12, true))
-                          .HAlign(HAlign::Center)
-                          .VAlign(VAlign::Center)
-                          .Frame(report::kAllSides);
-    if (top_row) m.Frame(report::kTopSide, 2);
-    return m;
-  };
   const double top = l.headings_top, h = 10, half = 5;
   const Column& month = ColumnOf(l, Col::Month);
   const Column& day = ColumnOf(l, Col::Day);
-  heading("YearH", month.left, top, month.width + day.width, half, true)
+  frame::HeadingCell(ph, "YearH", month.left, top, month.width + day.width, half, true)
       .Frame(report::kLeftSide, 2);
   for (const Column& c : l.columns) {
     if (c.col == Col::Month || c.col == Col::Day) {
-      report::Memo& m = heading(HeadingName(c.col), c.left, top + half, c.width, half, false);
+      report::Memo& m = frame::HeadingCell(ph, HeadingName(c.col), c.left, top + half, c.width, half, false);
       if (c.col == Col::Month) m.Frame(report::kLeftSide, 2);
       continue;
     }
-    report::Memo& m = heading(HeadingName(c.col), c.left, top, c.width, h, true);
+    report::Memo& m = frame::HeadingCell(ph, HeadingName(c.col), c.left, top, c.width, h, true);
     if (c.col == Col::Balance) m.Frame(report::kRightSide, 2);
   }
 }
@@ -274,11 +264,7 @@ void BuildTemplate(report::Report& rep, const Layout& layout, data::ReportDatase
     date.VAlign(VAlign::Center);
   }
 
-  report::Band& pf = page.AddBand(BandKind::PageFooter, "PageFooter1", 6);
-  pf.AddMemo("PageNoM", {(band_width - 92) / 2, 0, 92, 6})
-      .Align(ObjectAlign::Center)
-      .Font(frame::Hei(15))
-      .HAlign(HAlign::Center);
+  frame::AddPageNumberFooter(page, band_width, frame::Hei(15));
 }
 
 }  // namespace threecol

@@ -31,16 +31,7 @@ Columns ColumnsOf(const Edition& e) {
   return c;
 }
 
-report::Memo& HeadingCell(report::Band& band, const char* name, double x, double top, double w,
-                          double h, bool top_row) {
-  report::Memo& m = band.AddMemo(name, {x, top, w, h})
-                        .Font(frame::Song(12, true))
-                        .HAlign(HAlign::Center)
-                        .VAlign(VAlign::Center)
-                        .Frame(report::kAllSides);
-  if (top_row) m.Frame(report::kTopSide, 2);
-  return m;
-}
+using frame::HeadingCell;
 
 void AddHeadings(report::Band& ph, const Columns& c, double top) {
   const double h = 12, half = 6;
