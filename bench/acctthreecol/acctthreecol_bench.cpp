@@ -7,13 +7,13 @@
 //
 // Years up to 2014 run the _J edition's queries (the old chart's odd-length codes,
 // default range 101-999), later years the _N edition's (default range 1001-9999).
-#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "bench/bench_util.h"
 #include "frame/datamodule.h"
 #include "ledger/facts.h"
 #include "platform/data/memtable.h"
@@ -24,16 +24,8 @@
 
 namespace {
 
-// Peak resident memory of the process so far, in MB.
-double PeakMb() {
-  rusage ru{};
-  getrusage(RUSAGE_SELF, &ru);
-  return ru.ru_maxrss / 1024.0;
-}
-
-double Seconds(std::chrono::steady_clock::time_point since) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
+using bench::PeakMb;
+using bench::Seconds;
 
 void Request(acctthreecol::TDM& dm, acctthreecol::LedgerQuery q, const std::string& label,
              const std::string& out) {

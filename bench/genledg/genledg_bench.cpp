@@ -4,13 +4,12 @@
 // at the end.
 //
 //   genledg_bench <ledger.db> [year] [out_dir]
-#include <sys/resource.h>
-
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "bench/bench_util.h"
 #include "frame/datamodule.h"
 #include "ledger/facts.h"
 #include "platform/data/memtable.h"
@@ -21,9 +20,7 @@
 
 namespace {
 
-double Seconds(std::chrono::steady_clock::time_point since) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
+using bench::Seconds;
 
 void Request(genledg::TDM& dm, bool unposted, const std::string& label, const std::string& out) {
   genledg::MStatus = std::string(1, unposted ? 'A' : 'P');
@@ -95,8 +92,6 @@ int main(int argc, char** argv) {
   Run(frame::Edition::N, year, out_dir, ledger);
   Run(frame::Edition::J, std::to_string(ledger::kLastOldYear), out_dir, ledger);
 
-  rusage ru{};
-  getrusage(RUSAGE_SELF, &ru);
-  std::printf("peak memory %.1f MB\n", ru.ru_maxrss / 1024.0);
+  std::printf("peak memory %.1f MB\n", bench::PeakMb());
   return 0;
 }

@@ -9,13 +9,13 @@
 //                  [account] [out_dir]
 //
 // Defaults: acct 2016 1001 5001; proj 2016 every project of the unit, account 5001.
-#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "bench/bench_util.h"
 #include "frame/datamodule.h"
 #include "ledger/facts.h"
 #include "platform/data/memtable.h"
@@ -31,15 +31,8 @@
 
 namespace {
 
-double PeakMb() {
-  rusage ru{};
-  getrusage(RUSAGE_SELF, &ru);
-  return ru.ru_maxrss / 1024.0;
-}
-
-double Seconds(std::chrono::steady_clock::time_point since) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
+using bench::PeakMb;
+using bench::Seconds;
 
 struct Stages {
   double header_s = 0, line_s = 0, prepare_s = 0, pdf_s = 0, xlsx_s = 0;

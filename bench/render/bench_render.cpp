@@ -7,7 +7,6 @@
 //                                   (default); "engine" prepares the pages with the report
 //                                   engine from a template instead of building them directly
 #include <malloc.h>
-#include <sys/resource.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -17,11 +16,14 @@
 #include <QImage>
 #include <QPainter>
 
+#include "bench/bench_util.h"
 #include "platform/render/export.h"
 #include "platform/render/paint.h"
 #include "platform/report/report.h"
 
 namespace {
+
+using bench::PeakMb;
 
 using report::PreparedObject;
 using report::PreparedPage;
@@ -209,12 +211,6 @@ report::Report LedgerTemplate(int rows) {
 double HeapBytes() {
   struct mallinfo2 m = mallinfo2();
   return static_cast<double>(m.uordblks + m.hblkhd);
-}
-
-double PeakMb() {
-  rusage ru{};
-  getrusage(RUSAGE_SELF, &ru);
-  return ru.ru_maxrss / 1024.0;
 }
 
 template <class F>

@@ -3,13 +3,13 @@
 // the peak memory of the process is reported at the end.
 //
 //   trialbal_bench <ledger.db> [year] [out_dir]
-#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "bench/bench_util.h"
 #include "frame/datamodule.h"
 #include "ledger/facts.h"
 #include "platform/data/memtable.h"
@@ -20,9 +20,7 @@
 
 namespace {
 
-double Seconds(std::chrono::steady_clock::time_point since) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
+using bench::Seconds;
 
 void Request(trialbal::TDM& dm, trialbal::BalanceQuery q, const std::string& label,
              const std::string& out) {
@@ -99,8 +97,6 @@ int main(int argc, char** argv) {
             out_dir + "/tb_proj.pdf");
   }
 
-  rusage ru{};
-  getrusage(RUSAGE_SELF, &ru);
-  std::printf("peak memory %.1f MB\n", ru.ru_maxrss / 1024.0);
+  std::printf("peak memory %.1f MB\n", bench::PeakMb());
   return 0;
 }
